@@ -1,0 +1,79 @@
+# Build-wide flags and the helpers that each folder uses to declare its targets.
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(PELLWICK_WERROR)
+    add_compile_options(-Werror)
+endif()
+
+if(PELLWICK_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(PELLWICK_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+if(PELLWICK_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "PELLWICK_FUZZ needs clang (CXX=clang++)")
+    endif()
+    # Instrument every library for coverage; only the fuzz targets link libFuzzer's main.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+# pellwick_library(NAME DEPS...): one library per src/ folder, made of every source in it.
+function(pellwick_library name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+        target_link_libraries(${name} PUBLIC ${ARGN})
+    else() # a folder whose first file is still to come
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+        target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+endfunction()
+
+# pellwick_test(NAME DEPS...): one GoogleTest program per tests/ folder; every test in it is a
+# CTest test, run headless in its own process.
+function(pellwick_test name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE pellwick_testsupport ${ARGN})
+    target_compile_definitions(${name} PRIVATE
+        PELLWICK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
+        PELLWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        PELLWICK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # The environment goes in through the test launcher: CMake 3.25 drops all but the first
+    # entry of an ENVIRONMENT list handed to gtest_discover_tests.
+    set_target_properties(${name} PROPERTIES
+        CROSSCOMPILING_EMULATOR "env;${PELLWICK_TEST_ENVIRONMENT}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# pellwick_bench(NAME SOURCE DEPS...): one Google Benchmark program.
+function(pellwick_bench name source)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE pellwick_benchsupport ${ARGN})
+    target_compile_definitions(${name} PRIVATE PELLWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# pellwick_fuzz(NAME SOURCE DEPS...): one libFuzzer target.
+function(pellwick_fuzz name source)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

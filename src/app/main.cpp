@@ -1,0 +1,13 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Pellwick");
+    QCoreApplication::setApplicationName("pellwick");
+    QMainWindow window;
+    window.setWindowTitle("Pellwick");
+    window.resize(390, 844);
+    window.show();
+    return app.exec();
+}
