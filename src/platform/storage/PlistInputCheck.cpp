@@ -1,0 +1,255 @@
+#include "platform/storage/PlistInputCheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace pellwick {
+
+namespace {
+
+constexpr qsizetype kHeaderSize = 8;
+constexpr qsizetype kTrailerSize = 32;
+
+quint64 readBigEndian(const uchar* p, int size) {
+    quint64 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+quint64 saturatingAdd(quint64 a, quint64 b) {
+    return a > ~quint64(0) - b ? ~quint64(0) : a + b;
+}
+
+// The layout of one object of a binary list, as far as the checks need it.
+struct ObjectShape {
+    quint64 refsStart = 0; // offset of the first object reference of a container
+    quint64 refCount = 0;  // references held (a dictionary holds keys and values)
+    quint64 content = 0;   // bytes of string or data contents
+};
+
+class BinaryScan {
+public:
+    BinaryScan(const QByteArray& bytes, const PlistLimits& limits)
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData()))
+        , m_size(quint64(bytes.size()))
+        , m_limits(limits) {}
+
+    QString run();
+
+private:
+    QString readTrailer();
+    QString shapeOf(quint64 object, ObjectShape& shape) const;
+    quint64 refAt(quint64 pos) const { return readBigEndian(m_data + pos, m_refSize); }
+
+    const uchar* m_data;
+    quint64 m_size;
+    const PlistLimits& m_limits;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    quint64 m_objectCount = 0;
+    quint64 m_top = 0;
+    quint64 m_tableStart = 0;
+};
+
+QString BinaryScan::readTrailer() {
+    if (m_size < quint64(kHeaderSize + kTrailerSize + 1))
+        return QStringLiteral("binary property list is too short");
+    const uchar* t = m_data + m_size - kTrailerSize;
+    m_offsetSize = t[6];
+    m_refSize = t[7];
+    m_objectCount = readBigEndian(t + 8, 8);
+    m_top = readBigEndian(t + 16, 8);
+    m_tableStart = readBigEndian(t + 24, 8);
+    if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
+        return QStringLiteral("binary property list has a bad offset or reference size");
+    if (m_objectCount == 0 || m_top >= m_objectCount)
+        return QStringLiteral("binary property list has no top object");
+    if (m_objectCount > quint64(m_limits.maxValues))
+        return QStringLiteral("binary property list holds too many objects");
+    const quint64 end = m_size - kTrailerSize;
+    if (m_tableStart < quint64(kHeaderSize) || m_tableStart > end ||
+        m_objectCount > (end - m_tableStart) / quint64(m_offsetSize))
+        return QStringLiteral("binary property list has a bad offset table");
+    return {};
+}
+
+QString BinaryScan::shapeOf(quint64 object, ObjectShape& shape) const {
+    const quint64 offset = readBigEndian(m_data + m_tableStart + object * m_offsetSize, m_offsetSize);
+    if (offset < quint64(kHeaderSize) || offset >= m_tableStart)
+        return QStringLiteral("binary property list has an object outside its body");
+    const uchar marker = m_data[offset];
+    const int type = marker >> 4;
+    quint64 pos = offset + 1;
+    quint64 length = marker & 0x0F;
+    const bool sized = type == 0x4 || type == 0x5 || type == 0x6 || type == 0x7 || type >= 0xA;
+    if (sized && length == 0x0F) {
+        if (pos >= m_tableStart || (m_data[pos] & 0xF0) != 0x10 || (m_data[pos] & 0x0F) > 3)
+            return QStringLiteral("binary property list has a bad length");
+        const int lengthSize = 1 << (m_data[pos] & 0x0F);
+        if (pos + 1 + lengthSize > m_tableStart)
+            return QStringLiteral("binary property list has a bad length");
+        length = readBigEndian(m_data + pos + 1, lengthSize);
+        pos += 1 + lengthSize;
+    }
+    const quint64 room = m_tableStart - pos;
+    shape = {};
+    switch (type) {
+    case 0x4: // data
+    case 0x5: // ASCII string
+    case 0x7: // UTF-8 string
+        shape.content = length;
+        break;
+    case 0x6: // UTF-16 string: length counts code units
+        shape.content = length > room ? length : length * 2;
+        break;
+    case 0xA: // array
+    case 0xB: // ordered set
+    case 0xC: // set
+        shape.refCount = length;
+        break;
+    case 0xD: // dictionary
+        shape.refCount = length > room ? length : length * 2;
+        break;
+    default:
+        return {};
+    }
+    if (shape.content > room || shape.refCount > room / quint64(m_refSize))
+        return QStringLiteral("binary property list has an object longer than its body");
+    shape.refsStart = pos;
+    return {};
+}
+
+QString BinaryScan::run() {
+    if (QString error = readTrailer(); !error.isEmpty())
+        return error;
+
+    enum : uchar { Unvisited, OnPath, Done };
+    struct Totals {
+        quint64 values = 0;
+        quint64 content = 0;
+    };
+    std::vector<uchar> state(m_objectCount, Unvisited);
+    std::vector<Totals> totals(m_objectCount);
+    struct Frame {
+        quint64 object;
+        ObjectShape shape;
+        quint64 next = 0;
+    };
+    std::vector<Frame> path;
+    path.reserve(size_t(m_limits.maxDepth));
+
+    auto enter = [&](quint64 object) -> QString {
+        if (path.size() >= size_t(m_limits.maxDepth))
+            return QStringLiteral("binary property list is nested too deeply");
+        Frame frame{object, {}};
+        if (QString error = shapeOf(object, frame.shape); !error.isEmpty())
+            return error;
+        state[object] = OnPath;
+        totals[object] = {1, frame.shape.content};
+        path.push_back(frame);
+        return {};
+    };
+
+    if (QString error = enter(m_top); !error.isEmpty())
+        return error;
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.next == frame.shape.refCount) {
+            state[frame.object] = Done;
+            const Totals done = totals[frame.object];
+            path.pop_back();
+            if (!path.empty()) {
+                Totals& parent = totals[path.back().object];
+                parent.values = saturatingAdd(parent.values, done.values);
+                parent.content = saturatingAdd(parent.content, done.content);
+            }
+            continue;
+        }
+        const quint64 child = refAt(frame.shape.refsStart + frame.next * m_refSize);
+        ++frame.next;
+        if (child >= m_objectCount)
+            return QStringLiteral("binary property list refers to a missing object");
+        if (state[child] == OnPath)
+            return QStringLiteral("binary property list contains a reference cycle");
+        if (state[child] == Done) {
+            Totals& parent = totals[frame.object];
+            parent.values = saturatingAdd(parent.values, totals[child].values);
+            parent.content = saturatingAdd(parent.content, totals[child].content);
+        } else if (QString error = enter(child); !error.isEmpty()) {
+            return error;
+        }
+        const Totals& current = totals[path.back().object];
+        if (current.values > quint64(m_limits.maxValues))
+            return QStringLiteral("binary property list holds too many values");
+        if (current.content > quint64(m_limits.maxContentBytes))
+            return QStringLiteral("binary property list holds too much content");
+    }
+    return {};
+}
+
+// Finds `token` at or after `from`; returns the position after it, or -1.
+qsizetype skipPast(const QByteArray& bytes, qsizetype from, const char* token) {
+    const qsizetype at = bytes.indexOf(token, from);
+    return at < 0 ? -1 : at + qsizetype(std::strlen(token));
+}
+
+} // namespace
+
+QString checkBinaryPlist(const QByteArray& bytes, const PlistLimits& limits) {
+    if (bytes.size() > limits.maxInputBytes)
+        return QStringLiteral("property list is too large");
+    return BinaryScan(bytes, limits).run();
+}
+
+QString checkXmlPlist(const QByteArray& bytes, const PlistLimits& limits) {
+    if (bytes.size() > limits.maxInputBytes)
+        return QStringLiteral("property list is too large");
+    // Element nesting is counted over every element (plist, dict, array and the scalars), and
+    // closing tags must match, so that no stray tag can hide depth from the count.
+    static const struct {
+        const char* open;
+        const char* close;
+    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
+    const QByteArrayView all(bytes);
+    std::vector<QByteArrayView> open;
+    qint64 elements = 0;
+    qsizetype pos = 0;
+    while ((pos = all.indexOf('<', pos)) >= 0) {
+        const QByteArrayView rest = all.sliced(pos);
+        const auto* skip = std::find_if(std::begin(skipped), std::end(skipped),
+                                        [&](const auto& s) { return rest.startsWith(s.open); });
+        if (skip != std::end(skipped)) {
+            pos = skipPast(bytes, pos, skip->close);
+            if (pos < 0)
+                return QStringLiteral("XML property list has an unterminated section");
+            continue;
+        }
+        const qsizetype end = all.indexOf('>', pos);
+        if (end < 0)
+            return QStringLiteral("XML property list has an unterminated tag");
+        const bool closing = all.at(pos + 1) == '/';
+        const QByteArrayView tag = all.sliced(pos + 1 + closing, end - pos - 1 - closing);
+        qsizetype nameLength = 0;
+        while (nameLength < tag.size() && !std::strchr(" \t\r\n/", tag.at(nameLength)))
+            ++nameLength;
+        const QByteArrayView name = tag.first(nameLength);
+        if (closing) {
+            if (open.empty() || open.back() != name)
+                return QStringLiteral("XML property list has a mismatched closing tag");
+            open.pop_back();
+        } else if (!tag.endsWith('/')) {
+            // The plist element itself adds one level.
+            if (open.size() > size_t(limits.maxDepth))
+                return QStringLiteral("XML property list is nested too deeply");
+            open.push_back(name);
+        }
+        if (++elements > limits.maxValues)
+            return QStringLiteral("XML property list holds too many values");
+        pos = end + 1;
+    }
+    return {};
+}
+
+} // namespace pellwick

@@ -1,0 +1,211 @@
+#include "platform/storage/Preferences.h"
+
+#include "platform/storage/PropertyList.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace pellwick {
+
+namespace {
+
+bool readsAsTrue(const PlistValue& value) {
+    if (const bool* b = value.boolean())
+        return *b;
+    if (const qint64* i = value.integer())
+        return *i != 0;
+    if (const double* r = value.real())
+        return *r != 0;
+    if (const QString* s = value.string()) {
+        const QString t = s->trimmed();
+        return t.compare(u"yes", Qt::CaseInsensitive) == 0 ||
+               t.compare(u"true", Qt::CaseInsensitive) == 0 || t.toDouble() != 0;
+    }
+    return false;
+}
+
+} // namespace
+
+Preferences& Preferences::standard() {
+    static Preferences store(
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+        QStringLiteral("/preferences.plist"));
+    return store;
+}
+
+Preferences::Preferences(QString filePath)
+    : m_path(std::move(filePath)) {}
+
+Preferences::FileStamp Preferences::stampOnDisk() const {
+    struct stat st;
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return {};
+    return {true, st.st_dev, st.st_ino, st.st_size,
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void Preferences::refreshLocked() const {
+    const FileStamp stamp = stampOnDisk();
+    if (!m_loaded || *m_loaded != stamp)
+        loadLocked(stamp);
+}
+
+void Preferences::loadLocked(const FileStamp& stamp) const {
+    m_values.clear();
+    m_loaded = stamp;
+    if (!stamp.exists)
+        return;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        moveAsideLocked(QStringLiteral("it cannot be read: ") + file.errorString());
+        return;
+    }
+    // Remember the version actually read, which may be newer than the one stamped above.
+    struct stat st;
+    if (::fstat(file.handle(), &st) == 0)
+        m_loaded = FileStamp{true, st.st_dev, st.st_ino, st.st_size,
+                             qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    auto parsed = parsePropertyList(bytes);
+    if (!parsed) {
+        moveAsideLocked(parsed.error());
+        return;
+    }
+    const PlistValue::Dictionary* values = parsed.value().dictionary();
+    if (!values) {
+        moveAsideLocked(QStringLiteral("it holds a %1, not a dictionary")
+                            .arg(plistKindName(parsed.value().kind())));
+        return;
+    }
+    m_values = *values;
+    m_keepFile = false;
+}
+
+bool Preferences::moveAsideLocked(const QString& reason) const {
+    const QString base = m_path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss-zzz");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString target = attempt == 0 ? base : base + u'-' + QString::number(attempt);
+        // Never replaces an existing file.
+        if (QFile::rename(m_path, target)) {
+            qWarning().noquote() << "Preferences file" << m_path << "was set aside as" << target
+                                 << "because" << reason << "- starting with empty preferences";
+            m_loaded = stampOnDisk();
+            return true;
+        }
+        if (!QFile::exists(target))
+            break;
+    }
+    qWarning().noquote() << "Preferences file" << m_path << "is unusable because" << reason
+                         << "and could not be set aside; it will not be written";
+    m_keepFile = true;
+    return false;
+}
+
+bool Preferences::writeLocked() {
+    if (m_keepFile) {
+        qWarning().noquote() << "Preferences not saved: keeping the unusable file" << m_path;
+        return false;
+    }
+    auto bytes = writePropertyList(PlistValue(m_values));
+    if (!bytes) {
+        qWarning().noquote() << "Preferences not saved:" << bytes.error();
+        return false;
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.value()) != bytes.value().size() ||
+        !file.commit()) {
+        qWarning().noquote() << "Preferences not saved to" << m_path << ":" << file.errorString();
+        return false;
+    }
+    m_loaded = stampOnDisk();
+    return true;
+}
+
+std::optional<PlistValue> Preferences::object(const QString& key) const {
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    auto it = m_values.find(key);
+    if (it == m_values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<QString> Preferences::string(const QString& key) const {
+    auto value = object(key);
+    if (!value || !value->string())
+        return std::nullopt;
+    return *value->string();
+}
+
+bool Preferences::boolean(const QString& key) const {
+    auto value = object(key);
+    return value && readsAsTrue(*value);
+}
+
+std::optional<QByteArray> Preferences::data(const QString& key) const {
+    auto value = object(key);
+    if (!value || !value->data())
+        return std::nullopt;
+    return *value->data();
+}
+
+std::optional<QList<QByteArray>> Preferences::dataArray(const QString& key) const {
+    auto value = object(key);
+    if (!value || !value->array())
+        return std::nullopt;
+    QList<QByteArray> list;
+    list.reserve(qsizetype(value->array()->size()));
+    for (const PlistValue& item : *value->array()) {
+        if (!item.data())
+            return std::nullopt;
+        list.append(*item.data());
+    }
+    return list;
+}
+
+bool Preferences::setObject(const QString& key, const PlistValue& value) {
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    m_values.insert_or_assign(key, value);
+    return writeLocked();
+}
+
+bool Preferences::setString(const QString& key, const QString& value) {
+    return setObject(key, PlistValue(value));
+}
+
+bool Preferences::setBoolean(const QString& key, bool value) {
+    return setObject(key, PlistValue(value));
+}
+
+bool Preferences::setData(const QString& key, const QByteArray& value) {
+    return setObject(key, PlistValue(value));
+}
+
+bool Preferences::setDataArray(const QString& key, const QList<QByteArray>& value) {
+    PlistValue::Array items;
+    items.reserve(size_t(value.size()));
+    for (const QByteArray& item : value)
+        items.emplace_back(item);
+    return setObject(key, PlistValue(std::move(items)));
+}
+
+bool Preferences::remove(const QString& key) {
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    if (m_values.erase(key) == 0)
+        return true;
+    return writeLocked();
+}
+
+} // namespace pellwick
