@@ -133,7 +133,9 @@ void AnswerPod::parse(const json& object) {
     // One object stands for a list of one; an array counts only when it holds objects alone.
     expressiontypes.clear();
     const json& types = member(object, "expressiontypes");
-    auto addType = [this](const json& type) { read(type, "name", expressiontypes.emplace_back().name); };
+    auto addType = [this](const json& type) {
+        read(type, "name", expressiontypes.emplace_back().name);
+    };
     if (types.is_object()) {
         addType(types);
     } else if (types.is_array() && allObjects(types)) {

@@ -87,8 +87,10 @@ QUrl QueryBuilder::url(const QUrl& base) const {
     add("async", _async ? QStringLiteral("true") : QStringLiteral("false"));
     // Scanners go before the pod ids although they are the last field.
     const std::pair<const char*, const QStringList*> lists[] = {
-        {"format", &_formats},          {"assumption", &_assumptions},
-        {"scanner", &_scanners},        {"includepodid", &_includePodIDs},
+        {"format", &_formats},
+        {"assumption", &_assumptions},
+        {"scanner", &_scanners},
+        {"includepodid", &_includePodIDs},
         {"excludepodid", &_excludePodIDs},
     };
     for (const auto& [name, values] : lists)

@@ -15,7 +15,9 @@ AnswerModel parsed(const json& queryresult) {
     return model;
 }
 
-json pod(const char* id) { return {{"id", id}, {"numsubpods", 0}}; }
+json pod(const char* id) {
+    return {{"id", id}, {"numsubpods", 0}};
+}
 
 } // namespace
 

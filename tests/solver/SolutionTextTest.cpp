@@ -1,6 +1,6 @@
+#include "solver/SolutionText.h"
 #include "solver/AnswerModel.h"
 #include "solver/SolutionModel.h"
-#include "solver/SolutionText.h"
 #include "solver/StringsUtil.h"
 
 #include <nlohmann/json.hpp>
@@ -38,10 +38,10 @@ TEST(SolutionText, PlaintextBecomesLatex) {
         {"x = e^(2 t)", "x=e^{2t}"},
         {"x = sqrt(2)^(1/3) + sqrt(5)", "x=\\sqrt{2}^{1/3}+\\sqrt(5)"}, // first root only
         {"sqrt(x(1+x))", "\\sqrt{x(1+x)}"},
-        {"x=sqrt", "x=\\sqrt"},  // marker at the very end
+        {"x=sqrt", "x=\\sqrt"}, // marker at the very end
         {"x^", "x^"},
-        {"sqrt(2", "\\sqrt{2"},   // no closing parenthesis
-        {"x^2 (a)", "x^2(a)"},    // "^" not followed by "("
+        {"sqrt(2", "\\sqrt{2"}, // no closing parenthesis
+        {"x^2 (a)", "x^2(a)"},  // "^" not followed by "("
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -66,7 +66,8 @@ TEST(SolutionText, BraceParenthesesOnlyActsOnAnOpeningParenthesis) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(braceParentheses(c.index, QString::fromUtf8(c.text)), QString::fromUtf8(c.braced));
+        EXPECT_EQ(braceParentheses(c.index, QString::fromUtf8(c.text)),
+                  QString::fromUtf8(c.braced));
     }
 }
 
@@ -84,8 +85,8 @@ TEST(SolutionText, ResultIsTheFirstUntitledSubpodOfAResultPod) {
 
     EXPECT_EQ(extractResultText(answer({pod("result", {subpod("", "x")})})), nullptr);
     EXPECT_EQ(extractStepText(answer({pod("Result", {subpod("", "x")})})), std::nullopt);
-    EXPECT_EQ(extractStepText(answer({pod("Result", {subpod("Possible intermediate steps",
-                                                            "a|b | c |d")})})),
+    EXPECT_EQ(extractStepText(
+                  answer({pod("Result", {subpod("Possible intermediate steps", "a|b | c |d")})})),
               QStringLiteral("a|bc |d"));
 }
 

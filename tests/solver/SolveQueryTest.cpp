@@ -1,5 +1,5 @@
-#include "solver/QueryBuilder.h"
 #include "solver/SolveQuery.h"
+#include "solver/QueryBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST(SolveQuery, RewritesTheLatexIntoTheServiceInput) {
         {"a+b", "solve+aPlusb", "solve+aPlusb"},
         {"a + b", "solve+a+Plus+b", "solve+a+Plus+b"},
         {"--1", "solve+MinusMinus1", "solve+MinusMinus1"},
-        {"a  {b}", "solve+a+{b}", "solve+a+%7Bb%7D"},   // only the space before "{" goes
-        {"{ a }", "solve+{+a+}", "solve+%7B+a+%7D"},     // a space before "}" stays
+        {"a  {b}", "solve+a+{b}", "solve+a+%7Bb%7D"}, // only the space before "{" goes
+        {"{ a }", "solve+{+a+}", "solve+%7B+a+%7D"},  // a space before "}" stays
         {"\\pi r", "solve+\\pi+r", "solve+%5Cpi+r"},
     };
     for (const auto& c : cases) {
@@ -79,5 +79,6 @@ TEST(QueryBuilder, GivesNoUrlForABaseThatIsNotAbsolute) {
     const QueryBuilder query(QStringLiteral("x"), appID);
     EXPECT_FALSE(query.url(QUrl()).isValid());
     EXPECT_FALSE(query.url(QUrl(QStringLiteral("/v2"))).isValid());
-    EXPECT_TRUE(buildSolveQueryURL(QStringLiteral("x"), QUrl(QStringLiteral("v2")), appID).isEmpty());
+    EXPECT_TRUE(
+        buildSolveQueryURL(QStringLiteral("x"), QUrl(QStringLiteral("v2")), appID).isEmpty());
 }
