@@ -1,0 +1,464 @@
+#include "typeset/LatexSymbols.h"
+
+#include <QHash>
+#include <QVarLengthArray>
+
+#include <cmath>
+#include <iterator>
+
+namespace pellwick::latex {
+
+namespace {
+
+using T = MathAtomType;
+using L = OperatorLimits;
+
+constexpr Symbol lit(QStringView name, MathAtomType type, QStringView nucleus) {
+    return Symbol{name, type, nucleus, L::DisplayOnly, true};
+}
+constexpr Symbol op(QStringView name, QStringView nucleus, OperatorLimits limits) {
+    return Symbol{name, T::LargeOperator, nucleus, limits, false};
+}
+
+// Characters written as they stand. Digits and Latin letters are handled apart.
+constexpr Symbol literals[] = {
+    lit(u".", T::Number, u"."),        lit(u"+", T::BinaryOperator, u"+"),
+    lit(u"-", T::BinaryOperator, u"\u2212"), lit(u"*", T::BinaryOperator, u"\u2217"),
+    lit(u"/", T::Ordinary, u"/"),      lit(u"=", T::Relation, u"="),
+    lit(u"<", T::Relation, u"<"),      lit(u">", T::Relation, u">"),
+    lit(u":", T::Relation, u":"),      lit(u",", T::Punctuation, u","),
+    lit(u";", T::Punctuation, u";"),   lit(u"(", T::Open, u"("),
+    lit(u"[", T::Open, u"["),          lit(u")", T::Close, u")"),
+    lit(u"]", T::Close, u"]"),         lit(u"!", T::Close, u"!"),
+    lit(u"?", T::Close, u"?"),         lit(u"|", T::Ordinary, u"|"),
+    lit(u"@", T::Ordinary, u"@"),
+};
+
+constexpr Symbol commands[] = {
+    // Greek
+    {u"alpha", T::Variable, u"\u03B1"}, {u"beta", T::Variable, u"\u03B2"},
+    {u"gamma", T::Variable, u"\u03B3"}, {u"delta", T::Variable, u"\u03B4"},
+    {u"epsilon", T::Variable, u"\u03F5"}, {u"varepsilon", T::Variable, u"\u03B5"},
+    {u"zeta", T::Variable, u"\u03B6"}, {u"eta", T::Variable, u"\u03B7"},
+    {u"theta", T::Variable, u"\u03B8"}, {u"vartheta", T::Variable, u"\u03D1"},
+    {u"iota", T::Variable, u"\u03B9"}, {u"kappa", T::Variable, u"\u03BA"},
+    {u"lambda", T::Variable, u"\u03BB"}, {u"mu", T::Variable, u"\u03BC"},
+    {u"nu", T::Variable, u"\u03BD"}, {u"xi", T::Variable, u"\u03BE"},
+    {u"omicron", T::Variable, u"\u03BF"}, {u"pi", T::Variable, u"\u03C0"},
+    {u"varpi", T::Variable, u"\u03D6"}, {u"rho", T::Variable, u"\u03C1"},
+    {u"varrho", T::Variable, u"\u03F1"}, {u"sigma", T::Variable, u"\u03C3"},
+    {u"varsigma", T::Variable, u"\u03C2"}, {u"tau", T::Variable, u"\u03C4"},
+    {u"upsilon", T::Variable, u"\u03C5"}, {u"phi", T::Variable, u"\u03D5"},
+    {u"varphi", T::Variable, u"\u03C6"}, {u"chi", T::Variable, u"\u03C7"},
+    {u"psi", T::Variable, u"\u03C8"}, {u"omega", T::Variable, u"\u03C9"},
+    {u"Gamma", T::Variable, u"\u0393"}, {u"Delta", T::Variable, u"\u0394"},
+    {u"Theta", T::Variable, u"\u0398"}, {u"Lambda", T::Variable, u"\u039B"},
+    {u"Xi", T::Variable, u"\u039E"}, {u"Pi", T::Variable, u"\u03A0"},
+    {u"Sigma", T::Variable, u"\u03A3"}, {u"Upsilon", T::Variable, u"\u03A5"},
+    {u"Phi", T::Variable, u"\u03A6"}, {u"Psi", T::Variable, u"\u03A8"},
+    {u"Omega", T::Variable, u"\u03A9"}, {u"imath", T::Variable, u"\u0131"},
+    {u"jmath", T::Variable, u"\u0237"},
+    // Binary operators
+    {u"times", T::BinaryOperator, u"\u00D7"}, {u"div", T::BinaryOperator, u"\u00F7"},
+    {u"pm", T::BinaryOperator, u"\u00B1"}, {u"mp", T::BinaryOperator, u"\u2213"},
+    {u"cdot", T::BinaryOperator, u"\u22C5"}, {u"ast", T::BinaryOperator, u"\u2217"},
+    {u"star", T::BinaryOperator, u"\u22C6"}, {u"circ", T::BinaryOperator, u"\u2218"},
+    {u"bullet", T::BinaryOperator, u"\u2219"}, {u"cap", T::BinaryOperator, u"\u2229"},
+    {u"cup", T::BinaryOperator, u"\u222A"}, {u"setminus", T::BinaryOperator, u"\u2216"},
+    {u"wedge", T::BinaryOperator, u"\u2227"}, {u"land", T::BinaryOperator, u"\u2227"},
+    {u"vee", T::BinaryOperator, u"\u2228"}, {u"lor", T::BinaryOperator, u"\u2228"},
+    {u"oplus", T::BinaryOperator, u"\u2295"}, {u"ominus", T::BinaryOperator, u"\u2296"},
+    {u"otimes", T::BinaryOperator, u"\u2297"}, {u"oslash", T::BinaryOperator, u"\u2298"},
+    {u"odot", T::BinaryOperator, u"\u2299"}, {u"uplus", T::BinaryOperator, u"\u228E"},
+    {u"sqcap", T::BinaryOperator, u"\u2293"}, {u"sqcup", T::BinaryOperator, u"\u2294"},
+    {u"bigtriangleup", T::BinaryOperator, u"\u25B3"},
+    {u"bigtriangledown", T::BinaryOperator, u"\u25BD"},
+    {u"triangleleft", T::BinaryOperator, u"\u25C1"},
+    {u"triangleright", T::BinaryOperator, u"\u25B7"}, {u"wr", T::BinaryOperator, u"\u2240"},
+    {u"dagger", T::BinaryOperator, u"\u2020"}, {u"ddagger", T::BinaryOperator, u"\u2021"},
+    {u"amalg", T::BinaryOperator, u"\u2A3F"},
+    // Relations
+    {u"leq", T::Relation, u"\u2264"}, {u"le", T::Relation, u"\u2264"},
+    {u"geq", T::Relation, u"\u2265"}, {u"ge", T::Relation, u"\u2265"},
+    {u"neq", T::Relation, u"\u2260"}, {u"ne", T::Relation, u"\u2260"},
+    {u"leqslant", T::Relation, u"\u2A7D"}, {u"geqslant", T::Relation, u"\u2A7E"},
+    {u"leqq", T::Relation, u"\u2266"}, {u"geqq", T::Relation, u"\u2267"},
+    {u"approx", T::Relation, u"\u2248"}, {u"equiv", T::Relation, u"\u2261"},
+    {u"sim", T::Relation, u"\u223C"}, {u"simeq", T::Relation, u"\u2243"},
+    {u"cong", T::Relation, u"\u2245"}, {u"propto", T::Relation, u"\u221D"},
+    {u"doteq", T::Relation, u"\u2250"}, {u"asymp", T::Relation, u"\u224D"},
+    {u"triangleq", T::Relation, u"\u225C"}, {u"lesssim", T::Relation, u"\u2272"},
+    {u"gtrsim", T::Relation, u"\u2273"}, {u"ll", T::Relation, u"\u226A"},
+    {u"gg", T::Relation, u"\u226B"}, {u"prec", T::Relation, u"\u227A"},
+    {u"succ", T::Relation, u"\u227B"}, {u"preceq", T::Relation, u"\u2AAF"},
+    {u"succeq", T::Relation, u"\u2AB0"}, {u"in", T::Relation, u"\u2208"},
+    {u"notin", T::Relation, u"\u2209"}, {u"ni", T::Relation, u"\u220B"},
+    {u"owns", T::Relation, u"\u220B"}, {u"subset", T::Relation, u"\u2282"},
+    {u"supset", T::Relation, u"\u2283"}, {u"subseteq", T::Relation, u"\u2286"},
+    {u"supseteq", T::Relation, u"\u2287"}, {u"subsetneq", T::Relation, u"\u228A"},
+    {u"supsetneq", T::Relation, u"\u228B"}, {u"nsubseteq", T::Relation, u"\u2288"},
+    {u"nsupseteq", T::Relation, u"\u2289"}, {u"perp", T::Relation, u"\u27C2"},
+    {u"parallel", T::Relation, u"\u2225"}, {u"nparallel", T::Relation, u"\u2226"},
+    {u"mid", T::Relation, u"\u2223"}, {u"nmid", T::Relation, u"\u2224"},
+    {u"models", T::Relation, u"\u22A8"}, {u"vdash", T::Relation, u"\u22A2"},
+    {u"dashv", T::Relation, u"\u22A3"}, {u"nless", T::Relation, u"\u226E"},
+    {u"ngtr", T::Relation, u"\u226F"}, {u"nleq", T::Relation, u"\u2270"},
+    {u"ngeq", T::Relation, u"\u2271"}, {u"nsim", T::Relation, u"\u2241"},
+    {u"ncong", T::Relation, u"\u2247"}, {u"nequiv", T::Relation, u"\u2262"},
+    {u"therefore", T::Relation, u"\u2234"}, {u"because", T::Relation, u"\u2235"},
+    {u"coloneqq", T::Relation, u"\u2254"},
+    // Arrows
+    {u"to", T::Relation, u"\u2192"}, {u"rightarrow", T::Relation, u"\u2192"},
+    {u"leftarrow", T::Relation, u"\u2190"}, {u"gets", T::Relation, u"\u2190"},
+    {u"leftrightarrow", T::Relation, u"\u2194"}, {u"Rightarrow", T::Relation, u"\u21D2"},
+    {u"Leftarrow", T::Relation, u"\u21D0"}, {u"Leftrightarrow", T::Relation, u"\u21D4"},
+    {u"longrightarrow", T::Relation, u"\u27F6"}, {u"longleftarrow", T::Relation, u"\u27F5"},
+    {u"longleftrightarrow", T::Relation, u"\u27F7"},
+    {u"implies", T::Relation, u"\u27F9"}, {u"Longrightarrow", T::Relation, u"\u27F9"},
+    {u"impliedby", T::Relation, u"\u27F8"}, {u"Longleftarrow", T::Relation, u"\u27F8"},
+    {u"iff", T::Relation, u"\u27FA"}, {u"Longleftrightarrow", T::Relation, u"\u27FA"},
+    {u"mapsto", T::Relation, u"\u21A6"}, {u"longmapsto", T::Relation, u"\u27FC"},
+    {u"uparrow", T::Relation, u"\u2191"}, {u"downarrow", T::Relation, u"\u2193"},
+    {u"updownarrow", T::Relation, u"\u2195"}, {u"Uparrow", T::Relation, u"\u21D1"},
+    {u"Downarrow", T::Relation, u"\u21D3"}, {u"Updownarrow", T::Relation, u"\u21D5"},
+    {u"nearrow", T::Relation, u"\u2197"}, {u"searrow", T::Relation, u"\u2198"},
+    {u"swarrow", T::Relation, u"\u2199"}, {u"nwarrow", T::Relation, u"\u2196"},
+    {u"hookrightarrow", T::Relation, u"\u21AA"}, {u"hookleftarrow", T::Relation, u"\u21A9"},
+    {u"rightleftharpoons", T::Relation, u"\u21CC"},
+    {u"rightharpoonup", T::Relation, u"\u21C0"}, {u"rightharpoondown", T::Relation, u"\u21C1"},
+    {u"leftharpoonup", T::Relation, u"\u21BC"}, {u"leftharpoondown", T::Relation, u"\u21BD"},
+    // Delimiters as atoms
+    {u"{", T::Open, u"{"}, {u"lbrace", T::Open, u"{"}, {u"}", T::Close, u"}"},
+    {u"rbrace", T::Close, u"}"}, {u"lbrack", T::Open, u"["}, {u"rbrack", T::Close, u"]"},
+    {u"langle", T::Open, u"\u27E8"}, {u"rangle", T::Close, u"\u27E9"},
+    {u"lfloor", T::Open, u"\u230A"}, {u"rfloor", T::Close, u"\u230B"},
+    {u"lceil", T::Open, u"\u2308"}, {u"rceil", T::Close, u"\u2309"},
+    {u"lvert", T::Open, u"|"}, {u"rvert", T::Close, u"|"},
+    {u"lVert", T::Open, u"\u2016"}, {u"rVert", T::Close, u"\u2016"},
+    // Ordinary symbols
+    {u"infty", T::Ordinary, u"\u221E"}, {u"partial", T::Ordinary, u"\u2202"},
+    {u"nabla", T::Ordinary, u"\u2207"}, {u"emptyset", T::Ordinary, u"\u2205"},
+    {u"varnothing", T::Ordinary, u"\u2205"}, {u"forall", T::Ordinary, u"\u2200"},
+    {u"exists", T::Ordinary, u"\u2203"}, {u"nexists", T::Ordinary, u"\u2204"},
+    {u"neg", T::Ordinary, u"\u00AC"}, {u"lnot", T::Ordinary, u"\u00AC"},
+    {u"angle", T::Ordinary, u"\u2220"}, {u"measuredangle", T::Ordinary, u"\u2221"},
+    {u"degree", T::Ordinary, u"\u00B0"}, {u"prime", T::Ordinary, u"\u2032"},
+    {u"ldots", T::Ordinary, u"\u2026"}, {u"dots", T::Ordinary, u"\u2026"},
+    {u"cdots", T::Ordinary, u"\u22EF"}, {u"vdots", T::Ordinary, u"\u22EE"},
+    {u"ddots", T::Ordinary, u"\u22F1"}, {u"hbar", T::Ordinary, u"\u210F"},
+    {u"ell", T::Ordinary, u"\u2113"}, {u"Re", T::Ordinary, u"\u211C"},
+    {u"Im", T::Ordinary, u"\u2111"}, {u"aleph", T::Ordinary, u"\u2135"},
+    {u"wp", T::Ordinary, u"\u2118"}, {u"top", T::Ordinary, u"\u22A4"},
+    {u"bot", T::Ordinary, u"\u22A5"}, {u"triangle", T::Ordinary, u"\u25B3"},
+    {u"square", T::Placeholder, u"\u25A1"}, {u"Box", T::Ordinary, u"\u25A1"},
+    {u"|", T::Ordinary, u"\u2016"}, {u"Vert", T::Ordinary, u"\u2016"},
+    {u"vert", T::Ordinary, u"|"}, {u"backslash", T::Ordinary, u"\\"},
+    {u"%", T::Ordinary, u"%"}, {u"$", T::Ordinary, u"$"}, {u"#", T::Ordinary, u"#"},
+    {u"&", T::Ordinary, u"&"}, {u"_", T::Ordinary, u"_"},
+    {u"colon", T::Punctuation, u":"},
+    // Large operators
+    op(u"sum", u"\u2211", L::DisplayOnly), op(u"prod", u"\u220F", L::DisplayOnly),
+    op(u"coprod", u"\u2210", L::DisplayOnly), op(u"bigcup", u"\u22C3", L::DisplayOnly),
+    op(u"bigcap", u"\u22C2", L::DisplayOnly), op(u"bigvee", u"\u22C1", L::DisplayOnly),
+    op(u"bigwedge", u"\u22C0", L::DisplayOnly), op(u"bigoplus", u"\u2A01", L::DisplayOnly),
+    op(u"bigotimes", u"\u2A02", L::DisplayOnly), op(u"bigodot", u"\u2A00", L::DisplayOnly),
+    op(u"biguplus", u"\u2A04", L::DisplayOnly), op(u"bigsqcup", u"\u2A06", L::DisplayOnly),
+    op(u"int", u"\u222B", L::Never), op(u"iint", u"\u222C", L::Never),
+    op(u"iiint", u"\u222D", L::Never), op(u"oint", u"\u222E", L::Never),
+    op(u"oiint", u"\u222F", L::Never),
+    // Named functions
+    op(u"arccos", u"arccos", L::Never), op(u"arcsin", u"arcsin", L::Never),
+    op(u"arctan", u"arctan", L::Never), op(u"arg", u"arg", L::Never),
+    op(u"cos", u"cos", L::Never), op(u"cosh", u"cosh", L::Never),
+    op(u"cot", u"cot", L::Never), op(u"coth", u"coth", L::Never),
+    op(u"csc", u"csc", L::Never), op(u"deg", u"deg", L::Never),
+    op(u"dim", u"dim", L::Never), op(u"exp", u"exp", L::Never),
+    op(u"hom", u"hom", L::Never), op(u"ker", u"ker", L::Never),
+    op(u"lg", u"lg", L::Never), op(u"ln", u"ln", L::Never), op(u"log", u"log", L::Never),
+    op(u"sec", u"sec", L::Never), op(u"sin", u"sin", L::Never),
+    op(u"sinh", u"sinh", L::Never), op(u"tan", u"tan", L::Never),
+    op(u"tanh", u"tanh", L::Never), op(u"det", u"det", L::DisplayOnly),
+    op(u"gcd", u"gcd", L::DisplayOnly), op(u"inf", u"inf", L::DisplayOnly),
+    op(u"lim", u"lim", L::DisplayOnly), op(u"liminf", u"lim\u2009inf", L::DisplayOnly),
+    op(u"limsup", u"lim\u2009sup", L::DisplayOnly), op(u"max", u"max", L::DisplayOnly),
+    op(u"min", u"min", L::DisplayOnly), op(u"Pr", u"Pr", L::DisplayOnly),
+    op(u"sup", u"sup", L::DisplayOnly),
+};
+
+struct Tables {
+    QHash<QStringView, const Symbol*> byName;
+    QHash<char32_t, const Symbol*> byCharacter;
+    QHash<QStringView, QVarLengthArray<const Symbol*, 2>> byNucleus;
+
+    Tables() {
+        auto add = [this](const Symbol& symbol) {
+            byName.insert(symbol.name, &symbol);
+            auto& same = byNucleus[symbol.nucleus];
+            bool typeSeen = false;
+            for (const Symbol* s : same)
+                typeSeen = typeSeen || s->type == symbol.type;
+            if (!typeSeen)
+                same.append(&symbol);
+            // A literal is typed as its name ("-" gives "−"); any symbol is typed as its nucleus.
+            for (QStringView text : {symbol.literal ? symbol.name : QStringView(), symbol.nucleus}) {
+                char32_t c = 0;
+                if (text.size() == 1 && !text[0].isSurrogate())
+                    c = text[0].unicode();
+                else if (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(text[0], text[1]);
+                if (c && !byCharacter.contains(c))
+                    byCharacter.insert(c, &symbol);
+            }
+        };
+        for (const Symbol& symbol : literals)
+            add(symbol);
+        for (const Symbol& symbol : commands)
+            add(symbol);
+        // Characters with a meaning of their own in LaTeX are never atoms by themselves.
+        for (char32_t c : {U'{', U'}', U'%', U'$', U'#', U'&', U'_', U'\\'})
+            byCharacter.remove(c);
+    }
+};
+
+const Tables& tables() {
+    static const Tables instance;
+    return instance;
+}
+
+struct Delimiter {
+    QStringView name;
+    bool command;
+    QStringView character;
+};
+
+constexpr Delimiter delimiters[] = {
+    {u"(", false, u"("},
+    {u")", false, u")"},
+    {u"[", false, u"["},
+    {u"]", false, u"]"},
+    {u"{", true, u"{"},
+    {u"}", true, u"}"},
+    {u"|", false, u"|"},
+    {u"|", true, u"\u2016"},
+    {u".", false, u""},
+    {u"/", false, u"/"},
+    {u"langle", true, u"\u27E8"},
+    {u"rangle", true, u"\u27E9"},
+    {u"lfloor", true, u"\u230A"},
+    {u"rfloor", true, u"\u230B"},
+    {u"lceil", true, u"\u2308"},
+    {u"rceil", true, u"\u2309"},
+    {u"backslash", true, u"\\"},
+    {u"uparrow", true, u"\u2191"},
+    {u"downarrow", true, u"\u2193"},
+    {u"updownarrow", true, u"\u2195"},
+    {u"Uparrow", true, u"\u21D1"},
+    {u"Downarrow", true, u"\u21D3"},
+    {u"Updownarrow", true, u"\u21D5"},
+    {u"lbrace", true, u"{"},
+    {u"rbrace", true, u"}"},
+    {u"lbrack", true, u"["},
+    {u"rbrack", true, u"]"},
+    {u"vert", true, u"|"},
+    {u"Vert", true, u"\u2016"},
+    {u"lvert", true, u"|"},
+    {u"rvert", true, u"|"},
+    {u"lVert", true, u"\u2016"},
+    {u"rVert", true, u"\u2016"},
+    {u"<", false, u"\u27E8"},
+    {u">", false, u"\u27E9"},
+};
+
+constexpr QStringView delimiterSpellings[][2] = {
+    {u"(", u"("},
+    {u")", u")"},
+    {u"[", u"["},
+    {u"]", u"]"},
+    {u"{", u"\\{"},
+    {u"}", u"\\}"},
+    {u"|", u"|"},
+    {u"\u2016", u"\\|"},
+    {u"", u"."},
+    {u"/", u"/"},
+    {u"\u27E8", u"\\langle"},
+    {u"\u27E9", u"\\rangle"},
+    {u"\u230A", u"\\lfloor"},
+    {u"\u230B", u"\\rfloor"},
+    {u"\u2308", u"\\lceil"},
+    {u"\u2309", u"\\rceil"},
+    {u"\\", u"\\backslash"},
+    {u"\u2191", u"\\uparrow"},
+    {u"\u2193", u"\\downarrow"},
+    {u"\u2195", u"\\updownarrow"},
+    {u"\u21D1", u"\\Uparrow"},
+    {u"\u21D3", u"\\Downarrow"},
+    {u"\u21D5", u"\\Updownarrow"},
+};
+
+constexpr Accent accents[] = {
+    {u"hat", u"\u0302", false},
+    {u"widehat", u"\u0302", true},
+    {u"check", u"\u030C", false},
+    {u"widecheck", u"\u030C", true},
+    {u"tilde", u"\u0303", false},
+    {u"widetilde", u"\u0303", true},
+    {u"acute", u"\u0301", false},
+    {u"grave", u"\u0300", false},
+    {u"dot", u"\u0307", false},
+    {u"ddot", u"\u0308", false},
+    {u"dddot", u"\u20DB", false},
+    {u"breve", u"\u0306", false},
+    {u"bar", u"\u0304", false},
+    {u"vec", u"\u20D7", false},
+    {u"mathring", u"\u030A", false},
+    {u"overrightarrow", u"\u20D7", true},
+    {u"overleftarrow", u"\u20D6", true},
+    {u"overleftrightarrow", u"\u20E1", true},
+};
+
+constexpr Alphabet alphabets[] = {
+    {u"mathnormal", FontStyle::Default},
+    {u"mathrm", FontStyle::Roman},
+    {u"mathbf", FontStyle::Bold},
+    {u"mathcal", FontStyle::Calligraphic},
+    {u"mathtt", FontStyle::Typewriter},
+    {u"mathit", FontStyle::Italic},
+    {u"mathsf", FontStyle::SansSerif},
+    {u"mathfrak", FontStyle::Fraktur},
+    {u"mathbb", FontStyle::Blackboard},
+    {u"boldsymbol", FontStyle::BoldItalic},
+    {u"bm", FontStyle::BoldItalic},
+    {u"rm", FontStyle::Roman, true},
+    {u"bf", FontStyle::Bold, true},
+    {u"it", FontStyle::Italic, true},
+    {u"cal", FontStyle::Calligraphic, true},
+    {u"tt", FontStyle::Typewriter, true},
+    {u"sf", FontStyle::SansSerif, true},
+};
+
+struct Space {
+    QStringView name;
+    double amount;
+};
+
+// The first name of each amount is the one written.
+constexpr Space spaces[] = {
+    {u",", 3},          {u":", 4},          {u";", 5},           {u"!", -3},
+    {u"quad", 18},      {u"qquad", 36},     {u" ", 6},           {u"enspace", 9},
+    {u"thinspace", 3},  {u">", 4},          {u"medspace", 4},    {u"thickspace", 5},
+    {u"negthinspace", -3},
+};
+
+constexpr QStringView negations[][2] = {
+    {u"=", u"\u2260"},       {u"<", u"\u226E"},       {u">", u"\u226F"},
+    {u"\u2264", u"\u2270"},  {u"\u2265", u"\u2271"},  {u"\u2208", u"\u2209"},
+    {u"\u2261", u"\u2262"},  {u"\u223C", u"\u2241"},  {u"\u2245", u"\u2247"},
+    {u"\u2282", u"\u2284"},  {u"\u2283", u"\u2285"},  {u"\u2286", u"\u2288"},
+    {u"\u2287", u"\u2289"},  {u"\u2223", u"\u2224"},  {u"\u2225", u"\u2226"},
+    {u"\u2248", u"\u2249"},  {u"\u2243", u"\u2244"},
+};
+
+} // namespace
+
+const Symbol* symbolForName(QStringView name) {
+    return tables().byName.value(name);
+}
+
+const Symbol* symbolForCharacter(char32_t character) {
+    return tables().byCharacter.value(character);
+}
+
+const Symbol* symbolForAtom(MathAtomType type, QStringView nucleus) {
+    const auto& byNucleus = tables().byNucleus;
+    auto it = byNucleus.constFind(nucleus);
+    if (it == byNucleus.constEnd())
+        return nullptr;
+    for (const Symbol* symbol : *it) {
+        if (symbol->type == type)
+            return symbol;
+    }
+    return nullptr;
+}
+
+std::optional<QStringView> delimiterForName(QStringView name, bool command) {
+    for (const Delimiter& d : delimiters) {
+        if (d.command == command && d.name == name)
+            return d.character;
+    }
+    return std::nullopt;
+}
+
+QStringView delimiterSpelling(QStringView delimiter) {
+    for (const auto& entry : delimiterSpellings) {
+        if (entry[0] == delimiter)
+            return entry[1];
+    }
+    return {};
+}
+
+const Accent* accentForName(QStringView name) {
+    for (const Accent& accent : accents) {
+        if (accent.name == name)
+            return &accent;
+    }
+    return nullptr;
+}
+
+const Accent* accentForAtom(QStringView character, bool stretchy) {
+    for (const Accent& accent : accents) {
+        if (accent.character == character && accent.stretchy == stretchy)
+            return &accent;
+    }
+    return nullptr;
+}
+
+const Alphabet* alphabetForName(QStringView name) {
+    for (const Alphabet& alphabet : alphabets) {
+        if (alphabet.name == name)
+            return &alphabet;
+    }
+    return nullptr;
+}
+
+QStringView alphabetName(FontStyle style) {
+    for (const Alphabet& alphabet : alphabets) {
+        if (alphabet.style == style && !alphabet.isSwitch)
+            return alphabet.name;
+    }
+    return style == FontStyle::Text ? u"text" : u"";
+}
+
+std::optional<double> spaceForName(QStringView name) {
+    for (const Space& space : spaces) {
+        if (space.name == name)
+            return space.amount;
+    }
+    return std::nullopt;
+}
+
+QStringView spaceName(double amount) {
+    const Space* best = &spaces[0];
+    for (const Space& space : spaces) {
+        if (std::abs(space.amount - amount) < std::abs(best->amount - amount))
+            best = &space;
+    }
+    return best->name;
+}
+
+std::optional<QStringView> negated(QStringView relation) {
+    for (const auto& entry : negations) {
+        if (entry[0] == relation)
+            return entry[1];
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringView> negationBase(QStringView negatedRelation) {
+    for (const auto& entry : negations) {
+        if (entry[1] == negatedRelation)
+            return entry[0];
+    }
+    return std::nullopt;
+}
+
+} // namespace pellwick::latex
