@@ -1,0 +1,175 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>Error no connection tittle</source>
+        <translation>Keine Verbindung</translation>
+    </message>
+    <message>
+        <source>Error no connection message</source>
+        <translation>Bitte prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Error timeout title</source>
+        <translation>Server nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Error timeout message</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Error parse title</source>
+        <translation>Unlesbare Antwort</translation>
+    </message>
+    <message>
+        <source>Error parse message</source>
+        <translation>Die Antwort des Erkennungsdienstes konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Error credintials title</source>
+        <translation>Ungültige Zugangsdaten</translation>
+    </message>
+    <message>
+        <source>Error credintials messages</source>
+        <translation>Der Erkennungsdienst hat die Zugangsdaten der Anwendung nicht akzeptiert.</translation>
+    </message>
+    <message>
+        <source>Error capture title</source>
+        <translation>Aufnahme fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Error capture message</source>
+        <translation>Das Bild konnte nicht aufgenommen oder erkannt werden. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>We could not detect any math problem.</source>
+        <translation>Wir konnten keine Matheaufgabe erkennen.</translation>
+    </message>
+    <message>
+        <source>We could not detect any steps</source>
+        <translation>Wir konnten keine Lösungsschritte erkennen</translation>
+    </message>
+    <message>
+        <source>No solution found</source>
+        <translation>Keine Lösung gefunden</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Unpredictable error, contact with support</source>
+        <translation>Unerwarteter Fehler, bitte wenden Sie sich an den Support</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message>
+        <source>Terms of use</source>
+        <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Rate us</source>
+        <translation>Bewerten Sie uns</translation>
+    </message>
+    <message>
+        <source>Pellwick contact</source>
+        <translation>Pellwick-Kontakt</translation>
+    </message>
+    <message>
+        <source>Yes, sure</source>
+        <translation>Ja, gern</translation>
+    </message>
+    <message>
+        <source>later</source>
+        <translation>später</translation>
+    </message>
+    <message>
+        <source>You see how easy that was?
+🥰🥰🥰
+
+Kindly spare a moment to leave us a review! Your support will help us a lot.
+💙💙💙💙</source>
+        <translation>Sehen Sie, wie einfach das war?
+🥰🥰🥰
+
+Nehmen Sie sich bitte einen Moment Zeit für eine Bewertung! Ihre Unterstützung hilft uns sehr.
+💙💙💙💙</translation>
+    </message>
+    <message>
+        <source>An unknown network error occurred.</source>
+        <translation>Ein unbekannter Netzwerkfehler ist aufgetreten.</translation>
+    </message>
+    <message>
+        <source>The request was cancelled.</source>
+        <translation>Die Anfrage wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The address is not a valid URL.</source>
+        <translation>Die Adresse ist keine gültige URL.</translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation>Zeitüberschreitung bei der Anfrage.</translation>
+    </message>
+    <message>
+        <source>The address uses an unsupported scheme.</source>
+        <translation>Die Adresse verwendet ein nicht unterstütztes Schema.</translation>
+    </message>
+    <message>
+        <source>A server with the specified hostname could not be found.</source>
+        <translation>Es wurde kein Server mit dem angegebenen Hostnamen gefunden.</translation>
+    </message>
+    <message>
+        <source>Could not connect to the server.</source>
+        <translation>Verbindung zum Server nicht möglich.</translation>
+    </message>
+    <message>
+        <source>The network connection was lost.</source>
+        <translation>Die Netzwerkverbindung wurde unterbrochen.</translation>
+    </message>
+    <message>
+        <source>The server's name could not be resolved.</source>
+        <translation>Der Name des Servers konnte nicht aufgelöst werden.</translation>
+    </message>
+    <message>
+        <source>The Internet connection appears to be offline.</source>
+        <translation>Es scheint keine Internetverbindung zu bestehen.</translation>
+    </message>
+    <message>
+        <source>The server returned a bad response.</source>
+        <translation>Der Server hat eine fehlerhafte Antwort gesendet.</translation>
+    </message>
+    <message>
+        <source>The response could not be parsed.</source>
+        <translation>Die Antwort konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The resource exceeds the maximum size.</source>
+        <translation>Die Ressource überschreitet die maximale Größe.</translation>
+    </message>
+    <message>
+        <source>A secure connection to the server could not be made.</source>
+        <translation>Es konnte keine sichere Verbindung zum Server hergestellt werden.</translation>
+    </message>
+</context>
+</TS>

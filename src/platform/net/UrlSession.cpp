@@ -1,0 +1,303 @@
+#include "platform/net/UrlSession.h"
+
+#include "platform/net/NetworkThread.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace pellwick {
+
+/// What the copies of a `UrlSession` share. Its access manager lives on the network thread.
+class UrlSessionCore {
+public:
+    explicit UrlSessionCore(const UrlSessionConfiguration& configuration)
+        : configuration(configuration)
+        , queue(SerialQueue::create(QStringLiteral("pellwick.urlsession"))) {}
+
+    ~UrlSessionCore() {
+        if (QNetworkAccessManager* m = manager)
+            NetworkThread::post([m] { delete m; });
+    }
+
+    // Network thread only.
+    QNetworkAccessManager* accessManager() {
+        if (!manager) {
+            manager = new QNetworkAccessManager(NetworkThread::context());
+            manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        }
+        return manager;
+    }
+
+    const UrlSessionConfiguration configuration;
+    const std::shared_ptr<SerialQueue> queue;
+
+private:
+    QNetworkAccessManager* manager = nullptr;
+};
+
+namespace {
+
+std::atomic<quint64> gNextTaskIdentifier{1};
+
+struct ErrorMapping {
+    QNetworkReply::NetworkError qt;
+    int url;
+};
+
+// How Qt's failures read as URL-loading codes. An explicit cancel is decided before this table
+// is consulted: Qt's "operation cancelled" reaching it is always a transfer time-out.
+constexpr ErrorMapping kErrorMappings[] = {
+    {QNetworkReply::ConnectionRefusedError, UrlError::CannotConnectToHost},
+    {QNetworkReply::RemoteHostClosedError, UrlError::NetworkConnectionLost},
+    {QNetworkReply::HostNotFoundError, UrlError::CannotFindHost},
+    {QNetworkReply::TimeoutError, UrlError::TimedOut},
+    {QNetworkReply::OperationCanceledError, UrlError::TimedOut},
+    {QNetworkReply::SslHandshakeFailedError, UrlError::SecureConnectionFailed},
+    {QNetworkReply::TemporaryNetworkFailureError, UrlError::NetworkConnectionLost},
+    {QNetworkReply::NetworkSessionFailedError, UrlError::NotConnectedToInternet},
+    {QNetworkReply::BackgroundRequestNotAllowedError, UrlError::NotConnectedToInternet},
+    {QNetworkReply::TooManyRedirectsError, UrlError::HttpTooManyRedirects},
+    {QNetworkReply::InsecureRedirectError, UrlError::RedirectToNonExistentLocation},
+    {QNetworkReply::UnknownNetworkError, UrlError::NotConnectedToInternet},
+    {QNetworkReply::ProxyConnectionRefusedError, UrlError::CannotConnectToHost},
+    {QNetworkReply::ProxyConnectionClosedError, UrlError::NetworkConnectionLost},
+    {QNetworkReply::ProxyNotFoundError, UrlError::CannotFindHost},
+    {QNetworkReply::ProxyTimeoutError, UrlError::TimedOut},
+    {QNetworkReply::ProxyAuthenticationRequiredError, UrlError::UserAuthenticationRequired},
+    {QNetworkReply::UnknownProxyError, UrlError::CannotConnectToHost},
+    {QNetworkReply::ContentReSendError, UrlError::NetworkConnectionLost},
+    {QNetworkReply::ProtocolUnknownError, UrlError::UnsupportedUrl},
+    {QNetworkReply::ProtocolInvalidOperationError, UrlError::BadServerResponse},
+    {QNetworkReply::ProtocolFailure, UrlError::CannotParseResponse},
+};
+
+int urlErrorCode(QNetworkReply::NetworkError error) {
+    for (const ErrorMapping& mapping : kErrorMappings)
+        if (mapping.qt == error)
+            return mapping.url;
+    return UrlError::BadServerResponse; // a content or server error without an HTTP answer
+}
+
+// Qt flags 4xx and 5xx answers as errors; for us they are answers like any other.
+bool isHttpStatusError(QNetworkReply::NetworkError error) {
+    const int code = error;
+    return (code >= QNetworkReply::ContentAccessDenied &&
+            code <= QNetworkReply::UnknownContentError &&
+            error != QNetworkReply::ContentReSendError) ||
+           (code >= QNetworkReply::InternalServerError &&
+            code <= QNetworkReply::UnknownServerError);
+}
+
+int timeoutMilliseconds(double seconds) {
+    if (!(seconds > 0))
+        return 0; // no limit
+    const double ms = std::ceil(seconds * 1000.0);
+    return ms >= std::numeric_limits<int>::max() ? 0 : std::max(1, static_cast<int>(ms));
+}
+
+} // namespace
+
+UrlSession::UrlSession(UrlSessionConfiguration configuration)
+    : core_(std::make_shared<UrlSessionCore>(configuration)) {}
+
+std::shared_ptr<DataTask> UrlSession::dataTask(const UrlRequest& request,
+                                               DataTask::Completion completion) {
+    return std::shared_ptr<DataTask>(new DataTask(core_, request, std::move(completion)));
+}
+
+const std::shared_ptr<SerialQueue>& UrlSession::delegateQueue() const {
+    return core_->queue;
+}
+
+const UrlSessionConfiguration& UrlSession::configuration() const {
+    return core_->configuration;
+}
+
+DataTask::DataTask(std::shared_ptr<UrlSessionCore> session, UrlRequest request,
+                   Completion completion)
+    : session_(std::move(session))
+    , request_(std::move(request))
+    , identifier_(gNextTaskIdentifier++)
+    , completion_(std::move(completion)) {}
+
+DataTask::~DataTask() = default;
+
+DataTask::State DataTask::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+void DataTask::resume() {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Suspended)
+            return;
+        state_ = State::Running;
+        keepAlive_ = shared_from_this();
+    }
+    if (!NetworkThread::post([self = shared_from_this()] { self->start(); }))
+        finish(std::nullopt, std::nullopt,
+               Error::url(UrlError::Cancelled, request_.url.toString()));
+}
+
+void DataTask::cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Completed || state_ == State::Canceling)
+            return;
+        state_ = State::Canceling;
+    }
+    const bool posted = NetworkThread::post([self = shared_from_this()] {
+        if (self->reply_)
+            self->reply_->abort(); // finishes through onFinished
+        else
+            self->finish(std::nullopt, std::nullopt,
+                         Error::url(UrlError::Cancelled, self->request_.url.toString()));
+    });
+    if (!posted)
+        finish(std::nullopt, std::nullopt,
+               Error::url(UrlError::Cancelled, request_.url.toString()));
+}
+
+void DataTask::fail(int urlErrorCode) {
+    finish(std::nullopt, std::nullopt, Error::url(urlErrorCode, request_.url.toString()));
+}
+
+void DataTask::start() {
+    if (state() == State::Canceling)
+        return fail(UrlError::Cancelled);
+
+    const QUrl& url = request_.url;
+    if (url.isEmpty() || !url.isValid() || url.isRelative())
+        return fail(UrlError::BadUrl);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return fail(UrlError::UnsupportedUrl);
+    if (url.host().isEmpty())
+        return fail(UrlError::BadUrl);
+
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : request_.allHttpHeaderFields)
+        request.setRawHeader(name, value);
+    request.setTransferTimeout(timeoutMilliseconds(request_.timeoutInterval));
+    if (request_.cachePolicy == UrlRequest::CachePolicy::ReloadIgnoringLocalCacheData) {
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
+    if (!request_.httpShouldHandleCookies) {
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    }
+
+    QNetworkAccessManager* manager = session_->accessManager();
+    const QByteArray method = request_.httpMethod.toUpper();
+    if (method == "GET" && request_.httpBody.isEmpty())
+        reply_ = manager->get(request);
+    else if (method == "HEAD" && request_.httpBody.isEmpty())
+        reply_ = manager->head(request);
+    else
+        reply_ = manager->sendCustomRequest(request, request_.httpMethod, request_.httpBody);
+
+    const std::weak_ptr<DataTask> weak = weak_from_this();
+    QObject::connect(reply_, &QNetworkReply::metaDataChanged, reply_, [weak] {
+        if (auto self = weak.lock())
+            self->onMetaData();
+    });
+    QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [weak] {
+        if (auto self = weak.lock())
+            self->onReadyRead();
+    });
+    QObject::connect(reply_, &QNetworkReply::finished, reply_, [weak] {
+        if (auto self = weak.lock())
+            self->onFinished();
+    });
+}
+
+void DataTask::onMetaData() {
+    if (!reply_ || failure_)
+        return;
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > session_->configuration.maximumBodySize) {
+        failure_ = UrlError::DataLengthExceedsMaximum;
+        reply_->abort();
+    }
+}
+
+void DataTask::onReadyRead() {
+    if (!reply_ || failure_)
+        return;
+    const qint64 room = session_->configuration.maximumBodySize - body_.size();
+    if (reply_->bytesAvailable() > room) {
+        failure_ = UrlError::DataLengthExceedsMaximum;
+        reply_->abort();
+        return;
+    }
+    body_ += reply_->readAll();
+}
+
+std::optional<HttpUrlResponse> DataTask::responseFromReply() const {
+    const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return std::nullopt;
+    HttpUrlResponse response;
+    response.url = reply_->url();
+    response.statusCode = status.toInt();
+    for (const auto& [name, value] : reply_->rawHeaderPairs())
+        response.allHeaderFields.emplace_back(name, value);
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid())
+        response.expectedContentLength = length.toLongLong();
+    return response;
+}
+
+void DataTask::onFinished() {
+    if (!reply_)
+        return;
+    auto self = shared_from_this();
+    if (!failure_ && reply_->bytesAvailable() > 0)
+        onReadyRead();
+    std::optional<HttpUrlResponse> response = responseFromReply();
+    const QNetworkReply::NetworkError qtError = reply_->error();
+    const QString address = request_.url.toString();
+
+    if (failure_)
+        return finish(std::nullopt, response, Error::url(*failure_, address));
+    if (state() == State::Canceling)
+        return finish(std::nullopt, response, Error::url(UrlError::Cancelled, address));
+    if (qtError == QNetworkReply::NoError || (response && isHttpStatusError(qtError)))
+        return finish(std::move(body_), response, std::nullopt);
+    finish(std::nullopt, response, Error::url(urlErrorCode(qtError), address));
+}
+
+void DataTask::finish(std::optional<QByteArray> data, std::optional<HttpUrlResponse> response,
+                      std::optional<Error> error) {
+    Completion completion;
+    std::shared_ptr<DataTask> self;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Completed)
+            return;
+        state_ = State::Completed;
+        completion = std::move(completion_);
+        self = std::move(keepAlive_);
+    }
+    if (reply_) {
+        QObject::disconnect(reply_, nullptr, nullptr, nullptr);
+        reply_->deleteLater();
+        reply_ = nullptr;
+    }
+    body_.clear();
+    if (!completion)
+        return;
+    session_->queue->async([completion = std::move(completion), data = std::move(data),
+                            response = std::move(response),
+                            error = std::move(error)] { completion(data, response, error); });
+}
+
+} // namespace pellwick

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/SerialQueue.h"
+#include "platform/net/HttpUrlResponse.h"
+#include "platform/net/UrlRequest.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QNetworkReply;
+
+namespace pellwick {
+
+struct UrlSessionConfiguration {
+    /// Bodies longer than this fail with `UrlError::DataLengthExceedsMaximum` instead of
+    /// filling memory.
+    qint64 maximumBodySize = qint64(64) * 1024 * 1024;
+
+    static UrlSessionConfiguration defaultConfiguration() { return {}; }
+};
+
+class UrlSessionCore;
+
+/// One HTTP exchange. Made suspended by a session; `resume` starts it. Its completion runs
+/// exactly once, on the session's delegate queue (never the main thread), with:
+/// - an answer of any status: the body (possibly empty), the response, no error;
+/// - a failure: no body, the response when one had arrived, and an error of the URL-loading
+///   domain (`UrlError::Cancelled` only after `cancel`; `UrlError::TimedOut` when no data moved
+///   for the request's time-out).
+class DataTask : public std::enable_shared_from_this<DataTask> {
+public:
+    enum class State { Running = 0, Suspended = 1, Canceling = 2, Completed = 3 };
+    using Completion =
+        std::function<void(std::optional<QByteArray> data, std::optional<HttpUrlResponse> response,
+                           std::optional<Error> error)>;
+
+    ~DataTask();
+    DataTask(const DataTask&) = delete;
+    DataTask& operator=(const DataTask&) = delete;
+
+    /// Starts a suspended task; does nothing otherwise. Safe from any thread.
+    void resume();
+    /// Stops the task; its completion runs with `UrlError::Cancelled` unless it has already
+    /// completed. A task cancelled before `resume` completes too. Safe from any thread.
+    void cancel();
+    State state() const;
+    quint64 taskIdentifier() const { return identifier_; }
+    const UrlRequest& originalRequest() const { return request_; }
+
+private:
+    friend class UrlSession;
+    friend class UrlSessionCore;
+    DataTask(std::shared_ptr<UrlSessionCore> session, UrlRequest request, Completion completion);
+    void start();                // network thread
+    void onReadyRead();          // network thread
+    void onMetaData();           // network thread
+    void onFinished();           // network thread
+    void fail(int urlErrorCode); // network thread
+    void finish(std::optional<QByteArray> data, std::optional<HttpUrlResponse> response,
+                std::optional<Error> error);
+    std::optional<HttpUrlResponse> responseFromReply() const;
+
+    const std::shared_ptr<UrlSessionCore> session_;
+    const UrlRequest request_;
+    const quint64 identifier_;
+    mutable std::mutex mutex_;
+    State state_ = State::Suspended;
+    Completion completion_;
+    std::shared_ptr<DataTask> keepAlive_; // while started and not finished
+    QNetworkReply* reply_ = nullptr;      // network thread only
+    QByteArray body_;                     // network thread only
+    std::optional<int> failure_;          // network thread only: a failure of our own making
+};
+
+/// Makes data tasks. A session is a cheap handle: copies share it, and its tasks keep it
+/// alive until they complete, so a new session per request is fine. Each session has its own
+/// connections and cookie store (in memory only) and its own serial delegate queue.
+class UrlSession {
+public:
+    explicit UrlSession(
+        UrlSessionConfiguration configuration = UrlSessionConfiguration::defaultConfiguration());
+
+    std::shared_ptr<DataTask> dataTask(const UrlRequest& request, DataTask::Completion completion);
+    std::shared_ptr<DataTask> dataTask(const QUrl& url, DataTask::Completion completion) {
+        return dataTask(UrlRequest(url), std::move(completion));
+    }
+
+    /// The queue completions run on.
+    const std::shared_ptr<SerialQueue>& delegateQueue() const;
+    const UrlSessionConfiguration& configuration() const;
+
+private:
+    std::shared_ptr<UrlSessionCore> core_;
+};
+
+} // namespace pellwick

@@ -1,0 +1,296 @@
+#include "platform/net/UrlSession.h"
+#include "platform/Dispatch.h"
+
+#include "StandinServer.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+#include <atomic>
+#include <mutex>
+
+using namespace pellwick;
+using standin::Response;
+
+namespace {
+
+// What a completion saw, written on the session's queue and read by the test afterwards.
+struct Outcome {
+    std::mutex mutex;
+    std::atomic<int> calls{0};
+    std::optional<QByteArray> data;
+    std::optional<HttpUrlResponse> response;
+    std::optional<Error> error;
+    bool onMainThread = true;
+    bool onSessionQueue = false;
+
+    DataTask::Completion completion(const UrlSession& session) {
+        auto queue = session.delegateQueue();
+        return [this, queue](std::optional<QByteArray> d, std::optional<HttpUrlResponse> r,
+                             std::optional<Error> e) {
+            std::lock_guard lock(mutex);
+            data = std::move(d);
+            response = std::move(r);
+            error = std::move(e);
+            onMainThread = isMainThread();
+            onSessionQueue = queue->isCurrent();
+            ++calls;
+        };
+    }
+    bool wait() {
+        return test::processEventsUntil([this] { return calls.load() > 0; });
+    }
+    int errorCode() const { return error ? error->code : 0; }
+};
+
+class UrlSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.listen()); }
+
+    QUrl url(const QString& pathAndQuery) const { return QUrl(server.baseUrl() + pathAndQuery); }
+
+    void answer(const QString& path, Response response) {
+        server.route("GET", path, [response](const standin::Request&) { return response; });
+    }
+
+    // Runs one request to completion and returns what the completion saw.
+    std::unique_ptr<Outcome> run(const UrlRequest& request,
+                                 UrlSessionConfiguration configuration = {}) {
+        auto outcome = std::make_unique<Outcome>();
+        UrlSession session(configuration);
+        auto task = session.dataTask(request, outcome->completion(session));
+        EXPECT_EQ(task->state(), DataTask::State::Suspended);
+        task->resume();
+        EXPECT_TRUE(outcome->wait());
+        EXPECT_EQ(task->state(), DataTask::State::Completed);
+        return outcome;
+    }
+
+    standin::Server server;
+};
+
+TEST_F(UrlSessionTest, AnswersOfEveryStatusArriveWithBodyAndHeadersOffTheMainThread) {
+    struct Case {
+        int status;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {200, R"({"ok":true})"}, {500, R"({"queryresult":{}})"}, {404, "missing"}, {200, ""}};
+    for (const Case& c : cases) {
+        Response response = Response::text(c.body, c.status);
+        response.headers.emplace_back("X-Pellwick", "yes");
+        answer("/status", response);
+        const auto outcome = run(UrlRequest(url("/status")));
+        SCOPED_TRACE(c.status);
+        EXPECT_FALSE(outcome->error);
+        ASSERT_TRUE(outcome->data);
+        EXPECT_EQ(*outcome->data, c.body);
+        ASSERT_TRUE(outcome->response);
+        EXPECT_EQ(outcome->response->statusCode, c.status);
+        EXPECT_EQ(outcome->response->value("x-pellwick"), QByteArray("yes"));
+        EXPECT_FALSE(outcome->onMainThread);
+        EXPECT_TRUE(outcome->onSessionQueue);
+    }
+}
+
+TEST_F(UrlSessionTest, SendsMethodHeadersAndBodyAsGiven) {
+    server.route("POST", "/v3/latex", [](const standin::Request&) { return Response::json("{}"); });
+    UrlRequest request(url("/v3/latex"));
+    request.httpMethod = "POST";
+    request.setValue("first", "app_id");
+    request.allHttpHeaderFields = {
+        {"content-type", "application/json"}, {"app_id", "id"}, {"app_key", "key"}};
+    request.httpBody = R"({"ocr":["math"]})";
+    request.cachePolicy = UrlRequest::CachePolicy::ReloadIgnoringLocalCacheData;
+    run(request);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const standin::Request& received = requests[0];
+    EXPECT_EQ(received.method, "POST");
+    EXPECT_EQ(received.body, request.httpBody);
+    EXPECT_EQ(received.header("content-type"), QByteArray("application/json"));
+    EXPECT_EQ(received.header("app_id"), QByteArray("id")); // replaced whole, "first" is gone
+    EXPECT_EQ(received.header("app_key"), QByteArray("key"));
+    // Names go out as written.
+    EXPECT_TRUE(std::any_of(received.headers.begin(), received.headers.end(),
+                            [](const auto& h) { return h.first == "app_key"; }));
+}
+
+TEST_F(UrlSessionTest, CookiesAreNeitherKeptNorSentWhenSwitchedOff) {
+    Response setter = Response::text("set");
+    setter.headers.emplace_back("Set-Cookie", "session=abc; Path=/");
+    answer("/set", setter);
+    answer("/get", Response::text("get"));
+
+    for (const bool handleCookies : {true, false}) {
+        server.clearRequests();
+        UrlSession session;
+        Outcome first, second;
+        UrlRequest setRequest(url("/set"));
+        setRequest.httpShouldHandleCookies = handleCookies;
+        auto task = session.dataTask(setRequest, first.completion(session));
+        task->resume();
+        ASSERT_TRUE(first.wait());
+        UrlRequest getRequest(url("/get"));
+        getRequest.httpShouldHandleCookies = handleCookies;
+        task = session.dataTask(getRequest, second.completion(session));
+        task->resume();
+        ASSERT_TRUE(second.wait());
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].header("Cookie").has_value(), handleCookies);
+    }
+}
+
+TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    Response midBody = Response::text(QByteArray(4096, 'x'));
+    midBody.closeMidBody = true;
+    answer("/mid-body", midBody);
+    Response dropped;
+    dropped.closeWithoutAnswer = true;
+    answer("/dropped", dropped);
+    Response slow = Response::text("late");
+    slow.delay = 5;
+    answer("/slow", slow);
+
+    struct Case {
+        const char* name;
+        QUrl url;
+        double timeout;
+        int code;
+    };
+    const Case cases[] = {
+        {"refused", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), 60,
+         UrlError::CannotConnectToHost},
+        {"unknown host", QUrl("http://nonexistent.invalid/"), 60, UrlError::CannotFindHost},
+        {"closed mid-body", url("/mid-body"), 60, UrlError::NetworkConnectionLost},
+        {"closed without answer", url("/dropped"), 60, UrlError::NetworkConnectionLost},
+        {"timed out", url("/slow"), 0.2, UrlError::TimedOut},
+        {"empty URL", QUrl(), 60, UrlError::BadUrl},
+        {"relative URL", QUrl("/just/a/path"), 60, UrlError::BadUrl},
+        {"unsupported scheme", QUrl("ftp://127.0.0.1/file"), 60, UrlError::UnsupportedUrl},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto outcome = run(UrlRequest(c.url, c.timeout));
+        ASSERT_TRUE(outcome->error);
+        EXPECT_EQ(outcome->error->domain, UrlError::kDomain);
+        EXPECT_EQ(outcome->error->code, c.code) << outcome->error->debugDescription().toStdString();
+        EXPECT_FALSE(outcome->data);
+        EXPECT_FALSE(outcome->onMainThread);
+        EXPECT_LT(elapsed.elapsed(), 4000); // the slow answer was not waited for
+    }
+}
+
+TEST_F(UrlSessionTest, BodiesOverTheLimitFailInsteadOfFillingMemory) {
+    Response declared = Response::text(QByteArray(5000, 'a'));
+    answer("/declared", declared);
+    Response undeclared = declared;
+    undeclared.undeclaredLength = true;
+    answer("/undeclared", undeclared);
+    answer("/fits", Response::text(QByteArray(1000, 'a')));
+
+    UrlSessionConfiguration small;
+    small.maximumBodySize = 1000;
+    for (const char* path : {"/declared", "/undeclared"}) {
+        SCOPED_TRACE(path);
+        const auto outcome = run(UrlRequest(url(path)), small);
+        EXPECT_EQ(outcome->errorCode(), UrlError::DataLengthExceedsMaximum);
+        EXPECT_FALSE(outcome->data);
+    }
+    const auto fits = run(UrlRequest(url("/fits")), small);
+    EXPECT_FALSE(fits->error);
+    EXPECT_EQ(fits->data->size(), 1000);
+    EXPECT_EQ(UrlSessionConfiguration::defaultConfiguration().maximumBodySize, 64 << 20);
+}
+
+TEST_F(UrlSessionTest, CancelDeliversCancelledOnceWhetherRunningOrNotYetStarted) {
+    Response slow = Response::text("late");
+    slow.delay = 30;
+    answer("/slow", slow);
+
+    // Running: the request has reached the server.
+    UrlSession session;
+    Outcome running;
+    auto task = session.dataTask(UrlRequest(url("/slow")), running.completion(session));
+    task->resume();
+    EXPECT_EQ(task->state(), DataTask::State::Running);
+    ASSERT_TRUE(test::processEventsUntil([&] { return server.requests().size() == 1; }));
+    task->cancel();
+    ASSERT_TRUE(running.wait());
+    EXPECT_EQ(running.errorCode(), UrlError::Cancelled);
+    EXPECT_FALSE(running.onMainThread);
+    EXPECT_EQ(task->state(), DataTask::State::Completed);
+    task->cancel(); // after completion: nothing more
+    task->resume();
+
+    // Never resumed: completes as cancelled and sends nothing.
+    Outcome suspended;
+    auto idle = session.dataTask(UrlRequest(url("/slow")), suspended.completion(session));
+    idle->cancel();
+    ASSERT_TRUE(suspended.wait());
+    EXPECT_EQ(suspended.errorCode(), UrlError::Cancelled);
+    idle->resume();
+
+    test::processEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(running.calls.load(), 1);
+    EXPECT_EQ(suspended.calls.load(), 1);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(UrlSessionTest, ManySessionsRunConcurrentlyAndEachCompletesOnce) {
+    server.route("GET", "/echo",
+                 [](const standin::Request& request) { return Response::text(request.query); });
+    constexpr int kCount = 40;
+    std::vector<std::unique_ptr<Outcome>> outcomes;
+    std::vector<std::shared_ptr<DataTask>> tasks;
+    for (int i = 0; i < kCount; ++i) {
+        outcomes.push_back(std::make_unique<Outcome>());
+        UrlSession session; // a session per request, dropped at once: its task keeps it alive
+        tasks.push_back(session.dataTask(UrlRequest(url(QStringLiteral("/echo?%1").arg(i))),
+                                         outcomes.back()->completion(session)));
+        tasks.back()->resume();
+        if (i % 4 == 3)
+            tasks.back()->cancel();
+    }
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        return std::all_of(outcomes.begin(), outcomes.end(),
+                           [](const auto& o) { return o->calls.load() > 0; });
+    }));
+    test::processEventsUntil([] { return false; }, 100);
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(outcomes[i]->calls.load(), 1);
+        if (outcomes[i]->error)
+            EXPECT_EQ(outcomes[i]->errorCode(), UrlError::Cancelled);
+        else
+            EXPECT_EQ(*outcomes[i]->data, QByteArray::number(i));
+    }
+}
+
+TEST(UrlRequestTest, DebugDescriptionShowsNeitherQueryNorHeadersNorBody) {
+    UrlRequest request(QUrl("https://user:pw@api.example.org/v3/latex?appid=SECRET#x"));
+    request.httpMethod = "POST";
+    request.setValue("SECRETKEY", "app_key");
+    request.httpBody = "SECRETBODY";
+    const QString text = request.debugDescription();
+    EXPECT_TRUE(text.contains("https://api.example.org/v3/latex")) << text.toStdString();
+    EXPECT_TRUE(text.contains("POST"));
+    EXPECT_FALSE(text.contains("SECRET"));
+    EXPECT_FALSE(text.contains("pw"));
+    EXPECT_EQ(request.timeoutInterval, 60.0);
+}
+
+} // namespace
