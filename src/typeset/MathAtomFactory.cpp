@@ -103,7 +103,7 @@ std::unique_ptr<FractionAtom> MathAtomFactory::placeholderFraction() {
 }
 
 std::unique_ptr<LargeOperatorAtom> MathAtomFactory::operatorWithName(QString name,
-                                                                    OperatorLimits limits) {
+                                                                     OperatorLimits limits) {
     return std::make_unique<LargeOperatorAtom>(std::move(name), limits);
 }
 

@@ -54,8 +54,8 @@ public:
     /// □/□
     static std::unique_ptr<FractionAtom> placeholderFraction();
     /// A named function or operator such as "sin" or "sgn".
-    static std::unique_ptr<LargeOperatorAtom> operatorWithName(
-        QString name, OperatorLimits limits = OperatorLimits::Never);
+    static std::unique_ptr<LargeOperatorAtom>
+    operatorWithName(QString name, OperatorLimits limits = OperatorLimits::Never);
 };
 
 } // namespace pellwick

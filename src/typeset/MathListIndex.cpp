@@ -10,8 +10,7 @@ MathListIndex MathListIndex::at(qsizetype position) {
     return index;
 }
 
-MathListIndex MathListIndex::at(qsizetype position, SubIndexType type,
-                                const MathListIndex& inner) {
+MathListIndex MathListIndex::at(qsizetype position, SubIndexType type, const MathListIndex& inner) {
     if (type == SubIndexType::None)
         return at(position);
     MathListIndex index;
