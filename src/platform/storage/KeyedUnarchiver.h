@@ -79,7 +79,8 @@ private:
                                  std::initializer_list<const char*> classNames,
                                  const char* innerKey) const;
     // Follows a member's reference to the object it names.
-    KeyedStatus resolve(const QString& key, const PlistValue*& object, quint64* uid = nullptr) const;
+    KeyedStatus resolve(const QString& key, const PlistValue*& object,
+                        quint64* uid = nullptr) const;
 
     std::shared_ptr<const Archive> m_archive;
     const PlistValue::Dictionary* m_record = nullptr;

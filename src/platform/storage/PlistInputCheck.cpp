@@ -76,7 +76,8 @@ QString BinaryScan::readTrailer() {
 }
 
 QString BinaryScan::shapeOf(quint64 object, ObjectShape& shape) const {
-    const quint64 offset = readBigEndian(m_data + m_tableStart + object * m_offsetSize, m_offsetSize);
+    const quint64 offset =
+        readBigEndian(m_data + m_tableStart + object * m_offsetSize, m_offsetSize);
     if (offset < quint64(kHeaderSize) || offset >= m_tableStart)
         return QStringLiteral("binary property list has an object outside its body");
     const uchar marker = m_data[offset];

@@ -50,7 +50,7 @@ bool operator==(const PlistValue& a, const PlistValue& b) {
 }
 
 QString plistKindName(PlistValue::Kind kind) {
-    static const char* const names[] = {"Boolean", "integer", "real", "string",    "data",
+    static const char* const names[] = {"Boolean", "integer", "real",  "string",    "data",
                                         "date",    "UID",     "array", "dictionary"};
     return QString::fromLatin1(names[int(kind)]);
 }

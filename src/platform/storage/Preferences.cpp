@@ -34,9 +34,8 @@ bool readsAsTrue(const PlistValue& value) {
 } // namespace
 
 Preferences& Preferences::standard() {
-    static Preferences store(
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-        QStringLiteral("/preferences.plist"));
+    static Preferences store(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                             QStringLiteral("/preferences.plist"));
     return store;
 }
 

@@ -169,8 +169,7 @@ StorageResult<Node> toNode(const PlistValue& value) {
 StorageResult<PlistValue> parsePropertyList(const QByteArray& bytes, const PlistLimits& limits) {
     using R = StorageResult<PlistValue>;
     const bool binary = bytes.startsWith("bplist00");
-    const QString problem =
-        binary ? checkBinaryPlist(bytes, limits) : checkXmlPlist(bytes, limits);
+    const QString problem = binary ? checkBinaryPlist(bytes, limits) : checkXmlPlist(bytes, limits);
     if (!problem.isEmpty())
         return R::failure(problem);
     plist_t raw = nullptr;

@@ -22,7 +22,8 @@ struct PlistLimits {
 };
 
 /// Reads a binary or XML property list; the format is recognised from the first bytes.
-StorageResult<PlistValue> parsePropertyList(const QByteArray& bytes, const PlistLimits& limits = {});
+StorageResult<PlistValue> parsePropertyList(const QByteArray& bytes,
+                                            const PlistLimits& limits = {});
 
 /// Writes a property list. Fails on strings or keys that hold a NUL character, which the format
 /// cannot keep.

@@ -13,7 +13,9 @@ template <typename T>
 class StorageResult {
 public:
     static StorageResult success(T value) { return StorageResult(std::move(value), {}); }
-    static StorageResult failure(QString error) { return StorageResult(std::nullopt, std::move(error)); }
+    static StorageResult failure(QString error) {
+        return StorageResult(std::nullopt, std::move(error));
+    }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }

@@ -1,0 +1,75 @@
+#include "solver/SavedSolutions.h"
+
+#include "platform/storage/KeyedArchiver.h"
+#include "platform/storage/KeyedUnarchiver.h"
+#include "platform/storage/Preferences.h"
+
+#include <QDebug>
+
+namespace pellwick {
+
+QList<SolutionModel> unarchiveSolutions(const QList<QByteArray>& archives) {
+    QList<SolutionModel> models;
+    models.reserve(archives.size());
+    for (qsizetype i = 0; i < archives.size(); ++i) {
+        const StorageResult<KeyedDecoder> root = unarchiveTopLevelObject(archives[i]);
+        if (!root) {
+            qWarning().noquote() << "Stored solution" << i << "does not decode:" << root.error();
+            continue;
+        }
+        if (root.value().className() != SolutionModel::archiveClass().name)
+            continue;
+        StorageResult<SolutionModel> model = SolutionModel::decode(root.value());
+        if (!model) {
+            qWarning().noquote() << "Stored solution" << i << "does not decode:" << model.error();
+            continue;
+        }
+        models.append(std::move(model).value());
+    }
+    return models;
+}
+
+QList<QByteArray> archiveSolutions(const QList<SolutionModel>& models) {
+    QList<QByteArray> archives;
+    archives.reserve(models.size());
+    for (const SolutionModel& model : models) {
+        StorageResult<QByteArray> archive = archiveRootObject(
+            SolutionModel::archiveClass(), [&model](KeyedEncoder& e) { model.encode(e); });
+        if (!archive) {
+            qWarning().noquote() << "A solution cannot be stored:" << archive.error();
+            continue;
+        }
+        archives.append(std::move(archive).value());
+    }
+    return archives;
+}
+
+QList<SolutionModel> loadSolutions(const QString& key, Preferences& store) {
+    const std::optional<QList<QByteArray>> archives = store.dataArray(key);
+    return archives ? unarchiveSolutions(*archives) : QList<SolutionModel>();
+}
+
+QList<SolutionModel> loadSolutions(const QString& key) {
+    return loadSolutions(key, Preferences::standard());
+}
+
+QList<SolutionModel> loadHistories() { return loadSolutions(historyKey); }
+
+QList<SolutionModel> loadSavedLatexes() { return loadSolutions(bookmarksKey); }
+
+bool addSolution(const SolutionModel& model, const QString& key, Preferences& store) {
+    QList<SolutionModel> models = loadSolutions(key, store);
+    // One entry only: a longer list written elsewhere loses nothing but its oldest entry.
+    if (models.size() >= maxSavedSolutions)
+        models.removeLast();
+    models.prepend(model);
+    return store.setDataArray(key, archiveSolutions(models));
+}
+
+bool addSolution(const SolutionModel& model, const QString& key) {
+    return addSolution(model, key, Preferences::standard());
+}
+
+bool saveBookmark(const SolutionModel& model) { return addSolution(model, bookmarksKey); }
+
+} // namespace pellwick
