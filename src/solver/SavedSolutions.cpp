@@ -53,9 +53,13 @@ QList<SolutionModel> loadSolutions(const QString& key) {
     return loadSolutions(key, Preferences::standard());
 }
 
-QList<SolutionModel> loadHistories() { return loadSolutions(historyKey); }
+QList<SolutionModel> loadHistories() {
+    return loadSolutions(historyKey);
+}
 
-QList<SolutionModel> loadSavedLatexes() { return loadSolutions(bookmarksKey); }
+QList<SolutionModel> loadSavedLatexes() {
+    return loadSolutions(bookmarksKey);
+}
 
 bool addSolution(const SolutionModel& model, const QString& key, Preferences& store) {
     QList<SolutionModel> models = loadSolutions(key, store);
@@ -70,6 +74,8 @@ bool addSolution(const SolutionModel& model, const QString& key) {
     return addSolution(model, key, Preferences::standard());
 }
 
-bool saveBookmark(const SolutionModel& model) { return addSolution(model, bookmarksKey); }
+bool saveBookmark(const SolutionModel& model) {
+    return addSolution(model, bookmarksKey);
+}
 
 } // namespace pellwick
