@@ -1,0 +1,121 @@
+#include "typeset/CompositeDisplay.h"
+
+#include "typeset/MathListDisplay.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace pellwick {
+
+void CompositeDisplay::setPosition(QPointF position) {
+    Display::setPosition(position);
+    for (Part& p : m_parts)
+        p.display->setPosition(position + p.offset);
+}
+
+void CompositeDisplay::setTextColor(const QColor& color) {
+    Display::setTextColor(color);
+    for (Part& p : m_parts)
+        p.display->setTextColor(textColor());
+}
+
+void CompositeDisplay::draw(QPainter& painter, QPointF origin) const {
+    for (const Part& p : m_parts)
+        p.display->draw(painter, origin);
+    if (m_rules.empty())
+        return;
+    const QPointF at = toPainter(origin, position());
+    for (const QRectF& r : m_rules)
+        painter.fillRect(QRectF(at.x() + r.x(), at.y() - r.y() - r.height(), r.width(), r.height()),
+                         textColor());
+}
+
+QPointF CompositeDisplay::offsetOf(const Display* part) const {
+    for (const Part& p : m_parts) {
+        if (p.display.get() == part)
+            return p.offset;
+    }
+    return {};
+}
+
+void CompositeDisplay::fitToParts() {
+    double right = 0, ascent = 0, descent = 0;
+    for (const Part& p : m_parts) {
+        right = std::max(right, p.offset.x() + p.display->width());
+        ascent = std::max(ascent, p.offset.y() + p.display->ascent());
+        descent = std::max(descent, p.display->descent() - p.offset.y());
+    }
+    for (const QRectF& r : m_rules) {
+        right = std::max(right, r.x() + r.width());
+        ascent = std::max(ascent, r.y() + r.height());
+        descent = std::max(descent, -r.y());
+    }
+    setWidth(right);
+    setAscent(ascent);
+    setDescent(descent);
+}
+
+void FractionDisplay::setParts(std::unique_ptr<MathListDisplay> numerator, QPointF numeratorOffset,
+                               std::unique_ptr<MathListDisplay> denominator,
+                               QPointF denominatorOffset, double linePosition,
+                               double lineThickness, double barX, double barWidth) {
+    m_numerator = addPart(std::move(numerator), numeratorOffset);
+    m_denominator = addPart(std::move(denominator), denominatorOffset);
+    m_linePosition = linePosition;
+    m_lineThickness = lineThickness;
+    if (lineThickness > 0)
+        addRule(QRectF(barX, linePosition - lineThickness / 2, barWidth, lineThickness));
+}
+
+void FractionDisplay::addDelimiter(DisplayPtr delimiter, QPointF offset) {
+    addPart(std::move(delimiter), offset);
+}
+
+void RadicalDisplay::setRadicand(std::unique_ptr<MathListDisplay> radicand, QPointF offset) {
+    m_radicand = addPart(std::move(radicand), offset);
+}
+
+void RadicalDisplay::setDegree(std::unique_ptr<MathListDisplay> degree, QPointF offset) {
+    m_degree = addPart(std::move(degree), offset);
+}
+
+void LargeOperatorDisplay::setUpperLimit(std::unique_ptr<MathListDisplay> limit, QPointF offset) {
+    m_upper = addPart(std::move(limit), offset);
+}
+
+void LargeOperatorDisplay::setLowerLimit(std::unique_ptr<MathListDisplay> limit, QPointF offset) {
+    m_lower = addPart(std::move(limit), offset);
+}
+
+void AccentDisplay::setAccentee(std::unique_ptr<MathListDisplay> accentee, QPointF offset) {
+    m_accentee = addPart(std::move(accentee), offset);
+}
+
+void BarDisplay::setInner(std::unique_ptr<MathListDisplay> inner, QPointF offset) {
+    m_inner = addPart(std::move(inner), offset);
+}
+
+void InnerDisplay::setInner(std::unique_ptr<MathListDisplay> inner, QPointF offset) {
+    m_inner = addPart(std::move(inner), offset);
+}
+
+MathListDisplay* TableDisplay::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0)
+        return nullptr;
+    const auto& cells = m_cells[static_cast<std::size_t>(row)];
+    return column < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(column)]
+                                                   : nullptr;
+}
+
+void TableDisplay::addCell(int row, int column, std::unique_ptr<MathListDisplay> cell,
+                           QPointF offset) {
+    if (row >= rowCount())
+        m_cells.resize(static_cast<std::size_t>(row) + 1);
+    auto& cells = m_cells[static_cast<std::size_t>(row)];
+    if (column >= static_cast<int>(cells.size()))
+        cells.resize(static_cast<std::size_t>(column) + 1, nullptr);
+    cells[static_cast<std::size_t>(column)] = addPart(std::move(cell), offset);
+}
+
+} // namespace pellwick

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "typeset/GlyphDisplay.h"
+
+namespace pellwick {
+
+/// Builds glyphs of a wanted size from the font's variants and assemblies: growing delimiters and
+/// radical signs (vertical), wide accents and arrows (horizontal).
+class GlyphStretcher {
+public:
+    explicit GlyphStretcher(const MathFont& font) : m_font(font) {}
+
+    /// A form of `glyph` at least `height` tall (ascent plus descent): the first variant that is
+    /// tall enough, else an assembly, else the tallest variant. The result sits on its own
+    /// baseline as the font draws it.
+    std::unique_ptr<GlyphDisplay> vertical(GlyphId glyph, double height) const;
+
+    /// A form of `glyph` at least `width` wide; with `allowAssembly` false, only ready-made
+    /// variants, the widest that is no wider than `width` (accents should not outgrow their base).
+    std::unique_ptr<GlyphDisplay> horizontal(GlyphId glyph, double width, bool allowAssembly) const;
+
+private:
+    std::unique_ptr<GlyphDisplay> assemble(const GlyphAssembly& assembly, double size,
+                                           bool horizontal) const;
+
+    const MathFont& m_font;
+};
+
+} // namespace pellwick

@@ -1,0 +1,72 @@
+#include "typeset/LineDisplay.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+
+namespace pellwick {
+
+QStringView LineDisplay::atomNucleus(qsizetype i) const {
+    if (i < 0 || i >= atomCount())
+        return {};
+    const qsizetype start = m_atomStarts[static_cast<std::size_t>(i)];
+    const qsizetype end = i + 1 < atomCount() ? m_atomStarts[static_cast<std::size_t>(i + 1)]
+                                              : text().size();
+    return QStringView(text()).mid(start, end - start);
+}
+
+void LineDisplay::beginAtom() { m_atomStarts.push_back(text().size()); }
+
+void LineDisplay::addGlyph(GlyphId glyph, double x, QStringView text, double endX) {
+    m_glyphs.push_back(glyph);
+    m_glyphX.push_back(x);
+    m_glyphText.push_back(this->text().size());
+    m_textLine.append(text, x, endX);
+}
+
+void LineDisplay::addText(QStringView text, double x) { m_textLine.append(text, x, x); }
+
+void LineDisplay::setCharacterColor(qsizetype start, qsizetype length, const QColor& color) {
+    if (length > 0)
+        m_colorRuns.push_back({start, start + length, color});
+}
+
+QColor LineDisplay::colorOfGlyph(std::size_t glyph) const {
+    const qsizetype at = m_glyphText[glyph];
+    for (auto it = m_colorRuns.rbegin(); it != m_colorRuns.rend(); ++it) {
+        if (at >= it->start && at < it->end)
+            return it->color;
+    }
+    return textColor();
+}
+
+void LineDisplay::draw(QPainter& painter, QPointF origin) const {
+    if (m_glyphs.empty())
+        return;
+    const QRawFont raw = m_font.rawFont();
+    const QPointF base = toPainter(origin, position());
+    // One glyph run per stretch of one colour.
+    std::size_t begin = 0;
+    while (begin < m_glyphs.size()) {
+        const QColor color = colorOfGlyph(begin);
+        std::size_t end = begin + 1;
+        while (end < m_glyphs.size() && colorOfGlyph(end) == color)
+            ++end;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        indexes.reserve(static_cast<qsizetype>(end - begin));
+        positions.reserve(static_cast<qsizetype>(end - begin));
+        for (std::size_t i = begin; i < end; ++i) {
+            indexes.push_back(m_glyphs[i]);
+            positions.push_back({m_glyphX[i], 0});
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        painter.setPen(color);
+        painter.drawGlyphRun(base, run);
+        begin = end;
+    }
+}
+
+} // namespace pellwick

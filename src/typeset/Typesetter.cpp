@@ -1,0 +1,912 @@
+#include "typeset/Typesetter.h"
+
+#include "typeset/CompositeDisplay.h"
+#include "typeset/GlyphStretcher.h"
+#include "typeset/LineDisplay.h"
+#include "typeset/MathAlphabet.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace pellwick {
+
+namespace {
+
+using MC = MathConstant;
+
+// TeX's atom classes, which decide the space between neighbours.
+enum class SpaceClass : quint8 { Ord, Op, Bin, Rel, Open, Close, Punct, Inner, None };
+
+// TeX's table of spaces between classes (The TeXbook, chapter 18): 1 thin, 2 medium, 3 thick;
+// negative entries apply in display and text styles only.
+constexpr std::array<std::array<qint8, 8>, 8> spaceTable{{
+    // ord op bin rel open close punct inner
+    {0, 1, -2, -3, 0, 0, 0, -1},       // ord
+    {1, 1, 0, -3, 0, 0, 0, -1},        // op
+    {-2, -2, 0, 0, -2, 0, 0, -2},      // bin
+    {-3, -3, 0, 0, -3, 0, 0, -3},      // rel
+    {0, 0, 0, 0, 0, 0, 0, 0},          // open
+    {0, 1, -2, -3, 0, 0, 0, -1},       // close
+    {-1, -1, 0, -1, -1, -1, -1, -1},   // punct
+    {-1, 1, -2, -3, -1, 0, -1, -1},    // inner
+}};
+constexpr std::array<double, 4> spaceInMu{0, 3, 4, 5};
+
+bool isScriptStyle(LineStyle s) { return s == LineStyle::Script || s == LineStyle::ScriptScript; }
+
+double spaceBetween(SpaceClass left, SpaceClass right, LineStyle style) {
+    if (left == SpaceClass::None || right == SpaceClass::None)
+        return 0;
+    const int entry = spaceTable[static_cast<int>(left)][static_cast<int>(right)];
+    if (entry < 0 && isScriptStyle(style))
+        return 0;
+    return spaceInMu[static_cast<std::size_t>(std::abs(entry))];
+}
+
+SpaceClass naturalClass(const MathAtom& atom) {
+    switch (atom.type()) {
+    case MathAtomType::LargeOperator:
+        return SpaceClass::Op;
+    case MathAtomType::BinaryOperator:
+        return SpaceClass::Bin;
+    case MathAtomType::Relation:
+        return SpaceClass::Rel;
+    case MathAtomType::Open:
+        return SpaceClass::Open;
+    case MathAtomType::Close:
+        return SpaceClass::Close;
+    case MathAtomType::Punctuation:
+        return SpaceClass::Punct;
+    case MathAtomType::Fraction:
+        return SpaceClass::Inner;
+    case MathAtomType::Inner:
+        return atom.as<InnerAtom>()->hasBoundaries() ? SpaceClass::Inner : SpaceClass::Ord;
+    case MathAtomType::Space:
+    case MathAtomType::Style:
+        return SpaceClass::None;
+    default:
+        return SpaceClass::Ord;
+    }
+}
+
+// The classes of a list's atoms, with TeX's demotion of binary operators that have nothing to
+// operate on (at the start, after an operator, relation, opening or punctuation, or before a
+// relation, closing or punctuation) to ordinary symbols.
+void classify(const MathList& list, std::vector<SpaceClass>& out) {
+    out.resize(static_cast<std::size_t>(list.size()));
+    SpaceClass previous = SpaceClass::None;
+    std::size_t previousAt = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        SpaceClass c = naturalClass(*list.atoms()[i]);
+        if (c == SpaceClass::None) {
+            out[i] = c;
+            continue;
+        }
+        if (c == SpaceClass::Bin &&
+            (previous == SpaceClass::None || previous == SpaceClass::Bin ||
+             previous == SpaceClass::Op || previous == SpaceClass::Rel ||
+             previous == SpaceClass::Open || previous == SpaceClass::Punct))
+            c = SpaceClass::Ord;
+        if ((c == SpaceClass::Rel || c == SpaceClass::Close || c == SpaceClass::Punct) &&
+            previous == SpaceClass::Bin)
+            out[previousAt] = SpaceClass::Ord;
+        out[i] = c;
+        previous = c;
+        previousAt = i;
+    }
+    if (previous == SpaceClass::Bin)
+        out[previousAt] = SpaceClass::Ord;
+}
+
+// Atoms set as text in a line display.
+bool isCharacterType(MathAtomType t) {
+    switch (t) {
+    case MathAtomType::Ordinary:
+    case MathAtomType::Number:
+    case MathAtomType::Variable:
+    case MathAtomType::BinaryOperator:
+    case MathAtomType::UnaryOperator:
+    case MathAtomType::Relation:
+    case MathAtomType::Open:
+    case MathAtomType::Close:
+    case MathAtomType::Punctuation:
+    case MathAtomType::Placeholder:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LineStyle scriptStyleOf(LineStyle s) {
+    return (s == LineStyle::Display || s == LineStyle::Text) ? LineStyle::Script
+                                                              : LineStyle::ScriptScript;
+}
+LineStyle fractionStyleOf(LineStyle s) {
+    switch (s) {
+    case LineStyle::Display:
+        return LineStyle::Text;
+    case LineStyle::Text:
+        return LineStyle::Script;
+    default:
+        return LineStyle::ScriptScript;
+    }
+}
+
+// Decodes the code point at `i` of `s` and moves `i` past it.
+char32_t nextCodePoint(QStringView s, qsizetype& i) {
+    const QChar c = s[i++];
+    if (c.isHighSurrogate() && i < s.size() && s[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, s[i++]);
+    return c.unicode();
+}
+
+// Delimiter names that the reader may leave in a nucleus, and the characters they draw.
+char32_t delimiterCodePoint(QStringView nucleus) {
+    if (nucleus.isEmpty() || nucleus == u".")
+        return 0;
+    qsizetype i = 0;
+    const char32_t c = nextCodePoint(nucleus, i);
+    switch (c) {
+    case '<':
+        return 0x27E8;
+    case '>':
+        return 0x27E9;
+    default:
+        return c;
+    }
+}
+
+// The three fonts of a layout: text size and the two script sizes.
+struct FontSet {
+    MathFont text, script, scriptScript;
+
+    explicit FontSet(const MathFont& base)
+        : text(base),
+          script(base.withSize(base.size() * base.constant(MC::ScriptPercentScaleDown) / 100.0)),
+          scriptScript(base.withSize(base.size() *
+                                     base.constant(MC::ScriptScriptPercentScaleDown) / 100.0)) {}
+
+    const MathFont& forStyle(LineStyle s) const {
+        switch (s) {
+        case LineStyle::Script:
+            return script;
+        case LineStyle::ScriptScript:
+            return scriptScript;
+        default:
+            return text;
+        }
+    }
+};
+
+struct Style {
+    LineStyle style = LineStyle::Display;
+    bool cramped = false;
+
+    Style script() const { return {scriptStyleOf(style), cramped}; }
+    Style subscript() const { return {scriptStyleOf(style), true}; }
+    Style numerator() const { return {fractionStyleOf(style), cramped}; }
+    Style denominator() const { return {fractionStyleOf(style), true}; }
+    Style crampedStyle() const { return {style, true}; }
+};
+
+// What the scripts of an atom attach to.
+struct Nucleus {
+    double ascent = 0, descent = 0;
+    double italicCorrection = 0;
+    GlyphId glyph = 0;       // a single glyph nucleus, for math kerning
+    bool isCharacter = false; // TeX's character box: scripts start from the baseline
+    bool isLargeOperator = false;
+};
+
+class ListBuilder {
+public:
+    ListBuilder(const FontSet& fonts, Style style, int depth, double middleHeight = 0)
+        : m_fonts(fonts), m_style(style), m_depth(depth), m_middleHeight(middleHeight),
+          m_font(&fonts.forStyle(style.style)), m_out(std::make_unique<MathListDisplay>()) {}
+
+    std::unique_ptr<MathListDisplay> build(const MathList& list);
+
+private:
+    const MathFont& font() const { return *m_font; }
+    std::unique_ptr<MathListDisplay> sublist(const MathList& list, Style style,
+                                             double middleHeight = 0) const;
+
+    void addCharacterAtom(const MathList& list, qsizetype i);
+    void flushLine();
+    void place(DisplayPtr display, qsizetype i);
+    void addScripts(const MathAtom& atom, qsizetype i, const Nucleus& nucleus);
+
+    DisplayPtr makeFraction(const FractionAtom& atom);
+    DisplayPtr makeRadical(const RadicalAtom& atom);
+    DisplayPtr makeLargeOperator(const LargeOperatorAtom& atom, Nucleus& nucleus);
+    DisplayPtr makeInner(const InnerAtom& atom);
+    DisplayPtr makeColor(const ColorAtom& atom);
+    DisplayPtr makeAccent(const AccentAtom& atom, Nucleus& nucleus);
+    DisplayPtr makeBar(const LineAtom& atom);
+    DisplayPtr makeTable(const TableAtom& atom);
+    DisplayPtr makeDelimiter(char32_t c, double height) const;
+    DisplayPtr makeSizedDelimiter(const MathAtom& atom) const;
+    std::unique_ptr<LineDisplay> makeText(QStringView text, FontStyle style) const;
+
+    const FontSet& m_fonts;
+    Style m_style;
+    int m_depth;
+    double m_middleHeight;
+    const MathFont* m_font;
+    std::unique_ptr<MathListDisplay> m_out;
+    std::unique_ptr<LineDisplay> m_line;
+    qsizetype m_lineStart = 0;
+    double m_x = 0;
+    std::vector<SpaceClass> m_classes;
+};
+
+std::unique_ptr<MathListDisplay> ListBuilder::sublist(const MathList& list, Style style,
+                                                      double middleHeight) const {
+    if (m_depth >= Typesetter::maxNestingDepth)
+        return std::make_unique<MathListDisplay>();
+    return ListBuilder(m_fonts, style, m_depth + 1, middleHeight).build(list);
+}
+
+std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
+    classify(list, m_classes);
+    SpaceClass previous = SpaceClass::None;
+    const qsizetype n = list.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const MathAtom& atom = *list.at(i);
+        const SpaceClass cls = m_classes[static_cast<std::size_t>(i)];
+        if (cls != SpaceClass::None) {
+            m_x += spaceBetween(previous, cls, m_style.style) * font().mu();
+            previous = cls;
+        }
+        const MathAtomType type = atom.type();
+        if (isCharacterType(type) && atom.delimiterSize() == 0) {
+            addCharacterAtom(list, i);
+            continue;
+        }
+        flushLine();
+        Nucleus nucleus;
+        DisplayPtr display;
+        switch (type) {
+        case MathAtomType::Space:
+            m_x += atom.as<SpaceAtom>()->amount() * font().mu();
+            continue;
+        case MathAtomType::Style:
+            m_style = {atom.as<StyleAtom>()->style(), m_style.cramped};
+            m_font = &m_fonts.forStyle(m_style.style);
+            continue;
+        case MathAtomType::Fraction:
+            display = makeFraction(*atom.as<FractionAtom>());
+            break;
+        case MathAtomType::Radical:
+            display = makeRadical(*atom.as<RadicalAtom>());
+            break;
+        case MathAtomType::LargeOperator:
+            display = makeLargeOperator(*atom.as<LargeOperatorAtom>(), nucleus);
+            break;
+        case MathAtomType::Inner:
+            display = makeInner(*atom.as<InnerAtom>());
+            break;
+        case MathAtomType::Color:
+            display = makeColor(*atom.as<ColorAtom>());
+            break;
+        case MathAtomType::Accent:
+            display = makeAccent(*atom.as<AccentAtom>(), nucleus);
+            break;
+        case MathAtomType::Overline:
+        case MathAtomType::Underline:
+            display = makeBar(*atom.as<LineAtom>());
+            break;
+        case MathAtomType::Table:
+            display = makeTable(*atom.as<TableAtom>());
+            break;
+        case MathAtomType::Boundary:
+            display = makeDelimiter(delimiterCodePoint(atom.nucleus()), m_middleHeight);
+            break;
+        default: // a character atom drawn at a \big size
+            display = makeSizedDelimiter(atom);
+            break;
+        }
+        if (!display)
+            continue;
+        if (nucleus.ascent == 0 && nucleus.descent == 0) {
+            nucleus.ascent = display->ascent();
+            nucleus.descent = display->descent();
+        }
+        const Display* placed = display.get();
+        place(std::move(display), i);
+        if (atom.hasScripts()) {
+            addScripts(atom, i, nucleus);
+            // The display itself carries the scripts.
+            const_cast<Display*>(placed)->setHasScript(true);
+        }
+    }
+    flushLine();
+    m_out->fitToSubDisplays();
+    m_out->setWidth(std::max(m_out->width(), m_x));
+    m_out->setRange({0, n});
+    return std::move(m_out);
+}
+
+void ListBuilder::place(DisplayPtr display, qsizetype i) {
+    display->setRange({i, 1});
+    display->setPosition({m_x, 0});
+    m_x += display->width();
+    m_out->addSubDisplay(std::move(display));
+}
+
+void ListBuilder::flushLine() {
+    if (!m_line)
+        return;
+    m_line->setRange({m_lineStart, m_line->atomCount()});
+    m_out->addSubDisplay(std::move(m_line));
+}
+
+void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
+    const MathAtom& atom = *list.at(i);
+    const MathFont& f = font();
+    if (!m_line) {
+        m_line = std::make_unique<LineDisplay>(f);
+        m_line->setPosition({m_x, 0});
+        m_lineStart = i;
+    }
+    LineDisplay& line = *m_line;
+    double x = m_x - line.position().x();
+    line.beginAtom();
+
+    const QStringView text(atom.nucleus());
+    const FontStyle style = atom.type() == MathAtomType::Number && atom.fontStyle() == FontStyle::Default
+                                ? FontStyle::Roman
+                                : atom.fontStyle();
+    Nucleus nucleus;
+    nucleus.isCharacter = true;
+    double ascent = line.ascent(), descent = line.descent();
+    qsizetype at = 0;
+    GlyphId last = 0;
+    bool lastSlanted = false;
+    while (at < text.size()) {
+        const qsizetype start = at;
+        const char32_t c = nextCodePoint(text, at);
+        GlyphId g = f.glyphFor(styledCodePoint(c, style));
+        if (g == 0)
+            g = f.glyphFor(c);
+        double advance = f.advance(g);
+        if (c == ' ' && style == FontStyle::Text)
+            advance = f.size() / 3; // an interword space of text
+        line.addGlyph(g, x, text.mid(start, at - start), x + advance);
+        x += advance;
+        ascent = std::max(ascent, f.ascent(g));
+        descent = std::max(descent, f.descent(g));
+        nucleus.ascent = std::max(nucleus.ascent, f.ascent(g));
+        nucleus.descent = std::max(nucleus.descent, f.descent(g));
+        last = g;
+        lastSlanted = isSlanted(c, style);
+    }
+    if (text.isEmpty())
+        line.addText({}, x);
+    nucleus.glyph = at > 0 && text.size() <= 2 ? last : 0;
+    nucleus.italicCorrection = f.italicCorrection(last);
+
+    // A slanted letter followed by an upright one gets its italic correction, so the two do not
+    // collide; scripts use it to place the superscript instead.
+    if (lastSlanted && !atom.hasScripts()) {
+        bool nextSlanted = false;
+        if (i + 1 < list.size()) {
+            const MathAtom& next = *list.at(i + 1);
+            if (isCharacterType(next.type()) && !next.nucleus().isEmpty()) {
+                qsizetype j = 0;
+                nextSlanted = isSlanted(nextCodePoint(next.nucleus(), j), next.fontStyle());
+            }
+        }
+        if (!nextSlanted)
+            x += nucleus.italicCorrection;
+    }
+    line.setWidth(x);
+    line.setAscent(ascent);
+    line.setDescent(descent);
+    m_x = line.position().x() + x;
+
+    if (atom.hasScripts()) {
+        line.setHasScript(true);
+        flushLine();
+        addScripts(atom, i, nucleus);
+    }
+}
+
+void ListBuilder::addScripts(const MathAtom& atom, qsizetype i, const Nucleus& nucleus) {
+    const MathFont& f = font();
+    const MathList* sup = atom.superscript();
+    const MathList* sub = atom.subscript();
+    std::unique_ptr<MathListDisplay> supDisplay, subDisplay;
+    if (sup)
+        supDisplay = sublist(*sup, m_style.script());
+    if (sub)
+        subDisplay = sublist(*sub, m_style.subscript());
+
+    // Shifts from the nucleus: TeX starts a character's scripts at its baseline, a box's at its
+    // top and bottom less the font's drops.
+    double up = 0, down = 0;
+    if (!nucleus.isCharacter) {
+        up = nucleus.ascent - f.constant(MC::SuperscriptBaselineDropMax);
+        down = nucleus.descent + f.constant(MC::SubscriptBaselineDropMin);
+    }
+    if (supDisplay) {
+        up = std::max(up, f.constant(m_style.cramped ? MC::SuperscriptShiftUpCramped
+                                                     : MC::SuperscriptShiftUp));
+        up = std::max(up, f.constant(MC::SuperscriptBottomMin) + supDisplay->descent());
+    }
+    if (subDisplay && !supDisplay) {
+        down = std::max(down, f.constant(MC::SubscriptShiftDown));
+        down = std::max(down, subDisplay->ascent() - f.constant(MC::SubscriptTopMax));
+    } else if (subDisplay) {
+        down = std::max(down, f.constant(MC::SubscriptShiftDown));
+        const double gap = (up - supDisplay->descent()) - (subDisplay->ascent() - down);
+        const double minGap = f.constant(MC::SubSuperscriptGapMin);
+        if (gap < minGap) {
+            down += minGap - gap;
+            const double lift =
+                f.constant(MC::SuperscriptBottomMaxWithSubscript) - (up - supDisplay->descent());
+            if (lift > 0) {
+                up += lift;
+                down -= lift;
+            }
+        }
+    }
+
+    // Horizontal: the superscript clears the nucleus's slant; math kerning tucks both scripts
+    // into the nucleus's corners.
+    const double end = m_x;
+    double supX = end, subX = end;
+    if (nucleus.isLargeOperator) {
+        subX -= nucleus.italicCorrection;
+    } else {
+        supX += nucleus.italicCorrection;
+    }
+    if (nucleus.glyph != 0) {
+        // The kern at the nucleus's corner, read at the script's near edge and at the nucleus's
+        // far edge; the larger (less tucked) of the two is safe.
+        if (supDisplay) {
+            const double k = std::max(f.kern(nucleus.glyph, KernCorner::TopRight, nucleus.ascent),
+                                      f.kern(nucleus.glyph, KernCorner::TopRight,
+                                             up - supDisplay->descent()));
+            supX += k;
+        }
+        if (subDisplay) {
+            const double k = std::max(f.kern(nucleus.glyph, KernCorner::BottomRight, -nucleus.descent),
+                                      f.kern(nucleus.glyph, KernCorner::BottomRight,
+                                             subDisplay->ascent() - down));
+            subX += k;
+        }
+    }
+    const double space = f.constant(MC::SpaceAfterScript);
+    double right = end;
+    if (supDisplay) {
+        supDisplay->setLineType(MathListDisplay::LineType::Superscript);
+        supDisplay->setIndex(i);
+        supDisplay->setPosition({supX, up});
+        right = std::max(right, supX + supDisplay->width());
+        m_out->addSubDisplay(std::move(supDisplay));
+    }
+    if (subDisplay) {
+        subDisplay->setLineType(MathListDisplay::LineType::Subscript);
+        subDisplay->setIndex(i);
+        subDisplay->setPosition({subX, -down});
+        right = std::max(right, subX + subDisplay->width());
+        m_out->addSubDisplay(std::move(subDisplay));
+    }
+    m_x = right + space;
+}
+
+DisplayPtr ListBuilder::makeFraction(const FractionAtom& atom) {
+    Style style = m_style;
+    if (atom.forcedStyle())
+        style.style = *atom.forcedStyle();
+    const MathFont& f = m_fonts.forStyle(style.style);
+    const bool display = style.style == LineStyle::Display;
+    auto num = sublist(atom.numerator(), style.numerator());
+    auto den = sublist(atom.denominator(), style.denominator());
+
+    const double axis = f.axisHeight();
+    double numShift = 0, denShift = 0, thickness = 0;
+    if (atom.hasRule()) {
+        thickness = f.constant(MC::FractionRuleThickness);
+        numShift = f.constant(display ? MC::FractionNumeratorDisplayStyleShiftUp
+                                      : MC::FractionNumeratorShiftUp);
+        denShift = f.constant(display ? MC::FractionDenominatorDisplayStyleShiftDown
+                                      : MC::FractionDenominatorShiftDown);
+        const double numGap = f.constant(display ? MC::FractionNumDisplayStyleGapMin
+                                                 : MC::FractionNumeratorGapMin);
+        const double denGap = f.constant(display ? MC::FractionDenomDisplayStyleGapMin
+                                                 : MC::FractionDenominatorGapMin);
+        numShift = std::max(numShift, axis + thickness / 2 + numGap + num->descent());
+        denShift = std::max(denShift, den->ascent() + denGap - (axis - thickness / 2));
+    } else {
+        numShift = f.constant(display ? MC::StackTopDisplayStyleShiftUp : MC::StackTopShiftUp);
+        denShift = f.constant(display ? MC::StackBottomDisplayStyleShiftDown
+                                      : MC::StackBottomShiftDown);
+        const double gap = f.constant(display ? MC::StackDisplayStyleGapMin : MC::StackGapMin);
+        const double clearance = (numShift - num->descent()) - (den->ascent() - denShift);
+        if (clearance < gap) {
+            numShift += (gap - clearance) / 2;
+            denShift += (gap - clearance) / 2;
+        }
+    }
+
+    auto fraction = std::make_unique<FractionDisplay>();
+    const bool delimited = !atom.leftDelimiter().isEmpty() || !atom.rightDelimiter().isEmpty();
+    // TeX pads a fraction with the null delimiter space on each side.
+    const double pad = f.size() * 0.12;
+    const double inner = std::max(num->width(), den->width());
+    double left = pad;
+    std::unique_ptr<Display> open, close;
+    if (delimited) {
+        const double height = std::max(numShift + num->ascent() - axis,
+                                       denShift + den->descent() + axis) * 2;
+        const double minimum = f.size() * (display ? 2.39 : 1.01);
+        open = makeDelimiter(delimiterCodePoint(atom.leftDelimiter()), std::max(height, minimum));
+        close = makeDelimiter(delimiterCodePoint(atom.rightDelimiter()), std::max(height, minimum));
+        left = open ? open->width() : pad;
+    }
+    const double numX = left + (inner - num->width()) / 2;
+    const double denX = left + (inner - den->width()) / 2;
+    fraction->setParts(std::move(num), {numX, numShift}, std::move(den), {denX, -denShift}, axis,
+                       thickness, left, inner);
+    if (open)
+        fraction->addDelimiter(std::move(open), {0, 0});
+    if (close)
+        fraction->addDelimiter(std::move(close), {left + inner, 0});
+    fraction->finish();
+    if (!close)
+        fraction->setWidth(left + inner + pad);
+    return fraction;
+}
+
+DisplayPtr ListBuilder::makeRadical(const RadicalAtom& atom) {
+    const MathFont& f = font();
+    const bool display = m_style.style == LineStyle::Display;
+    auto radicand = sublist(atom.radicand(), m_style.crampedStyle());
+    double gap = f.constant(display ? MC::RadicalDisplayStyleVerticalGap : MC::RadicalVerticalGap);
+    const double rule = f.constant(MC::RadicalRuleThickness);
+    const double needed = radicand->ascent() + radicand->descent() + gap + rule;
+    auto sign = GlyphStretcher(f).vertical(f.glyphFor(0x221A), needed);
+    const double signHeight = sign->ascent() + sign->descent();
+    if (signHeight > needed)
+        gap += (signHeight - needed) / 2;
+    // The sign's top meets the top of the rule.
+    const double ruleTop = radicand->ascent() + gap + rule;
+    sign->shiftDown(sign->ascent() - ruleTop);
+
+    auto radical = std::make_unique<RadicalDisplay>();
+    double signX = 0;
+    if (atom.degree()) {
+        auto degree = sublist(*atom.degree(), {LineStyle::ScriptScript, true});
+        const double before = f.constant(MC::RadicalKernBeforeDegree);
+        const double after = f.constant(MC::RadicalKernAfterDegree);
+        const double raise = signHeight * f.constant(MC::RadicalDegreeBottomRaisePercent) / 100.0;
+        signX = std::max(0.0, before + degree->width() + after);
+        const double degreeY = -sign->descent() + raise + degree->descent();
+        radical->setDegree(std::move(degree), {before, degreeY});
+    }
+    const double radicandX = signX + sign->width();
+    const double radicandWidth = radicand->width();
+    radical->setSign(std::move(sign), {signX, 0});
+    radical->setRadicand(std::move(radicand), {radicandX, 0});
+    radical->addBar(QRectF(radicandX, ruleTop - rule, radicandWidth, rule));
+    radical->finish();
+    radical->setAscent(std::max(radical->ascent(), ruleTop + f.constant(MC::RadicalExtraAscender)));
+    return radical;
+}
+
+std::unique_ptr<LineDisplay> ListBuilder::makeText(QStringView text, FontStyle style) const {
+    const MathFont& f = font();
+    auto line = std::make_unique<LineDisplay>(f);
+    line->beginAtom();
+    double x = 0, ascent = 0, descent = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype start = at;
+        const char32_t c = nextCodePoint(text, at);
+        GlyphId g = f.glyphFor(styledCodePoint(c, style));
+        if (g == 0)
+            g = f.glyphFor(c);
+        line->addGlyph(g, x, text.mid(start, at - start), x + f.advance(g));
+        x += f.advance(g);
+        ascent = std::max(ascent, f.ascent(g));
+        descent = std::max(descent, f.descent(g));
+    }
+    line->setWidth(x);
+    line->setAscent(ascent);
+    line->setDescent(descent);
+    return line;
+}
+
+DisplayPtr ListBuilder::makeLargeOperator(const LargeOperatorAtom& atom, Nucleus& nucleus) {
+    const MathFont& f = font();
+    const bool display = m_style.style == LineStyle::Display;
+    QStringView text(atom.nucleus());
+    qsizetype at = 0;
+    const char32_t first = text.isEmpty() ? 0 : nextCodePoint(text, at);
+    const bool symbol = at == text.size() && first != 0 && !QChar::isLetter(first);
+
+    DisplayPtr op;
+    if (symbol) {
+        const GlyphId g = f.glyphFor(first);
+        std::unique_ptr<GlyphDisplay> glyph;
+        if (display) {
+            glyph = GlyphStretcher(f).vertical(g, f.constant(MC::DisplayOperatorMinHeight));
+        } else {
+            glyph = std::make_unique<GlyphDisplay>(f, g);
+        }
+        // Large operators are centred on the axis.
+        glyph->shiftDown((glyph->ascent() - glyph->descent()) / 2 - f.axisHeight());
+        const GlyphId shown = glyph->pieces().size() == 1 ? glyph->pieces().front().glyph : g;
+        nucleus.italicCorrection = f.italicCorrection(shown);
+        nucleus.glyph = 0;
+        nucleus.isLargeOperator = true;
+        op = std::move(glyph);
+    } else {
+        op = makeText(text, FontStyle::Roman);
+    }
+    nucleus.ascent = op->ascent();
+    nucleus.descent = op->descent();
+
+    const bool limits = atom.limits() == OperatorLimits::Always ||
+                        (atom.limits() == OperatorLimits::DisplayOnly && display);
+    if (!limits || !atom.hasScripts())
+        return op;
+
+    // Limits above and below: the scripts are taken here and not set beside the operator.
+    auto result = std::make_unique<LargeOperatorDisplay>();
+    std::unique_ptr<MathListDisplay> upper, lower;
+    if (atom.superscript())
+        upper = sublist(*atom.superscript(), m_style.script());
+    if (atom.subscript())
+        lower = sublist(*atom.subscript(), m_style.subscript());
+    const double width = std::max({op->width(), upper ? upper->width() : 0.0,
+                                   lower ? lower->width() : 0.0});
+    const double italic = symbol ? nucleus.italicCorrection : 0;
+    const double opAscent = op->ascent(), opDescent = op->descent(), opWidth = op->width();
+    result->setNucleus(std::move(op), {(width - opWidth) / 2, 0});
+    if (upper) {
+        const double gap = std::max(f.constant(MC::UpperLimitGapMin),
+                                    f.constant(MC::UpperLimitBaselineRiseMin) - upper->descent());
+        const double y = opAscent + gap + upper->descent();
+        const double x = (width - upper->width()) / 2 + italic / 2;
+        result->setUpperLimit(std::move(upper), {x, y});
+    }
+    if (lower) {
+        const double gap = std::max(f.constant(MC::LowerLimitGapMin),
+                                    f.constant(MC::LowerLimitBaselineDropMin) - lower->ascent());
+        const double y = -(opDescent + gap + lower->ascent());
+        const double x = (width - lower->width()) / 2 - italic / 2;
+        result->setLowerLimit(std::move(lower), {x, y});
+    }
+    result->finish();
+    result->setWidth(std::max(result->width(), width));
+    nucleus = {};
+    return result;
+}
+
+DisplayPtr ListBuilder::makeDelimiter(char32_t c, double height) const {
+    const MathFont& f = font();
+    if (c == 0) {
+        // An empty delimiter (".") keeps TeX's null delimiter space.
+        auto empty = std::make_unique<GlyphDisplay>(f, std::vector<GlyphDisplay::Piece>{});
+        empty->setWidth(f.size() * 0.12);
+        return empty;
+    }
+    const GlyphId g = f.glyphFor(c);
+    auto glyph = GlyphStretcher(f).vertical(g, height);
+    glyph->shiftDown((glyph->ascent() - glyph->descent()) / 2 - f.axisHeight());
+    return glyph;
+}
+
+DisplayPtr ListBuilder::makeSizedDelimiter(const MathAtom& atom) const {
+    // \big, \Big, \bigg, \Bigg: TeX's sizes of 1.2, 1.8, 2.4 and 3 em.
+    static constexpr std::array<double, 5> sizes{0, 1.2, 1.8, 2.4, 3.0};
+    return makeDelimiter(delimiterCodePoint(atom.nucleus()),
+                         font().size() * sizes[static_cast<std::size_t>(atom.delimiterSize())]);
+}
+
+DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {
+    const MathFont& f = font();
+    auto inner = sublist(atom.innerList(), m_style);
+    auto result = std::make_unique<InnerDisplay>();
+    if (!atom.hasBoundaries()) {
+        result->setInner(std::move(inner), {0, 0});
+        result->finish();
+        return result;
+    }
+    // TeX's rule for \left and \right: cover the list around the axis, allowing a small
+    // shortfall.
+    const double axis = f.axisHeight();
+    const double delta = std::max(inner->ascent() - axis, inner->descent() + axis);
+    const double height = std::max(delta / 500.0 * 901.0, 2 * delta - f.size() * 0.5);
+    const bool hasMiddle = std::any_of(atom.innerList().begin(), atom.innerList().end(),
+                                       [](const auto& a) { return a->type() == MathAtomType::Boundary; });
+    if (hasMiddle)
+        inner = sublist(atom.innerList(), m_style, height);
+
+    auto delimiter = [&](const MathAtom* boundary) {
+        return makeDelimiter(boundary ? delimiterCodePoint(boundary->nucleus()) : 0, height);
+    };
+    DisplayPtr left = delimiter(atom.leftBoundary());
+    DisplayPtr right = delimiter(atom.rightBoundary());
+    const double leftWidth = left->width();
+    const double innerWidth = inner->width();
+    result->setLeft(std::move(left), {0, 0});
+    result->setInner(std::move(inner), {leftWidth, 0});
+    result->setRight(std::move(right), {leftWidth + innerWidth, 0});
+    result->finish();
+    return result;
+}
+
+DisplayPtr ListBuilder::makeColor(const ColorAtom& atom) {
+    auto inner = sublist(atom.innerList(), m_style);
+    auto result = std::make_unique<InnerDisplay>();
+    result->setInner(std::move(inner), {0, 0});
+    result->finish();
+    const QColor color = QColor::fromString(atom.color());
+    if (color.isValid())
+        result->setLocalTextColor(color);
+    return result;
+}
+
+DisplayPtr ListBuilder::makeAccent(const AccentAtom& atom, Nucleus& nucleus) {
+    const MathFont& f = font();
+    auto base = sublist(atom.innerList(), m_style.crampedStyle());
+    QStringView text(atom.nucleus());
+    qsizetype at = 0;
+    const char32_t c = text.isEmpty() ? 0x0302 : nextCodePoint(text, at);
+    const GlyphId accentGlyph = f.glyphFor(c);
+
+    // A single-glyph base gives its own attachment point; anything else is accented in the
+    // middle.
+    double attach = base->width() / 2;
+    if (atom.innerList().size() == 1 && base->subDisplays().size() == 1 &&
+        base->subDisplays().front()->kind() == Display::Kind::Line) {
+        const auto* line = static_cast<const LineDisplay*>(base->subDisplays().front().get());
+        if (line->glyphs().size() == 1)
+            attach = line->position().x() + line->glyphX().front() +
+                     f.topAccent(line->glyphs().front());
+        nucleus.isCharacter = true;
+        nucleus.italicCorrection = line->glyphs().size() == 1
+                                       ? f.italicCorrection(line->glyphs().front())
+                                       : 0;
+    }
+    auto accent = GlyphStretcher(f).horizontal(accentGlyph, base->width(), atom.isStretchy());
+    const GlyphId shown = accent->pieces().size() == 1 ? accent->pieces().front().glyph : accentGlyph;
+    const double accentAttach =
+        accent->isAssembly() ? accent->width() / 2 : f.topAccent(shown);
+    // The font draws accents to sit over a letter of x-height; taller bases lift them.
+    const double lift = std::max(0.0, base->ascent() - f.constant(MC::AccentBaseHeight));
+    double accentX = attach - accentAttach;
+    double baseX = 0;
+    if (accentX < 0) {
+        baseX = -accentX;
+        accentX = 0;
+    }
+    const double baseWidth = base->width();
+    auto result = std::make_unique<AccentDisplay>();
+    result->setAccentee(std::move(base), {baseX, 0});
+    result->setAccent(std::move(accent), {accentX, lift});
+    result->finish();
+    // The accent does not widen its base: neighbours keep their distance.
+    result->setWidth(baseX + baseWidth);
+    return result;
+}
+
+DisplayPtr ListBuilder::makeBar(const LineAtom& atom) {
+    const MathFont& f = font();
+    auto result = std::make_unique<BarDisplay>();
+    if (atom.type() == MathAtomType::Overline) {
+        auto inner = sublist(atom.innerList(), m_style.crampedStyle());
+        const double t = f.constant(MC::OverbarRuleThickness);
+        const double y = inner->ascent() + f.constant(MC::OverbarVerticalGap);
+        const double w = inner->width();
+        result->setInner(std::move(inner), {0, 0});
+        result->addBar(QRectF(0, y, w, t));
+        result->finish();
+        result->setAscent(y + t + f.constant(MC::OverbarExtraAscender));
+    } else {
+        auto inner = sublist(atom.innerList(), m_style);
+        const double t = f.constant(MC::UnderbarRuleThickness);
+        const double y = -(inner->descent() + f.constant(MC::UnderbarVerticalGap) + t);
+        const double w = inner->width();
+        result->setInner(std::move(inner), {0, 0});
+        result->addBar(QRectF(0, y, w, t));
+        result->finish();
+        result->setDescent(-y + f.constant(MC::UnderbarExtraDescender));
+    }
+    return result;
+}
+
+DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
+    const MathFont& f = font();
+    const Style cellStyle{atom.cellStyle(), m_style.cramped};
+    const qsizetype rows = atom.rowCount();
+    const qsizetype columns = atom.columnCount();
+    std::vector<std::vector<std::unique_ptr<MathListDisplay>>> cells(static_cast<std::size_t>(rows));
+    std::vector<double> widths(static_cast<std::size_t>(columns), 0.0);
+    std::vector<double> ascents(static_cast<std::size_t>(rows), 0.0);
+    std::vector<double> descents(static_cast<std::size_t>(rows), 0.0);
+    // Rows are at least as tall as TeX's array strut: 0.7 and 0.3 of a 1.2 em baseline skip.
+    const MathFont& cf = m_fonts.forStyle(cellStyle.style);
+    const double strutAscent = 0.84 * cf.size(), strutDescent = 0.36 * cf.size();
+    for (qsizetype r = 0; r < rows; ++r) {
+        const auto& row = atom.row(r);
+        auto& out = cells[static_cast<std::size_t>(r)];
+        ascents[static_cast<std::size_t>(r)] = strutAscent;
+        descents[static_cast<std::size_t>(r)] = strutDescent;
+        for (const MathList& cell : row) {
+            out.push_back(sublist(cell, cellStyle));
+            const auto& d = out.back();
+            const std::size_t c = out.size() - 1;
+            widths[c] = std::max(widths[c], d->width());
+            ascents[static_cast<std::size_t>(r)] = std::max(ascents[static_cast<std::size_t>(r)], d->ascent());
+            descents[static_cast<std::size_t>(r)] = std::max(descents[static_cast<std::size_t>(r)], d->descent());
+        }
+    }
+    const double columnGap = atom.columnSpacing() * f.mu();
+    const double rowGap = atom.rowSpacing() * f.size() * 0.2;
+    std::vector<double> columnX(static_cast<std::size_t>(columns), 0.0);
+    double x = 0;
+    for (std::size_t c = 0; c < columnX.size(); ++c) {
+        columnX[c] = x;
+        x += widths[c] + (c + 1 < columnX.size() ? columnGap : 0);
+    }
+    const double totalWidth = x;
+    double totalHeight = 0;
+    for (qsizetype r = 0; r < rows; ++r)
+        totalHeight += ascents[static_cast<std::size_t>(r)] + descents[static_cast<std::size_t>(r)] + (r > 0 ? rowGap : 0);
+
+    // The table is centred on the axis; rows go down from its top.
+    auto table = std::make_unique<TableDisplay>();
+    double top = totalHeight / 2 + f.axisHeight();
+    for (qsizetype r = 0; r < rows; ++r) {
+        const std::size_t ri = static_cast<std::size_t>(r);
+        if (r > 0)
+            top -= rowGap;
+        const double baseline = top - ascents[ri];
+        for (std::size_t c = 0; c < cells[ri].size(); ++c) {
+            auto& cell = cells[ri][c];
+            const double slack = widths[c] - cell->width();
+            double cx = columnX[c];
+            switch (atom.alignment(static_cast<qsizetype>(c))) {
+            case ColumnAlignment::Left:
+                break;
+            case ColumnAlignment::Center:
+                cx += slack / 2;
+                break;
+            case ColumnAlignment::Right:
+                cx += slack;
+                break;
+            }
+            table->addCell(static_cast<int>(r), static_cast<int>(c), std::move(cell), {cx, baseline});
+        }
+        top = baseline - descents[ri];
+    }
+    table->finish();
+    table->setWidth(totalWidth);
+    table->setAscent(std::max(table->ascent(), totalHeight / 2 + f.axisHeight()));
+    table->setDescent(std::max(table->descent(), totalHeight / 2 - f.axisHeight()));
+    return table;
+}
+
+} // namespace
+
+std::unique_ptr<MathListDisplay> Typesetter::layout(const MathList& list, const MathFont& font,
+                                                    LineStyle style) {
+    if (!font.isValid())
+        return std::make_unique<MathListDisplay>();
+    double size = font.size();
+    if (!std::isfinite(size))
+        size = minFontSize;
+    size = std::clamp(size, minFontSize, maxFontSize);
+    const FontSet fonts(size == font.size() ? font : font.withSize(size));
+    return ListBuilder(fonts, {style, false}, 0).build(list);
+}
+
+} // namespace pellwick

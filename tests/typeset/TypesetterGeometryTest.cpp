@@ -1,0 +1,269 @@
+#include "LayoutFixtures.h"
+
+#include "typeset/CompositeDisplay.h"
+#include "typeset/GlyphDisplay.h"
+#include "typeset/LineDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace pellwick;
+using namespace pellwick::test;
+using MC = MathConstant;
+
+namespace {
+
+template <class T>
+const T* only(const MathListDisplay& list, Display::Kind kind) {
+    for (const auto& d : list.subDisplays())
+        if (d->kind() == kind)
+            return static_cast<const T*>(d.get());
+    return nullptr;
+}
+
+// The ink of a glyph display, y up, in its parent's space.
+std::pair<double, double> inkSpan(const GlyphDisplay& d) {
+    double low = 1e9, high = -1e9;
+    for (const auto& p : d.pieces()) {
+        const double y = d.position().y() + p.offset.y();
+        low = std::min(low, y - d.font().descent(p.glyph));
+        high = std::max(high, y + d.font().ascent(p.glyph));
+    }
+    return {low, high};
+}
+
+} // namespace
+
+TEST(TypesetterGeometry, FractionBarSitsOnTheAxisWithTheFontsGaps) {
+    struct Case {
+        LineStyle style;
+        MC numShift, denShift, numGap, denGap;
+    };
+    const Case cases[] = {
+        {LineStyle::Display, MC::FractionNumeratorDisplayStyleShiftUp,
+         MC::FractionDenominatorDisplayStyleShiftDown, MC::FractionNumDisplayStyleGapMin,
+         MC::FractionDenomDisplayStyleGapMin},
+        {LineStyle::Text, MC::FractionNumeratorShiftUp, MC::FractionDenominatorShiftDown,
+         MC::FractionNumeratorGapMin, MC::FractionDenominatorGapMin},
+    };
+    const MathFont font = mathFont(30);
+    for (const Case& c : cases) {
+        // A deep numerator (y has a descender) and a tall denominator (a nested fraction) push
+        // against the gaps.
+        MathList den;
+        den.append(fraction(charsList(u"1"), charsList(u"2")));
+        const auto root =
+            Typesetter::layout(listOf(fraction(charsList(u"y"), std::move(den))), font, c.style);
+        const auto* frac = only<FractionDisplay>(*root, Display::Kind::Fraction);
+        ASSERT_TRUE(frac);
+        const double t = font.constant(MC::FractionRuleThickness);
+        EXPECT_DOUBLE_EQ(frac->linePosition(), font.axisHeight());
+        EXPECT_DOUBLE_EQ(frac->lineThickness(), t);
+        ASSERT_EQ(frac->rules().size(), 1u);
+        EXPECT_NEAR(frac->rules()[0].y() + t / 2, font.axisHeight(), 1e-9);
+        // The bar spans the wider part.
+        EXPECT_NEAR(frac->rules()[0].width(),
+                    std::max(frac->numerator()->width(), frac->denominator()->width()), 1e-9);
+
+        const double numShift = frac->numerator()->position().y() - frac->position().y();
+        const double denShift = frac->position().y() - frac->denominator()->position().y();
+        EXPECT_GE(numShift, font.constant(c.numShift) - 1e-9);
+        EXPECT_GE(denShift, font.constant(c.denShift) - 1e-9);
+        const double numBottom = numShift - frac->numerator()->descent();
+        const double denTop = -denShift + frac->denominator()->ascent();
+        EXPECT_GE(numBottom - (font.axisHeight() + t / 2), font.constant(c.numGap) - 1e-9);
+        EXPECT_GE((font.axisHeight() - t / 2) - denTop, font.constant(c.denGap) - 1e-9);
+        // The denominator is pushed down by its height, so exactly to the gap.
+        EXPECT_NEAR((font.axisHeight() - t / 2) - denTop, font.constant(c.denGap), 1e-9);
+        // Both parts are centred over each other.
+        const double numCentre = frac->numerator()->position().x() + frac->numerator()->width() / 2;
+        const double denCentre =
+            frac->denominator()->position().x() + frac->denominator()->width() / 2;
+        EXPECT_NEAR(numCentre, denCentre, 1e-9);
+    }
+}
+
+TEST(TypesetterGeometry, ScriptsKeepTheirShiftsAndClearances) {
+    const MathFont font = mathFont(30);
+    const double scriptSize = 30 * font.constant(MC::ScriptPercentScaleDown) / 100.0;
+    struct Case {
+        bool sup, sub;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        auto x = MathAtomFactory::atomForCharacter('f');
+        if (c.sup)
+            x->setSuperscript(charsList(u"2"));
+        if (c.sub)
+            x->setSubscript(charsList(u"n"));
+        const auto root = Typesetter::layout(listOf(std::move(x)), font, LineStyle::Text);
+        const MathListDisplay* sup = nullptr;
+        const MathListDisplay* sub = nullptr;
+        const LineDisplay* base = nullptr;
+        for (const auto& d : root->subDisplays()) {
+            if (d->kind() == Display::Kind::Line)
+                base = static_cast<const LineDisplay*>(d.get());
+            if (d->kind() != Display::Kind::MathList)
+                continue;
+            const auto* s = static_cast<const MathListDisplay*>(d.get());
+            EXPECT_EQ(s->index(), 0);
+            (s->lineType() == MathListDisplay::LineType::Superscript ? sup : sub) = s;
+        }
+        ASSERT_TRUE(base);
+        EXPECT_TRUE(base->hasScript());
+        ASSERT_EQ(sup != nullptr, c.sup);
+        ASSERT_EQ(sub != nullptr, c.sub);
+        if (sup) {
+            const auto* digit = static_cast<const LineDisplay*>(sup->subDisplays().front().get());
+            EXPECT_DOUBLE_EQ(digit->font().size(), scriptSize);
+            EXPECT_GE(sup->position().y(), font.constant(MC::SuperscriptShiftUp) - 1e-9);
+            EXPECT_GE(sup->position().y() - sup->descent(),
+                      font.constant(MC::SuperscriptBottomMin) - 1e-9);
+            // The superscript clears the slant of the italic f.
+            EXPECT_GE(sup->position().x(), base->position().x() + base->width());
+        }
+        if (sub) {
+            EXPECT_LE(sub->position().y(), -font.constant(MC::SubscriptShiftDown) + 1e-9);
+            if (!sup) {
+                EXPECT_LE(sub->position().y() + sub->ascent(),
+                          font.constant(MC::SubscriptTopMax) + 1e-9);
+            }
+        }
+        if (sup && sub) {
+            const double gap =
+                (sup->position().y() - sup->descent()) - (sub->position().y() + sub->ascent());
+            EXPECT_GE(gap, font.constant(MC::SubSuperscriptGapMin) - 1e-9);
+            EXPECT_LT(sub->position().x(), sup->position().x());
+        }
+        // What follows the scripts starts after them and the space after scripts.
+        double right = 0;
+        for (const auto* s : {sup, sub})
+            if (s)
+                right = std::max(right, s->position().x() + s->width());
+        EXPECT_NEAR(root->width(), right + font.constant(MC::SpaceAfterScript), 1e-9);
+    }
+}
+
+TEST(TypesetterGeometry, RadicalKeepsItsGapRuleAndDegree) {
+    const MathFont font = mathFont(30);
+    for (bool withDegree : {false, true}) {
+        auto radical = std::make_unique<RadicalAtom>();
+        radical->setRadicand(charsList(u"x"));
+        if (withDegree)
+            radical->setDegree(charsList(u"3"));
+        const auto root = Typesetter::layout(listOf(std::move(radical)), font, LineStyle::Text);
+        const auto* r = only<RadicalDisplay>(*root, Display::Kind::Radical);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->rules().size(), 1u);
+        const QRectF bar = r->rules()[0];
+        const double t = font.constant(MC::RadicalRuleThickness);
+        EXPECT_DOUBLE_EQ(bar.height(), t);
+        const MathListDisplay* radicand = r->radicand();
+        EXPECT_GE(bar.y() - radicand->ascent(), font.constant(MC::RadicalVerticalGap) - 1e-9);
+        // The bar covers the radicand and starts where the sign ends.
+        const auto* sign = static_cast<const GlyphDisplay*>(r->radicalSign());
+        EXPECT_NEAR(r->position().x() + bar.x(), sign->position().x() + sign->width(), 1e-9);
+        EXPECT_NEAR(bar.width(), radicand->width(), 1e-9);
+        // The sign reaches the bar's top and covers the radicand's depth.
+        const auto [low, high] = inkSpan(*sign);
+        EXPECT_NEAR(high, r->position().y() + bar.y() + t, 0.02 * font.size());
+        EXPECT_LE(low, radicand->position().y() - radicand->descent() + 1e-9);
+        EXPECT_GE(r->ascent(), bar.y() + t + font.constant(MC::RadicalExtraAscender) - 1e-9);
+
+        ASSERT_EQ(r->degree() != nullptr, withDegree);
+        if (withDegree) {
+            const MathListDisplay* degree = r->degree();
+            // Set small, left of the sign, its bottom raised by the font's share of the sign.
+            EXPECT_NEAR(degree->position().x() - r->position().x(),
+                        font.constant(MC::RadicalKernBeforeDegree), 1e-9);
+            EXPECT_LT(degree->position().x() + degree->width(),
+                      sign->position().x() + sign->width());
+            const double raise = (high - low) * font.constant(MC::RadicalDegreeBottomRaisePercent) / 100;
+            EXPECT_NEAR(degree->position().y() - degree->descent(), low + raise, 1e-9);
+        }
+    }
+}
+
+TEST(TypesetterGeometry, LeftRightDelimitersCoverTheirContent) {
+    const MathFont font = mathFont(20);
+    // Content of growing height: one letter, a fraction, a tower of fractions.
+    for (int depth : {0, 1, 4}) {
+        MathList content = charsList(u"x");
+        for (int i = 0; i < depth; ++i) {
+            MathList num = std::move(content);
+            content = listOf(fraction(std::move(num), charsList(u"2")));
+        }
+        auto inner = std::make_unique<InnerAtom>();
+        inner->setInnerList(std::move(content));
+        inner->setBoundaries(QStringLiteral("("), QStringLiteral(")"));
+        const auto root = Typesetter::layout(listOf(std::move(inner)), font, LineStyle::Display);
+        const auto* d = only<InnerDisplay>(*root, Display::Kind::Inner);
+        ASSERT_TRUE(d);
+        const MathListDisplay* body = d->inner();
+        for (const Display* delimiter : {d->leftDelimiter(), d->rightDelimiter()}) {
+            const auto* g = static_cast<const GlyphDisplay*>(delimiter);
+            const auto [low, high] = inkSpan(*g);
+            // TeX lets the delimiter fall short of the content by at most a little.
+            const double top = body->position().y() + body->ascent();
+            const double bottom = body->position().y() - body->descent();
+            const double shortfall = 0.5 * font.size();
+            EXPECT_GE(high - low, (top - bottom) * 0.901 - 1e-9);
+            EXPECT_GE(high - low, (top - bottom) - shortfall - 1e-9);
+            // Centred on the axis.
+            EXPECT_NEAR((high + low) / 2, font.axisHeight(), 0.05 * font.size());
+            const GlyphId plain = font.glyphFor(delimiter == d->leftDelimiter() ? '(' : ')');
+            if (depth == 0) {
+                EXPECT_EQ(g->pieces().front().glyph, plain);
+            } else if (depth == 1) {
+                EXPECT_FALSE(g->isAssembly());
+            } else {
+                EXPECT_TRUE(g->isAssembly());
+            }
+            if (depth > 0) {
+                EXPECT_NE(g->pieces().front().glyph, plain);
+            }
+        }
+        // Left delimiter, content and right delimiter follow each other.
+        EXPECT_NEAR(d->leftDelimiter()->position().x() + d->leftDelimiter()->width(),
+                    body->position().x(), 1e-9);
+        EXPECT_NEAR(body->position().x() + body->width(), d->rightDelimiter()->position().x(),
+                    1e-9);
+    }
+}
+
+TEST(TypesetterGeometry, LimitsGoAboveAndBelowLargeOperatorsInDisplayStyle) {
+    const MathFont font = mathFont(20);
+    for (LineStyle style : {LineStyle::Display, LineStyle::Text}) {
+        auto sum = MathAtomFactory::atomForLatexSymbolName(u"sum");
+        ASSERT_TRUE(sum);
+        sum->setSubscript(charsList(u"i=1"));
+        sum->setSuperscript(charsList(u"n"));
+        const auto root = Typesetter::layout(listOf(std::move(sum)), font, style);
+        const auto* op = only<LargeOperatorDisplay>(*root, Display::Kind::LargeOperator);
+        if (style == LineStyle::Text) {
+            // Beside the operator, as scripts.
+            EXPECT_FALSE(op);
+            EXPECT_EQ(root->subDisplays().size(), 3u);
+            continue;
+        }
+        ASSERT_TRUE(op);
+        const auto* glyph = static_cast<const GlyphDisplay*>(op->nucleus());
+        const auto [low, high] = inkSpan(*glyph);
+        EXPECT_GE(high - low, font.constant(MC::DisplayOperatorMinHeight) - 1e-9);
+        const MathListDisplay* upper = op->upperLimit();
+        const MathListDisplay* lower = op->lowerLimit();
+        ASSERT_TRUE(upper && lower);
+        EXPECT_GE(upper->position().y() - upper->descent() - (glyph->position().y() + glyph->ascent()),
+                  font.constant(MC::UpperLimitGapMin) - 1e-9);
+        EXPECT_GE(upper->position().y() - (glyph->position().y() + glyph->ascent()),
+                  font.constant(MC::UpperLimitBaselineRiseMin) - 1e-9);
+        EXPECT_GE((glyph->position().y() - glyph->descent()) - (lower->position().y() + lower->ascent()),
+                  font.constant(MC::LowerLimitGapMin) - 1e-9);
+        EXPECT_GE((glyph->position().y() - glyph->descent()) - lower->position().y(),
+                  font.constant(MC::LowerLimitBaselineDropMin) - 1e-9);
+        // All three centred on one another (the sum is upright: no italic correction).
+        const double centre = glyph->position().x() + glyph->width() / 2;
+        EXPECT_NEAR(upper->position().x() + upper->width() / 2, centre, 1e-6);
+        EXPECT_NEAR(lower->position().x() + lower->width() / 2, centre, 1e-6);
+    }
+}
