@@ -58,8 +58,8 @@ void CompositeDisplay::fitToParts() {
 
 void FractionDisplay::setParts(std::unique_ptr<MathListDisplay> numerator, QPointF numeratorOffset,
                                std::unique_ptr<MathListDisplay> denominator,
-                               QPointF denominatorOffset, double linePosition,
-                               double lineThickness, double barX, double barWidth) {
+                               QPointF denominatorOffset, double linePosition, double lineThickness,
+                               double barX, double barWidth) {
     m_numerator = addPart(std::move(numerator), numeratorOffset);
     m_denominator = addPart(std::move(denominator), denominatorOffset);
     m_linePosition = linePosition;

@@ -48,7 +48,8 @@ class MathListDisplay;
 /// to nothing (binomials); optional delimiters around it.
 class FractionDisplay : public CompositeDisplay {
 public:
-    FractionDisplay() : CompositeDisplay(Kind::Fraction) {}
+    FractionDisplay()
+        : CompositeDisplay(Kind::Fraction) {}
 
     MathListDisplay* numerator() const { return m_numerator; }
     MathListDisplay* denominator() const { return m_denominator; }
@@ -72,7 +73,8 @@ private:
 /// A radical: the radical sign, the overbar, the radicand and the optional degree.
 class RadicalDisplay : public CompositeDisplay {
 public:
-    RadicalDisplay() : CompositeDisplay(Kind::Radical) {}
+    RadicalDisplay()
+        : CompositeDisplay(Kind::Radical) {}
 
     MathListDisplay* radicand() const { return m_radicand; }
     /// Null for a square root.
@@ -95,7 +97,8 @@ private:
 /// A large operator with its limits set above and below it.
 class LargeOperatorDisplay : public CompositeDisplay {
 public:
-    LargeOperatorDisplay() : CompositeDisplay(Kind::LargeOperator) {}
+    LargeOperatorDisplay()
+        : CompositeDisplay(Kind::LargeOperator) {}
 
     Display* nucleus() const { return m_nucleus; }
     MathListDisplay* upperLimit() const { return m_upper; }
@@ -118,14 +121,17 @@ private:
 /// An accent over its base.
 class AccentDisplay : public CompositeDisplay {
 public:
-    AccentDisplay() : CompositeDisplay(Kind::Accent) {}
+    AccentDisplay()
+        : CompositeDisplay(Kind::Accent) {}
 
     MathListDisplay* accentee() const { return m_accentee; }
     Display* accent() const { return m_accent; }
 
     // Layout's side.
     void setAccentee(std::unique_ptr<MathListDisplay> accentee, QPointF offset);
-    void setAccent(DisplayPtr accent, QPointF offset) { m_accent = addPart(std::move(accent), offset); }
+    void setAccent(DisplayPtr accent, QPointF offset) {
+        m_accent = addPart(std::move(accent), offset);
+    }
     void finish() { fitToParts(); }
 
 private:
@@ -136,7 +142,8 @@ private:
 /// An overlined or underlined list.
 class BarDisplay : public CompositeDisplay {
 public:
-    BarDisplay() : CompositeDisplay(Kind::Bar) {}
+    BarDisplay()
+        : CompositeDisplay(Kind::Bar) {}
 
     MathListDisplay* inner() const { return m_inner; }
 
@@ -152,7 +159,8 @@ private:
 /// A list between delimiters that grow to cover it (\left ... \right).
 class InnerDisplay : public CompositeDisplay {
 public:
-    InnerDisplay() : CompositeDisplay(Kind::Inner) {}
+    InnerDisplay()
+        : CompositeDisplay(Kind::Inner) {}
 
     MathListDisplay* inner() const { return m_inner; }
     Display* leftDelimiter() const { return m_left; }
@@ -174,7 +182,8 @@ private:
 /// A table (matrix, cases, aligned): its cells, row by row.
 class TableDisplay : public CompositeDisplay {
 public:
-    TableDisplay() : CompositeDisplay(Kind::Table) {}
+    TableDisplay()
+        : CompositeDisplay(Kind::Table) {}
 
     int rowCount() const { return static_cast<int>(m_cells.size()); }
     /// Null for a cell that a short row leaves out.

@@ -35,7 +35,8 @@ public:
         Table,
     };
 
-    explicit Display(Kind kind) : m_kind(kind) {}
+    explicit Display(Kind kind)
+        : m_kind(kind) {}
     virtual ~Display() = default;
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

@@ -1,6 +1,7 @@
 #include "typeset/FontLocator.h"
 
-#include <QCoreApplication>
+#include "platform/ui/Bundle.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,17 +20,14 @@ constexpr std::array<std::pair<const char*, const char*>, 2> builtInFonts{{
     {"keyboard", "lmroman10-bolditalic.otf"},
 }};
 
-// Folders that may hold the list: a resources folder beside the program, or the one named by
-// PELLWICK_RESOURCES (for running from a build tree).
+// The list sits in the fonts folder of the program's resources; PELLWICK_RESOURCES may name
+// another resources folder (running from a source tree).
 QStringList listFolders() {
     QStringList folders;
     const QString fromEnv = qEnvironmentVariable("PELLWICK_RESOURCES");
     if (!fromEnv.isEmpty())
         folders << fromEnv + "/fonts";
-    if (QCoreApplication::instance()) {
-        const QString app = QCoreApplication::applicationDirPath();
-        folders << app + "/resources/fonts" << app + "/../resources/fonts";
-    }
+    folders << Bundle::main().path() + "/fonts";
     return folders;
 }
 
@@ -70,7 +68,8 @@ QStringList FontLocator::searchFolders() {
     if (!list.isEmpty())
         folders << QFileInfo(list).absolutePath();
     folders << QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
-    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
         folders << data + "/texmf/fonts/opentype/public/lm-math"
                 << data + "/texmf/fonts/opentype/public/lm"
                 << data + "/fonts/opentype/public/lm-math" << data + "/fonts/opentype/public/lm"

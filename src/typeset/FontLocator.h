@@ -5,7 +5,7 @@
 
 namespace pellwick {
 
-/// Finds the program's font files. The fonts list (resources/fonts/fonts.list beside the program)
+/// Finds the program's font files. The fonts list (fonts/fonts.list in the program's folder)
 /// names a file for each role ("math", "keyboard"); each file is looked for beside the list, in
 /// the user's and the system's font folders and in the TeX font tree.
 class FontLocator {

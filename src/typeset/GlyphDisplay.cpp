@@ -6,14 +6,18 @@
 namespace pellwick {
 
 GlyphDisplay::GlyphDisplay(const MathFont& font, GlyphId glyph, double shiftDown)
-    : Display(Kind::Glyph), m_font(font), m_pieces{{glyph, QPointF(0, -shiftDown)}} {
+    : Display(Kind::Glyph)
+    , m_font(font)
+    , m_pieces{{glyph, QPointF(0, -shiftDown)}} {
     setWidth(font.advance(glyph));
     setAscent(font.ascent(glyph) - shiftDown);
     setDescent(font.descent(glyph) + shiftDown);
 }
 
 GlyphDisplay::GlyphDisplay(const MathFont& font, std::vector<Piece> pieces)
-    : Display(Kind::GlyphAssembly), m_font(font), m_pieces(std::move(pieces)) {}
+    : Display(Kind::GlyphAssembly)
+    , m_font(font)
+    , m_pieces(std::move(pieces)) {}
 
 void GlyphDisplay::shiftDown(double dy) {
     for (Piece& p : m_pieces)

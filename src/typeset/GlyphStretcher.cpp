@@ -7,7 +7,9 @@ namespace pellwick {
 
 namespace {
 
-double inkHeight(const MathFont& font, GlyphId g) { return font.ascent(g) + font.descent(g); }
+double inkHeight(const MathFont& font, GlyphId g) {
+    return font.ascent(g) + font.descent(g);
+}
 
 // Assemblies of absurd size are capped: beyond this many extender repeats the delimiter is
 // already far taller than any page.

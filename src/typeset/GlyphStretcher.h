@@ -8,7 +8,8 @@ namespace pellwick {
 /// radical signs (vertical), wide accents and arrows (horizontal).
 class GlyphStretcher {
 public:
-    explicit GlyphStretcher(const MathFont& font) : m_font(font) {}
+    explicit GlyphStretcher(const MathFont& font)
+        : m_font(font) {}
 
     /// A form of `glyph` at least `height` tall (ascent plus descent): the first variant that is
     /// tall enough, else an assembly, else the tallest variant. The result sits on its own

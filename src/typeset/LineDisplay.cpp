@@ -9,12 +9,14 @@ QStringView LineDisplay::atomNucleus(qsizetype i) const {
     if (i < 0 || i >= atomCount())
         return {};
     const qsizetype start = m_atomStarts[static_cast<std::size_t>(i)];
-    const qsizetype end = i + 1 < atomCount() ? m_atomStarts[static_cast<std::size_t>(i + 1)]
-                                              : text().size();
+    const qsizetype end =
+        i + 1 < atomCount() ? m_atomStarts[static_cast<std::size_t>(i + 1)] : text().size();
     return QStringView(text()).mid(start, end - start);
 }
 
-void LineDisplay::beginAtom() { m_atomStarts.push_back(text().size()); }
+void LineDisplay::beginAtom() {
+    m_atomStarts.push_back(text().size());
+}
 
 void LineDisplay::addGlyph(GlyphId glyph, double x, QStringView text, double endX) {
     m_glyphs.push_back(glyph);
@@ -23,7 +25,9 @@ void LineDisplay::addGlyph(GlyphId glyph, double x, QStringView text, double end
     m_textLine.append(text, x, endX);
 }
 
-void LineDisplay::addText(QStringView text, double x) { m_textLine.append(text, x, x); }
+void LineDisplay::addText(QStringView text, double x) {
+    m_textLine.append(text, x, x);
+}
 
 void LineDisplay::setCharacterColor(qsizetype start, qsizetype length, const QColor& color) {
     if (length > 0)

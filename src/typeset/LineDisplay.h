@@ -13,7 +13,9 @@ namespace pellwick {
 /// another).
 class LineDisplay : public Display {
 public:
-    explicit LineDisplay(MathFont font) : Display(Kind::Line), m_font(std::move(font)) {}
+    explicit LineDisplay(MathFont font)
+        : Display(Kind::Line)
+        , m_font(std::move(font)) {}
 
     const MathFont& font() const { return m_font; }
     const TextLine& textLine() const { return m_textLine; }
@@ -24,7 +26,7 @@ public:
     qsizetype atomCount() const { return static_cast<qsizetype>(m_atomStarts.size()); }
     QStringView atomNucleus(qsizetype i) const;
 
-    /// Layout: starts the next atom, whose nucleus is `nucleus`.
+    /// Layout: starts the next atom; the text added until the next call is its nucleus.
     void beginAtom();
     /// Layout: adds a glyph at `x` on the baseline standing for `text` (part of the current
     /// atom's nucleus), taking the room up to `endX`.

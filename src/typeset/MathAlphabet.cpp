@@ -41,16 +41,16 @@ constexpr Alphabet alphabetFor(FontStyle style) {
 // Letters that Unicode placed in the Letterlike Symbols block before the alphanumeric blocks
 // were made; the alphanumeric block leaves their slots empty.
 constexpr std::array<std::pair<char32_t, char32_t>, 24> holes{{
-    {0x1D455, 0x210E},                                         // italic h
-    {0x1D49D, 0x212C}, {0x1D4A0, 0x2130}, {0x1D4A1, 0x2131},  // script B E F
-    {0x1D4A3, 0x210B}, {0x1D4A4, 0x2110}, {0x1D4A7, 0x2112},  // script H I L
-    {0x1D4A8, 0x2133}, {0x1D4AD, 0x211B}, {0x1D4BA, 0x212F},  // script M R e
-    {0x1D4BC, 0x210A}, {0x1D4C4, 0x2134},                      // script g o
-    {0x1D506, 0x212D}, {0x1D50B, 0x210C}, {0x1D50C, 0x2111},  // fraktur C H I
-    {0x1D515, 0x211C}, {0x1D51D, 0x2128},                      // fraktur R Z
-    {0x1D53A, 0x2102}, {0x1D53F, 0x210D}, {0x1D545, 0x2115},  // double-struck C H N
-    {0x1D547, 0x2119}, {0x1D548, 0x211A}, {0x1D549, 0x211D},  // double-struck P Q R
-    {0x1D551, 0x2124},                                         // double-struck Z
+    {0x1D455, 0x210E},                                       // italic h
+    {0x1D49D, 0x212C}, {0x1D4A0, 0x2130}, {0x1D4A1, 0x2131}, // script B E F
+    {0x1D4A3, 0x210B}, {0x1D4A4, 0x2110}, {0x1D4A7, 0x2112}, // script H I L
+    {0x1D4A8, 0x2133}, {0x1D4AD, 0x211B}, {0x1D4BA, 0x212F}, // script M R e
+    {0x1D4BC, 0x210A}, {0x1D4C4, 0x2134},                    // script g o
+    {0x1D506, 0x212D}, {0x1D50B, 0x210C}, {0x1D50C, 0x2111}, // fraktur C H I
+    {0x1D515, 0x211C}, {0x1D51D, 0x2128},                    // fraktur R Z
+    {0x1D53A, 0x2102}, {0x1D53F, 0x210D}, {0x1D545, 0x2115}, // double-struck C H N
+    {0x1D547, 0x2119}, {0x1D548, 0x211A}, {0x1D549, 0x211D}, // double-struck P Q R
+    {0x1D551, 0x2124},                                       // double-struck Z
 }};
 
 char32_t fillHole(char32_t c) {
@@ -63,7 +63,9 @@ char32_t fillHole(char32_t c) {
 // Greek letters after omega in the alphanumeric blocks, in block order.
 constexpr std::array<char32_t, 7> greekTail{0x2202, 0x03F5, 0x03D1, 0x03F0, 0x03D5, 0x03F1, 0x03D6};
 
-bool isLatin(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLatin(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 bool isSmallGreek(char32_t c) {
     return (c >= 0x3B1 && c <= 0x3C9) ||
            std::find(greekTail.begin(), greekTail.end(), c) != greekTail.end();

@@ -3,8 +3,9 @@
 namespace pellwick {
 
 MathFont::MathFont(std::shared_ptr<const MathFontFace> face, double size)
-    : m_face(std::move(face)), m_size(size),
-      m_scale(m_face ? size / m_face->unitsPerEm() : 0) {}
+    : m_face(std::move(face))
+    , m_size(size)
+    , m_scale(m_face ? size / m_face->unitsPerEm() : 0) {}
 
 double MathFont::constant(MathConstant c) const {
     switch (c) {

@@ -34,7 +34,9 @@ public:
     double advance(GlyphId g) const { return m_face->metrics(g).advance * m_scale; }
     double ascent(GlyphId g) const { return m_face->metrics(g).yMax * m_scale; }
     double descent(GlyphId g) const { return -m_face->metrics(g).yMin * m_scale; }
-    double italicCorrection(GlyphId g) const { return m_face->metrics(g).italicCorrection * m_scale; }
+    double italicCorrection(GlyphId g) const {
+        return m_face->metrics(g).italicCorrection * m_scale;
+    }
     double topAccent(GlyphId g) const { return m_face->metrics(g).topAccent * m_scale; }
     double kern(GlyphId g, KernCorner corner, double height) const;
 

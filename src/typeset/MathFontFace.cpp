@@ -19,15 +19,16 @@ std::shared_ptr<const MathFontFace> MathFontFace::load(const QString& path, QStr
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot read the font file %1: %2").arg(path, file.errorString());
+            *error =
+                QStringLiteral("Cannot read the font file %1: %2").arg(path, file.errorString());
         return nullptr;
     }
     std::shared_ptr<MathFontFace> face(new MathFontFace);
     face->m_path = path;
     face->m_data = file.readAll();
-    face->m_blob = hb_blob_create(face->m_data.constData(),
-                                  static_cast<unsigned>(face->m_data.size()),
-                                  HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    face->m_blob =
+        hb_blob_create(face->m_data.constData(), static_cast<unsigned>(face->m_data.size()),
+                       HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     face->m_face = hb_face_create(face->m_blob, 0);
     if (!hb_ot_math_has_data(face->m_face)) {
         if (error)
@@ -59,7 +60,8 @@ std::shared_ptr<const MathFontFace> MathFontFace::load(const QString& path, QStr
         }
         m.italicCorrection =
             static_cast<float>(hb_ot_math_get_glyph_italics_correction(face->m_font, g));
-        m.topAccent = static_cast<float>(hb_ot_math_get_glyph_top_accent_attachment(face->m_font, g));
+        m.topAccent =
+            static_cast<float>(hb_ot_math_get_glyph_top_accent_attachment(face->m_font, g));
         face->m_extended[g] = hb_ot_math_is_glyph_extended_shape(face->m_face, g);
     }
     return face;
@@ -135,8 +137,8 @@ GlyphAssembly MathFontFace::assembly(GlyphId glyph, bool horizontal) const {
 }
 
 float MathFontFace::minConnectorOverlap(bool horizontal) const {
-    return static_cast<float>(
-        hb_ot_math_get_min_connector_overlap(m_font, horizontal ? HB_DIRECTION_LTR : HB_DIRECTION_BTT));
+    return static_cast<float>(hb_ot_math_get_min_connector_overlap(
+        m_font, horizontal ? HB_DIRECTION_LTR : HB_DIRECTION_BTT));
 }
 
 float MathFontFace::kern(GlyphId glyph, KernCorner corner, float height) const {

@@ -11,7 +11,8 @@ public:
     /// What the list is: the main line, or the superscript or subscript of an atom.
     enum class LineType { Regular = 0, Subscript = 1, Superscript = 2 };
 
-    MathListDisplay() : Display(Kind::MathList) {}
+    MathListDisplay()
+        : Display(Kind::MathList) {}
 
     LineType lineType() const { return m_lineType; }
     void setLineType(LineType type) { m_lineType = type; }

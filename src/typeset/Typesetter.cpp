@@ -24,18 +24,20 @@ enum class SpaceClass : quint8 { Ord, Op, Bin, Rel, Open, Close, Punct, Inner, N
 // negative entries apply in display and text styles only.
 constexpr std::array<std::array<qint8, 8>, 8> spaceTable{{
     // ord op bin rel open close punct inner
-    {0, 1, -2, -3, 0, 0, 0, -1},       // ord
-    {1, 1, 0, -3, 0, 0, 0, -1},        // op
-    {-2, -2, 0, 0, -2, 0, 0, -2},      // bin
-    {-3, -3, 0, 0, -3, 0, 0, -3},      // rel
-    {0, 0, 0, 0, 0, 0, 0, 0},          // open
-    {0, 1, -2, -3, 0, 0, 0, -1},       // close
-    {-1, -1, 0, -1, -1, -1, -1, -1},   // punct
-    {-1, 1, -2, -3, -1, 0, -1, -1},    // inner
+    {0, 1, -2, -3, 0, 0, 0, -1},     // ord
+    {1, 1, 0, -3, 0, 0, 0, -1},      // op
+    {-2, -2, 0, 0, -2, 0, 0, -2},    // bin
+    {-3, -3, 0, 0, -3, 0, 0, -3},    // rel
+    {0, 0, 0, 0, 0, 0, 0, 0},        // open
+    {0, 1, -2, -3, 0, 0, 0, -1},     // close
+    {-1, -1, 0, -1, -1, -1, -1, -1}, // punct
+    {-1, 1, -2, -3, -1, 0, -1, -1},  // inner
 }};
 constexpr std::array<double, 4> spaceInMu{0, 3, 4, 5};
 
-bool isScriptStyle(LineStyle s) { return s == LineStyle::Script || s == LineStyle::ScriptScript; }
+bool isScriptStyle(LineStyle s) {
+    return s == LineStyle::Script || s == LineStyle::ScriptScript;
+}
 
 double spaceBetween(SpaceClass left, SpaceClass right, LineStyle style) {
     if (left == SpaceClass::None || right == SpaceClass::None)
@@ -85,10 +87,9 @@ void classify(const MathList& list, std::vector<SpaceClass>& out) {
             out[i] = c;
             continue;
         }
-        if (c == SpaceClass::Bin &&
-            (previous == SpaceClass::None || previous == SpaceClass::Bin ||
-             previous == SpaceClass::Op || previous == SpaceClass::Rel ||
-             previous == SpaceClass::Open || previous == SpaceClass::Punct))
+        if (c == SpaceClass::Bin && (previous == SpaceClass::None || previous == SpaceClass::Bin ||
+                                     previous == SpaceClass::Op || previous == SpaceClass::Rel ||
+                                     previous == SpaceClass::Open || previous == SpaceClass::Punct))
             c = SpaceClass::Ord;
         if ((c == SpaceClass::Rel || c == SpaceClass::Close || c == SpaceClass::Punct) &&
             previous == SpaceClass::Bin)
@@ -122,7 +123,7 @@ bool isCharacterType(MathAtomType t) {
 
 LineStyle scriptStyleOf(LineStyle s) {
     return (s == LineStyle::Display || s == LineStyle::Text) ? LineStyle::Script
-                                                              : LineStyle::ScriptScript;
+                                                             : LineStyle::ScriptScript;
 }
 LineStyle fractionStyleOf(LineStyle s) {
     switch (s) {
@@ -164,10 +165,10 @@ struct FontSet {
     MathFont text, script, scriptScript;
 
     explicit FontSet(const MathFont& base)
-        : text(base),
-          script(base.withSize(base.size() * base.constant(MC::ScriptPercentScaleDown) / 100.0)),
-          scriptScript(base.withSize(base.size() *
-                                     base.constant(MC::ScriptScriptPercentScaleDown) / 100.0)) {}
+        : text(base)
+        , script(base.withSize(base.size() * base.constant(MC::ScriptPercentScaleDown) / 100.0))
+        , scriptScript(base.withSize(base.size() * base.constant(MC::ScriptScriptPercentScaleDown) /
+                                     100.0)) {}
 
     const MathFont& forStyle(LineStyle s) const {
         switch (s) {
@@ -196,16 +197,58 @@ struct Style {
 struct Nucleus {
     double ascent = 0, descent = 0;
     double italicCorrection = 0;
-    GlyphId glyph = 0;       // a single glyph nucleus, for math kerning
+    GlyphId glyph = 0;        // a single glyph nucleus, for math kerning
     bool isCharacter = false; // TeX's character box: scripts start from the baseline
     bool isLargeOperator = false;
 };
 
+// What setting a text on a line gave.
+struct SetText {
+    double endX = 0;
+    double ascent = 0, descent = 0; // of the text alone
+    GlyphId lastGlyph = 0;
+    bool lastSlanted = false;
+    int glyphs = 0;
+};
+
+// Sets `text` on `line` from `x` on, one glyph per code point in the font style.
+SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyle style, double x) {
+    SetText out;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype start = at;
+        const char32_t c = nextCodePoint(text, at);
+        GlyphId g = f.glyphFor(styledCodePoint(c, style));
+        if (g == 0)
+            g = f.glyphFor(c);
+        double advance = f.advance(g);
+        if (c == ' ' && style == FontStyle::Text)
+            advance = f.size() / 3; // an interword space of text
+        line.addGlyph(g, x, text.mid(start, at - start), x + advance);
+        x += advance;
+        out.ascent = std::max(out.ascent, f.ascent(g));
+        out.descent = std::max(out.descent, f.descent(g));
+        out.lastGlyph = g;
+        out.lastSlanted = isSlanted(c, style);
+        ++out.glyphs;
+    }
+    if (text.isEmpty())
+        line.addText({}, x);
+    out.endX = x;
+    line.setAscent(std::max(line.ascent(), out.ascent));
+    line.setDescent(std::max(line.descent(), out.descent));
+    return out;
+}
+
 class ListBuilder {
 public:
     ListBuilder(const FontSet& fonts, Style style, int depth, double middleHeight = 0)
-        : m_fonts(fonts), m_style(style), m_depth(depth), m_middleHeight(middleHeight),
-          m_font(&fonts.forStyle(style.style)), m_out(std::make_unique<MathListDisplay>()) {}
+        : m_fonts(fonts)
+        , m_style(style)
+        , m_depth(depth)
+        , m_middleHeight(middleHeight)
+        , m_font(&fonts.forStyle(style.style))
+        , m_out(std::make_unique<MathListDisplay>()) {}
 
     std::unique_ptr<MathListDisplay> build(const MathList& list);
 
@@ -357,41 +400,22 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
     line.beginAtom();
 
     const QStringView text(atom.nucleus());
-    const FontStyle style = atom.type() == MathAtomType::Number && atom.fontStyle() == FontStyle::Default
-                                ? FontStyle::Roman
-                                : atom.fontStyle();
+    const FontStyle style =
+        atom.type() == MathAtomType::Number && atom.fontStyle() == FontStyle::Default
+            ? FontStyle::Roman
+            : atom.fontStyle();
+    const SetText set = setText(line, f, text, style, x);
+    x = set.endX;
     Nucleus nucleus;
     nucleus.isCharacter = true;
-    double ascent = line.ascent(), descent = line.descent();
-    qsizetype at = 0;
-    GlyphId last = 0;
-    bool lastSlanted = false;
-    while (at < text.size()) {
-        const qsizetype start = at;
-        const char32_t c = nextCodePoint(text, at);
-        GlyphId g = f.glyphFor(styledCodePoint(c, style));
-        if (g == 0)
-            g = f.glyphFor(c);
-        double advance = f.advance(g);
-        if (c == ' ' && style == FontStyle::Text)
-            advance = f.size() / 3; // an interword space of text
-        line.addGlyph(g, x, text.mid(start, at - start), x + advance);
-        x += advance;
-        ascent = std::max(ascent, f.ascent(g));
-        descent = std::max(descent, f.descent(g));
-        nucleus.ascent = std::max(nucleus.ascent, f.ascent(g));
-        nucleus.descent = std::max(nucleus.descent, f.descent(g));
-        last = g;
-        lastSlanted = isSlanted(c, style);
-    }
-    if (text.isEmpty())
-        line.addText({}, x);
-    nucleus.glyph = at > 0 && text.size() <= 2 ? last : 0;
-    nucleus.italicCorrection = f.italicCorrection(last);
+    nucleus.ascent = set.ascent;
+    nucleus.descent = set.descent;
+    nucleus.glyph = set.glyphs == 1 ? set.lastGlyph : 0;
+    nucleus.italicCorrection = f.italicCorrection(set.lastGlyph);
 
     // A slanted letter followed by an upright one gets its italic correction, so the two do not
     // collide; scripts use it to place the superscript instead.
-    if (lastSlanted && !atom.hasScripts()) {
+    if (set.lastSlanted && !atom.hasScripts()) {
         bool nextSlanted = false;
         if (i + 1 < list.size()) {
             const MathAtom& next = *list.at(i + 1);
@@ -404,8 +428,6 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
             x += nucleus.italicCorrection;
     }
     line.setWidth(x);
-    line.setAscent(ascent);
-    line.setDescent(descent);
     m_x = line.position().x() + x;
 
     if (atom.hasScripts()) {
@@ -468,15 +490,15 @@ void ListBuilder::addScripts(const MathAtom& atom, qsizetype i, const Nucleus& n
         // The kern at the nucleus's corner, read at the script's near edge and at the nucleus's
         // far edge; the larger (less tucked) of the two is safe.
         if (supDisplay) {
-            const double k = std::max(f.kern(nucleus.glyph, KernCorner::TopRight, nucleus.ascent),
-                                      f.kern(nucleus.glyph, KernCorner::TopRight,
-                                             up - supDisplay->descent()));
+            const double k =
+                std::max(f.kern(nucleus.glyph, KernCorner::TopRight, nucleus.ascent),
+                         f.kern(nucleus.glyph, KernCorner::TopRight, up - supDisplay->descent()));
             supX += k;
         }
         if (subDisplay) {
-            const double k = std::max(f.kern(nucleus.glyph, KernCorner::BottomRight, -nucleus.descent),
-                                      f.kern(nucleus.glyph, KernCorner::BottomRight,
-                                             subDisplay->ascent() - down));
+            const double k = std::max(
+                f.kern(nucleus.glyph, KernCorner::BottomRight, -nucleus.descent),
+                f.kern(nucleus.glyph, KernCorner::BottomRight, subDisplay->ascent() - down));
             subX += k;
         }
     }
@@ -516,16 +538,16 @@ DisplayPtr ListBuilder::makeFraction(const FractionAtom& atom) {
                                       : MC::FractionNumeratorShiftUp);
         denShift = f.constant(display ? MC::FractionDenominatorDisplayStyleShiftDown
                                       : MC::FractionDenominatorShiftDown);
-        const double numGap = f.constant(display ? MC::FractionNumDisplayStyleGapMin
-                                                 : MC::FractionNumeratorGapMin);
+        const double numGap =
+            f.constant(display ? MC::FractionNumDisplayStyleGapMin : MC::FractionNumeratorGapMin);
         const double denGap = f.constant(display ? MC::FractionDenomDisplayStyleGapMin
                                                  : MC::FractionDenominatorGapMin);
         numShift = std::max(numShift, axis + thickness / 2 + numGap + num->descent());
         denShift = std::max(denShift, den->ascent() + denGap - (axis - thickness / 2));
     } else {
         numShift = f.constant(display ? MC::StackTopDisplayStyleShiftUp : MC::StackTopShiftUp);
-        denShift = f.constant(display ? MC::StackBottomDisplayStyleShiftDown
-                                      : MC::StackBottomShiftDown);
+        denShift =
+            f.constant(display ? MC::StackBottomDisplayStyleShiftDown : MC::StackBottomShiftDown);
         const double gap = f.constant(display ? MC::StackDisplayStyleGapMin : MC::StackGapMin);
         const double clearance = (numShift - num->descent()) - (den->ascent() - denShift);
         if (clearance < gap) {
@@ -542,8 +564,8 @@ DisplayPtr ListBuilder::makeFraction(const FractionAtom& atom) {
     double left = pad;
     std::unique_ptr<Display> open, close;
     if (delimited) {
-        const double height = std::max(numShift + num->ascent() - axis,
-                                       denShift + den->descent() + axis) * 2;
+        const double height =
+            std::max(numShift + num->ascent() - axis, denShift + den->descent() + axis) * 2;
         const double minimum = f.size() * (display ? 2.39 : 1.01);
         open = makeDelimiter(delimiterCodePoint(atom.leftDelimiter()), std::max(height, minimum));
         close = makeDelimiter(delimiterCodePoint(atom.rightDelimiter()), std::max(height, minimum));
@@ -600,25 +622,9 @@ DisplayPtr ListBuilder::makeRadical(const RadicalAtom& atom) {
 }
 
 std::unique_ptr<LineDisplay> ListBuilder::makeText(QStringView text, FontStyle style) const {
-    const MathFont& f = font();
-    auto line = std::make_unique<LineDisplay>(f);
+    auto line = std::make_unique<LineDisplay>(font());
     line->beginAtom();
-    double x = 0, ascent = 0, descent = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype start = at;
-        const char32_t c = nextCodePoint(text, at);
-        GlyphId g = f.glyphFor(styledCodePoint(c, style));
-        if (g == 0)
-            g = f.glyphFor(c);
-        line->addGlyph(g, x, text.mid(start, at - start), x + f.advance(g));
-        x += f.advance(g);
-        ascent = std::max(ascent, f.ascent(g));
-        descent = std::max(descent, f.descent(g));
-    }
-    line->setWidth(x);
-    line->setAscent(ascent);
-    line->setDescent(descent);
+    line->setWidth(setText(*line, font(), text, style, 0).endX);
     return line;
 }
 
@@ -664,8 +670,8 @@ DisplayPtr ListBuilder::makeLargeOperator(const LargeOperatorAtom& atom, Nucleus
         upper = sublist(*atom.superscript(), m_style.script());
     if (atom.subscript())
         lower = sublist(*atom.subscript(), m_style.subscript());
-    const double width = std::max({op->width(), upper ? upper->width() : 0.0,
-                                   lower ? lower->width() : 0.0});
+    const double width =
+        std::max({op->width(), upper ? upper->width() : 0.0, lower ? lower->width() : 0.0});
     const double italic = symbol ? nucleus.italicCorrection : 0;
     const double opAscent = op->ascent(), opDescent = op->descent(), opWidth = op->width();
     result->setNucleus(std::move(op), {(width - opWidth) / 2, 0});
@@ -724,8 +730,9 @@ DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {
     const double axis = f.axisHeight();
     const double delta = std::max(inner->ascent() - axis, inner->descent() + axis);
     const double height = std::max(delta / 500.0 * 901.0, 2 * delta - f.size() * 0.5);
-    const bool hasMiddle = std::any_of(atom.innerList().begin(), atom.innerList().end(),
-                                       [](const auto& a) { return a->type() == MathAtomType::Boundary; });
+    const bool hasMiddle =
+        std::any_of(atom.innerList().begin(), atom.innerList().end(),
+                    [](const auto& a) { return a->type() == MathAtomType::Boundary; });
     if (hasMiddle)
         inner = sublist(atom.innerList(), m_style, height);
 
@@ -769,17 +776,16 @@ DisplayPtr ListBuilder::makeAccent(const AccentAtom& atom, Nucleus& nucleus) {
         base->subDisplays().front()->kind() == Display::Kind::Line) {
         const auto* line = static_cast<const LineDisplay*>(base->subDisplays().front().get());
         if (line->glyphs().size() == 1)
-            attach = line->position().x() + line->glyphX().front() +
-                     f.topAccent(line->glyphs().front());
+            attach =
+                line->position().x() + line->glyphX().front() + f.topAccent(line->glyphs().front());
         nucleus.isCharacter = true;
-        nucleus.italicCorrection = line->glyphs().size() == 1
-                                       ? f.italicCorrection(line->glyphs().front())
-                                       : 0;
+        nucleus.italicCorrection =
+            line->glyphs().size() == 1 ? f.italicCorrection(line->glyphs().front()) : 0;
     }
     auto accent = GlyphStretcher(f).horizontal(accentGlyph, base->width(), atom.isStretchy());
-    const GlyphId shown = accent->pieces().size() == 1 ? accent->pieces().front().glyph : accentGlyph;
-    const double accentAttach =
-        accent->isAssembly() ? accent->width() / 2 : f.topAccent(shown);
+    const GlyphId shown =
+        accent->pieces().size() == 1 ? accent->pieces().front().glyph : accentGlyph;
+    const double accentAttach = accent->isAssembly() ? accent->width() / 2 : f.topAccent(shown);
     // The font draws accents to sit over a letter of x-height; taller bases lift them.
     const double lift = std::max(0.0, base->ascent() - f.constant(MC::AccentBaseHeight));
     double accentX = attach - accentAttach;
@@ -828,7 +834,8 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
     const Style cellStyle{atom.cellStyle(), m_style.cramped};
     const qsizetype rows = atom.rowCount();
     const qsizetype columns = atom.columnCount();
-    std::vector<std::vector<std::unique_ptr<MathListDisplay>>> cells(static_cast<std::size_t>(rows));
+    std::vector<std::vector<std::unique_ptr<MathListDisplay>>> cells(
+        static_cast<std::size_t>(rows));
     std::vector<double> widths(static_cast<std::size_t>(columns), 0.0);
     std::vector<double> ascents(static_cast<std::size_t>(rows), 0.0);
     std::vector<double> descents(static_cast<std::size_t>(rows), 0.0);
@@ -845,8 +852,10 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
             const auto& d = out.back();
             const std::size_t c = out.size() - 1;
             widths[c] = std::max(widths[c], d->width());
-            ascents[static_cast<std::size_t>(r)] = std::max(ascents[static_cast<std::size_t>(r)], d->ascent());
-            descents[static_cast<std::size_t>(r)] = std::max(descents[static_cast<std::size_t>(r)], d->descent());
+            ascents[static_cast<std::size_t>(r)] =
+                std::max(ascents[static_cast<std::size_t>(r)], d->ascent());
+            descents[static_cast<std::size_t>(r)] =
+                std::max(descents[static_cast<std::size_t>(r)], d->descent());
         }
     }
     const double columnGap = atom.columnSpacing() * f.mu();
@@ -860,7 +869,8 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
     const double totalWidth = x;
     double totalHeight = 0;
     for (qsizetype r = 0; r < rows; ++r)
-        totalHeight += ascents[static_cast<std::size_t>(r)] + descents[static_cast<std::size_t>(r)] + (r > 0 ? rowGap : 0);
+        totalHeight += ascents[static_cast<std::size_t>(r)] +
+                       descents[static_cast<std::size_t>(r)] + (r > 0 ? rowGap : 0);
 
     // The table is centred on the axis; rows go down from its top.
     auto table = std::make_unique<TableDisplay>();
@@ -884,7 +894,8 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
                 cx += slack;
                 break;
             }
-            table->addCell(static_cast<int>(r), static_cast<int>(c), std::move(cell), {cx, baseline});
+            table->addCell(static_cast<int>(r), static_cast<int>(c), std::move(cell),
+                           {cx, baseline});
         }
         top = baseline - descents[ri];
     }

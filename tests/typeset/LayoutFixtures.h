@@ -9,7 +9,9 @@
 namespace pellwick::test {
 
 /// The program's maths font at a size.
-inline MathFont mathFont(double size = 20) { return MathFont(MathFontFace::standard(), size); }
+inline MathFont mathFont(double size = 20) {
+    return MathFont(MathFontFace::standard(), size);
+}
 
 /// A list of the factory's atoms for each character.
 inline MathList charsList(QStringView text) {

@@ -1,5 +1,5 @@
-#include "typeset/FontLocator.h"
 #include "typeset/MathFont.h"
+#include "typeset/FontLocator.h"
 
 #include <gtest/gtest.h>
 

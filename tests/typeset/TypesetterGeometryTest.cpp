@@ -178,7 +178,8 @@ TEST(TypesetterGeometry, RadicalKeepsItsGapRuleAndDegree) {
                         font.constant(MC::RadicalKernBeforeDegree), 1e-9);
             EXPECT_LT(degree->position().x() + degree->width(),
                       sign->position().x() + sign->width());
-            const double raise = (high - low) * font.constant(MC::RadicalDegreeBottomRaisePercent) / 100;
+            const double raise =
+                (high - low) * font.constant(MC::RadicalDegreeBottomRaisePercent) / 100;
             EXPECT_NEAR(degree->position().y() - degree->descent(), low + raise, 1e-9);
         }
     }
@@ -253,11 +254,13 @@ TEST(TypesetterGeometry, LimitsGoAboveAndBelowLargeOperatorsInDisplayStyle) {
         const MathListDisplay* upper = op->upperLimit();
         const MathListDisplay* lower = op->lowerLimit();
         ASSERT_TRUE(upper && lower);
-        EXPECT_GE(upper->position().y() - upper->descent() - (glyph->position().y() + glyph->ascent()),
+        EXPECT_GE(upper->position().y() - upper->descent() -
+                      (glyph->position().y() + glyph->ascent()),
                   font.constant(MC::UpperLimitGapMin) - 1e-9);
         EXPECT_GE(upper->position().y() - (glyph->position().y() + glyph->ascent()),
                   font.constant(MC::UpperLimitBaselineRiseMin) - 1e-9);
-        EXPECT_GE((glyph->position().y() - glyph->descent()) - (lower->position().y() + lower->ascent()),
+        EXPECT_GE((glyph->position().y() - glyph->descent()) -
+                      (lower->position().y() + lower->ascent()),
                   font.constant(MC::LowerLimitGapMin) - 1e-9);
         EXPECT_GE((glyph->position().y() - glyph->descent()) - lower->position().y(),
                   font.constant(MC::LowerLimitBaselineDropMin) - 1e-9);
