@@ -1,0 +1,315 @@
+#include "platform/ui/LayerRenderer.h"
+
+#include "platform/ui/Layer.h"
+#include "platform/ui/View.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace pellwick {
+
+namespace {
+
+QPainterPath roundedRect(const QRectF& rect, double radius) {
+    QPainterPath path;
+    if (radius > 0)
+        path.addRoundedRect(rect, radius, radius);
+    else
+        path.addRect(rect);
+    return path;
+}
+
+bool shadowVisible(const Layer& layer) {
+    const double opacity = layer.presented("shadowOpacity", layer.shadowOpacity());
+    return opacity > 0 && layer.presented("shadowColor", layer.shadowColor()).alpha() > 0;
+}
+
+bool hasVisibleSublayers(const Layer& layer) {
+    return std::any_of(layer.sublayers().begin(), layer.sublayers().end(),
+                       [](const auto& sub) { return !sub->isHidden(); });
+}
+
+// Three box blurs of the alpha channel approximate a Gaussian of the given radius.
+void blurAlpha(QImage& image, int radius) {
+    if (radius <= 0)
+        return;
+    const int w = image.width(), h = image.height();
+    std::vector<int> line(std::size_t(std::max(w, h)));
+    auto pass = [&](bool horizontal) {
+        const int count = horizontal ? h : w, length = horizontal ? w : h;
+        for (int i = 0; i < count; ++i) {
+            auto pixel = [&](int j) -> QRgb& {
+                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(i))[j]
+                                  : reinterpret_cast<QRgb*>(image.scanLine(j))[i];
+            };
+            for (int j = 0; j < length; ++j)
+                line[std::size_t(j)] = qAlpha(pixel(j));
+            int sum = 0;
+            for (int j = -radius; j <= radius; ++j)
+                sum += j >= 0 && j < length ? line[std::size_t(j)] : 0;
+            const int span = 2 * radius + 1;
+            for (int j = 0; j < length; ++j) {
+                const int a = sum / span;
+                pixel(j) = qRgba(0, 0, 0, a);
+                const int out = j - radius, in = j + radius + 1;
+                sum -= out >= 0 ? line[std::size_t(out)] : 0;
+                sum += in < length ? line[std::size_t(in)] : 0;
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(true);
+        pass(false);
+    }
+}
+
+} // namespace
+
+void LayerRenderer::render(QPainter& painter, const Layer& layer) {
+    if (layer.isHidden())
+        return;
+    painter.save();
+    painter.setTransform(layer.toSuperlayer(true), true);
+    renderOwnSpace(painter, layer);
+    painter.restore();
+}
+
+void LayerRenderer::renderOwnSpace(QPainter& painter, const Layer& layer) {
+    if (layer.isHidden())
+        return;
+    const double opacity = std::clamp(layer.presented("opacity", layer.opacity()), 0.0, 1.0);
+    if (opacity <= 0)
+        return;
+    // Opacity applies to the layer and its sublayers as one picture.
+    const bool group =
+        layer.mask() || shadowVisible(layer) || (opacity < 1 && hasVisibleSublayers(layer));
+    if (group) {
+        renderGroup(painter, layer, opacity);
+        return;
+    }
+    const double before = painter.opacity();
+    painter.setOpacity(before * opacity);
+    drawBody(painter, layer);
+    painter.setOpacity(before);
+}
+
+QRectF LayerRenderer::extent(const Layer& layer) {
+    const QRectF bounds = layer.presented("bounds", layer.bounds());
+    QRectF area = bounds;
+    if (!layer.masksToBounds())
+        for (const auto& sub : layer.sublayers())
+            if (!sub->isHidden())
+                area |= sub->toSuperlayer(true).mapRect(extent(*sub));
+    if (const auto& mask = layer.mask())
+        area &= mask->toSuperlayer(true).mapRect(mask->presented("bounds", mask->bounds()));
+    return area;
+}
+
+void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double opacity) {
+    const QTransform device = painter.deviceTransform();
+    const bool shadow = shadowVisible(layer);
+    const double scale = std::sqrt(std::abs(device.determinant()));
+    const double blur = shadow ? layer.presented("shadowRadius", layer.shadowRadius()) * scale : 0;
+    const QSizeF offset =
+        shadow ? layer.presented("shadowOffset", layer.shadowOffset()) : QSizeF(0, 0);
+
+    QRect area = device.mapRect(extent(layer)).toAlignedRect();
+    if (painter.device()) {
+        // The shadow falls inside the device only if its source lies near it.
+        const QPointF shift =
+            device.map(QPointF(offset.width(), offset.height())) - device.map(QPointF(0, 0));
+        QRect visible(0, 0, painter.device()->width(), painter.device()->height());
+        visible = visible.adjusted(-int(blur) * 3, -int(blur) * 3, int(blur) * 3, int(blur) * 3);
+        visible |= visible.translated(-shift.toPoint());
+        area &= visible;
+    }
+    if (area.isEmpty())
+        return;
+
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const QTransform toPicture = device * QTransform::fromTranslate(-area.x(), -area.y());
+    {
+        QPainter p(&picture);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(toPicture);
+        drawBody(p, layer);
+        if (const auto& mask = layer.mask()) {
+            QImage cut(area.size(), QImage::Format_ARGB32_Premultiplied);
+            cut.fill(Qt::transparent);
+            {
+                QPainter m(&cut);
+                m.setRenderHints(painter.renderHints());
+                m.setTransform(toPicture);
+                render(m, *mask);
+            }
+            p.resetTransform();
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.drawImage(0, 0, cut);
+        }
+    }
+
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * opacity);
+    if (shadow) {
+        const int pad = int(std::ceil(blur)) * 2;
+        QImage cast(picture.size() + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
+        cast.fill(Qt::transparent);
+        {
+            QPainter p(&cast);
+            p.drawImage(pad, pad, picture);
+        }
+        blurAlpha(cast, int(std::lround(blur / 2)));
+        QColor color = layer.presented("shadowColor", layer.shadowColor());
+        color.setAlphaF(
+            float(color.alphaF() *
+                  std::clamp(layer.presented("shadowOpacity", layer.shadowOpacity()), 0.0, 1.0)));
+        {
+            QPainter p(&cast);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(cast.rect(), color);
+        }
+        const QPointF shift =
+            device.map(QPointF(offset.width(), offset.height())) - device.map(QPointF(0, 0));
+        painter.drawImage(QPointF(area.topLeft()) + shift - QPointF(pad, pad), cast);
+    }
+    painter.drawImage(area.topLeft(), picture);
+    painter.restore();
+}
+
+void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
+    const QRectF bounds = layer.presented("bounds", layer.bounds());
+    const double radius = layer.presented("cornerRadius", layer.cornerRadius());
+    const QColor background = layer.presented("backgroundColor", layer.backgroundColor());
+    if (background.alpha() > 0) {
+        if (radius > 0)
+            painter.fillPath(roundedRect(bounds, radius), background);
+        else
+            painter.fillRect(bounds, background);
+    }
+
+    const bool clip = layer.masksToBounds();
+    if (clip) {
+        painter.save();
+        if (radius > 0)
+            painter.setClipPath(roundedRect(bounds, radius), Qt::IntersectClip);
+        else
+            painter.setClipRect(bounds, Qt::IntersectClip);
+    }
+    layer.drawContent(painter);
+
+    const auto& subs = layer.sublayers();
+    const bool layered = std::any_of(subs.begin(), subs.end(),
+                                     [](const auto& sub) { return sub->zPosition() != 0; });
+    if (!layered) {
+        for (const auto& sub : subs)
+            render(painter, *sub);
+    } else {
+        std::vector<const Layer*> order;
+        for (const auto& sub : subs)
+            order.push_back(sub.get());
+        std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
+            return a->presented("zPosition", a->zPosition()) <
+                   b->presented("zPosition", b->zPosition());
+        });
+        for (const Layer* sub : order)
+            render(painter, *sub);
+    }
+    if (clip)
+        painter.restore();
+
+    const double width = layer.presented("borderWidth", layer.borderWidth());
+    const QColor color = layer.presented("borderColor", layer.borderColor());
+    if (width > 0 && color.alpha() > 0) {
+        const QRectF inner = bounds.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+        QPen pen(color, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.strokePath(roundedRect(inner, std::max(0.0, radius - width / 2)), pen);
+    }
+}
+
+QRectF LayerRenderer::placeContents(const QRectF& bounds, const QSizeF& size,
+                                    ContentsGravity gravity) {
+    const double w = size.width(), h = size.height();
+    const double bw = bounds.width(), bh = bounds.height();
+    switch (gravity) {
+    case ContentsGravity::Resize:
+        return bounds;
+    case ContentsGravity::ResizeAspect:
+    case ContentsGravity::ResizeAspectFill: {
+        if (w <= 0 || h <= 0)
+            return bounds;
+        const double sx = bw / w, sy = bh / h;
+        const double s =
+            gravity == ContentsGravity::ResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+        QRectF r(0, 0, w * s, h * s);
+        r.moveCenter(bounds.center());
+        return r;
+    }
+    default:
+        break;
+    }
+    // Fixed size: place by the named edge or corner.
+    struct Align {
+        ContentsGravity gravity;
+        double x, y; // 0 start, 0.5 middle, 1 end
+    };
+    static constexpr Align table[] = {
+        {ContentsGravity::Center, 0.5, 0.5},  {ContentsGravity::Top, 0.5, 0},
+        {ContentsGravity::Bottom, 0.5, 1},    {ContentsGravity::Left, 0, 0.5},
+        {ContentsGravity::Right, 1, 0.5},     {ContentsGravity::TopLeft, 0, 0},
+        {ContentsGravity::TopRight, 1, 0},    {ContentsGravity::BottomLeft, 0, 1},
+        {ContentsGravity::BottomRight, 1, 1},
+    };
+    const auto* align = std::find_if(std::begin(table), std::end(table),
+                                     [&](const Align& a) { return a.gravity == gravity; });
+    return {bounds.x() + (bw - w) * align->x, bounds.y() + (bh - h) * align->y, w, h};
+}
+
+void LayerRenderer::drawContents(QPainter& painter, const Layer& layer) {
+    const QImage& image = layer.contents_;
+    if (image.isNull())
+        return;
+    const QSizeF size = QSizeF(image.size()) / layer.contentsScale();
+    const QRectF target =
+        placeContents(layer.presented("bounds", layer.bounds()), size, layer.contentsGravity());
+    painter.drawImage(target, image);
+}
+
+void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
+    if (layer.drawsNothing_ || !layer.view_)
+        return;
+    const QRectF bounds = layer.bounds_;
+    const double scale =
+        std::max(1.0, std::sqrt(std::abs(painter.deviceTransform().determinant())));
+    const QSize pixels(int(std::ceil(bounds.width() * scale - 1e-6)),
+                       int(std::ceil(bounds.height() * scale - 1e-6)));
+    if (pixels.isEmpty())
+        return;
+    QImage& store = const_cast<Layer&>(layer).backingStore_;
+    if (layer.needsDisplay_ || store.size() != pixels) {
+        store = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        store.fill(Qt::transparent);
+        const_cast<Layer&>(layer).needsDisplay_ = false;
+        QPainter p(&store);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                         QPainter::TextAntialiasing);
+        p.scale(double(pixels.width()) / bounds.width(), double(pixels.height()) / bounds.height());
+        p.translate(-bounds.topLeft());
+        if (!layer.view_->drawInto(p, bounds)) {
+            layer.drawsNothing_ = true;
+            p.end();
+            store = QImage();
+            return;
+        }
+    }
+    painter.drawImage(bounds, store);
+}
+
+} // namespace pellwick

@@ -1,0 +1,376 @@
+#include "platform/ui/View.h"
+
+#include "platform/Dispatch.h"
+#include "platform/ui/LayerRenderer.h"
+#include "platform/ui/Window.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace pellwick {
+
+View::View(const QRectF& frame)
+    : View(std::make_shared<Layer>(), frame) {}
+
+View::View(std::shared_ptr<Layer> layer, const QRectF& frame)
+    : layer_(std::move(layer)) {
+    layer_->view_ = this;
+    setFlag(ItemHasNoContents);
+    setAcceptedMouseButtons(Qt::NoButton);
+    {
+        TransactionScope quiet(true);
+        layer_->setFrame(frame);
+    }
+    syncItemGeometry();
+}
+
+View::~View() {
+    *alive_ = false;
+    if (Window* w = window())
+        w->viewWillLeave(this);
+    // Subviews go first, while this view is still whole.
+    while (!subviews_.empty())
+        delete subviews_.back();
+    delete maskView_;
+    if (superview_)
+        detachFromSuperview();
+    layer_->view_ = nullptr;
+    layer_->removeFromSuperlayer();
+}
+
+// Geometry
+
+void View::setFrame(const QRectF& frame) {
+    layer_->setFrame(frame);
+}
+
+void View::setBounds(const QRectF& bounds) {
+    layer_->setBounds(bounds);
+}
+
+void View::setCenter(const QPointF& center) {
+    layer_->setPosition(center);
+}
+
+void View::setAffineTransform(const QTransform& transform) {
+    layer_->setTransform(transform);
+}
+
+void View::syncItemGeometry() {
+    prepareGeometryChange();
+    setTransform(layer_->toSuperlayer());
+}
+
+// Appearance
+
+void View::setAlpha(double alpha) {
+    layer_->setOpacity(alpha);
+}
+
+void View::setHidden(bool hidden) {
+    layer_->setHidden(hidden);
+    setVisible(!hidden);
+}
+
+void View::setBackgroundColor(const QColor& color) {
+    layer_->setBackgroundColor(color.isValid() ? color : QColor(Qt::transparent));
+}
+
+void View::setMaskView(View* mask) {
+    if (mask == maskView_)
+        return;
+    delete maskView_;
+    maskView_ = mask;
+    if (mask) {
+        mask->removeFromSuperview();
+        layer_->setMask(mask->layer_);
+    } else {
+        layer_->setMask(nullptr);
+    }
+}
+
+QColor View::tintColor() const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v->tintColor_.isValid())
+            return v->tintColor_;
+    return QColor::fromRgbF(0, 0.478f, 1, 1);
+}
+
+void View::setTintColor(const QColor& color) {
+    tintColor_ = color;
+    setNeedsDisplay();
+}
+
+View* View::viewWithTag(int tag) {
+    if (tag_ == tag)
+        return this;
+    for (View* sub : subviews_)
+        if (View* found = sub->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
+// Tree
+
+void View::addSubview(View* view) {
+    insertSubview(view, subviews_.size());
+}
+
+void View::insertSubview(View* view, std::size_t index) {
+    if (!view || view == this || isDescendantOf(view))
+        return;
+    Window* oldWindow = view->window();
+    if (view->superview_ == this) {
+        const auto it = std::find(subviews_.begin(), subviews_.end(), view);
+        if (std::size_t(it - subviews_.begin()) < index)
+            --index;
+        subviews_.erase(it);
+    } else {
+        if (view->superview_)
+            view->detachFromSuperview();
+        view->superview_ = this;
+        view->setParentItem(this);
+    }
+    index = std::min(index, subviews_.size());
+    // The layer goes just below the layer of the subview it is placed under, so sublayers
+    // that are not views keep their place.
+    if (index < subviews_.size())
+        layer_->insertSublayerBelow(view->layer_, subviews_[index]->layer_.get());
+    else
+        layer_->addSublayer(view->layer_);
+    subviews_.insert(subviews_.begin() + std::ptrdiff_t(index), view);
+    view->syncItemGeometry();
+    view->setNeedsLayout();
+    setNeedsLayout();
+    view->didMoveToSuperview();
+    if (oldWindow != view->window())
+        view->notifyWindowChanged();
+}
+
+void View::insertSubviewAbove(View* view, View* sibling) {
+    const auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+    insertSubview(view, it == subviews_.end() ? subviews_.size()
+                                              : std::size_t(it - subviews_.begin()) + 1);
+}
+
+void View::insertSubviewBelow(View* view, View* sibling) {
+    const auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+    insertSubview(view, it == subviews_.end() ? 0 : std::size_t(it - subviews_.begin()));
+}
+
+void View::bringSubviewToFront(View* view) {
+    if (view && view->superview_ == this)
+        insertSubview(view, subviews_.size());
+}
+
+void View::sendSubviewToBack(View* view) {
+    if (view && view->superview_ == this)
+        insertSubview(view, 0);
+}
+
+void View::removeFromSuperview() {
+    if (!superview_)
+        return;
+    Window* oldWindow = window();
+    if (oldWindow)
+        oldWindow->viewWillLeave(this);
+    detachFromSuperview();
+    didMoveToSuperview();
+    if (oldWindow)
+        notifyWindowChanged();
+}
+
+void View::detachFromSuperview() {
+    View* parent = superview_;
+    parent->subviews_.erase(std::find(parent->subviews_.begin(), parent->subviews_.end(), this));
+    superview_ = nullptr;
+    layer_->removeFromSuperlayer();
+    setParentItem(nullptr);
+    if (QGraphicsScene* s = scene())
+        s->removeItem(this);
+    parent->setNeedsLayout();
+}
+
+void View::notifyWindowChanged() {
+    didMoveToWindow();
+    for (View* sub : std::vector<View*>(subviews_))
+        sub->notifyWindowChanged();
+}
+
+bool View::isDescendantOf(const View* view) const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v == view)
+            return true;
+    return false;
+}
+
+Window* View::window() const {
+    const View* v = this;
+    while (v->superview_)
+        v = v->superview_;
+    return v->window_;
+}
+
+// Hit testing
+
+View* View::hitTest(const QPointF& point) {
+    if (isHidden() || !userInteraction_ || alpha() < 0.01 || layer_->blocksInteraction())
+        return nullptr;
+    if (!pointInside(point))
+        return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        View* sub = *it;
+        const QPointF local = sub->layer_->toSuperlayer().inverted().map(point);
+        if (View* hit = sub->hitTest(local))
+            return hit;
+    }
+    return this;
+}
+
+bool View::pointInside(const QPointF& point) const {
+    const QRectF b = bounds();
+    return point.x() >= b.left() && point.x() < b.right() && point.y() >= b.top() &&
+           point.y() < b.bottom();
+}
+
+// Coordinates
+
+QTransform View::toRoot() const {
+    QTransform t;
+    for (const View* v = this; v->superview_; v = v->superview_)
+        t = t * v->layer_->toSuperlayer();
+    return t;
+}
+
+QPointF View::convertPointTo(const QPointF& point, const View* view) const {
+    const QPointF inRoot = toRoot().map(point);
+    return view ? view->toRoot().inverted().map(inRoot) : inRoot;
+}
+
+QPointF View::convertPointFrom(const QPointF& point, const View* view) const {
+    const QPointF inRoot = view ? view->toRoot().map(point) : point;
+    return toRoot().inverted().map(inRoot);
+}
+
+QRectF View::convertRectTo(const QRectF& rect, const View* view) const {
+    QTransform t = toRoot();
+    if (view)
+        t = t * view->toRoot().inverted();
+    return t.mapRect(rect);
+}
+
+QRectF View::convertRectFrom(const QRectF& rect, const View* view) const {
+    QTransform t = view ? view->toRoot() : QTransform();
+    t = t * toRoot().inverted();
+    return t.mapRect(rect);
+}
+
+// Layout
+
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+    scheduleLayout();
+}
+
+void View::scheduleLayout() {
+    // One pass per tree, from its top, on the next turn of the main queue.
+    View* top = this;
+    while (top->superview_)
+        top = top->superview_;
+    if (top->layoutScheduled_)
+        return;
+    top->layoutScheduled_ = true;
+    std::weak_ptr<bool> alive = top->alive_;
+    dispatchMain([top, alive] {
+        if (alive.expired() || !*alive.lock())
+            return;
+        top->layoutScheduled_ = false;
+        if (!top->superview_)
+            top->layoutIfNeeded();
+    });
+}
+
+void View::layoutIfNeeded() {
+    if (needsLayout_) {
+        needsLayout_ = false;
+        layoutSubviews();
+    }
+    for (View* sub : std::vector<View*>(subviews_))
+        sub->layoutIfNeeded();
+}
+
+void View::layoutSubviews() {}
+
+QSizeF View::sizeThatFits(const QSizeF&) const {
+    return bounds().size();
+}
+
+// Drawing
+
+void View::setNeedsDisplay() {
+    layer_->setNeedsDisplay();
+}
+
+void View::draw(QPainter&, const QRectF&) {
+    drewNothing_ = true;
+}
+
+bool View::drawInto(QPainter& painter, const QRectF& rect) {
+    drewNothing_ = false;
+    draw(painter, rect);
+    return !drewNothing_;
+}
+
+QImage View::renderToImage(double scale) {
+    layoutIfNeeded();
+    return layer_->renderToImage(scale);
+}
+
+void View::layerTreeChanged() {
+    if (window_)
+        window_->setNeedsRepaint();
+    else
+        update();
+}
+
+// Responders
+
+bool View::becomeFirstResponder() {
+    if (isFirstResponder())
+        return true;
+    Window* w = window();
+    if (!w || !canBecomeFirstResponder())
+        return false;
+    if (View* current = w->firstResponder(); current && !current->resignFirstResponder())
+        return false;
+    w->setFirstResponder(this);
+    return true;
+}
+
+bool View::resignFirstResponder() {
+    if (!isFirstResponder())
+        return true;
+    if (!canResignFirstResponder())
+        return false;
+    window()->setFirstResponder(nullptr);
+    return true;
+}
+
+bool View::isFirstResponder() const {
+    const Window* w = window();
+    return w && w->firstResponder() == this;
+}
+
+// QGraphicsItem
+
+QRectF View::boundingRect() const {
+    return bounds();
+}
+
+void View::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {
+    // The window draws the layer tree; the item has no content of its own.
+}
+
+} // namespace pellwick

@@ -1,0 +1,178 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/LayerRenderer.h"
+#include "platform/ui/View.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+
+#include <cmath>
+
+namespace pellwick {
+
+Window::Window(QWidget* parent)
+    : QGraphicsView(parent) {
+    auto* scene = new QGraphicsScene(this);
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    setScene(scene);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                   QPainter::TextAntialiasing);
+    setPointSize(defaultSize);
+}
+
+Window::~Window() {
+    // The views belong to their owners, not to the scene.
+    for (View* view : {root_.data(), inputView_.data()}) {
+        if (!view)
+            continue;
+        view->window_ = nullptr;
+        scene()->removeItem(view);
+    }
+}
+
+void Window::setRootView(View* view) {
+    if (view == root_)
+        return;
+    if (root_) {
+        View* old = root_;
+        viewWillLeave(old);
+        old->window_ = nullptr;
+        scene()->removeItem(old);
+        old->notifyWindowChanged();
+    }
+    root_ = view;
+    if (view) {
+        view->removeFromSuperview();
+        view->window_ = this;
+        scene()->addItem(view);
+        placeViews();
+        view->notifyWindowChanged();
+    }
+    setNeedsRepaint();
+}
+
+void Window::setScale(double scale) {
+    if (scale <= 0 || scale == scale_)
+        return;
+    const QSizeF points = pointSize();
+    scale_ = scale;
+    setTransform(QTransform::fromScale(scale, scale));
+    setPointSize(points);
+}
+
+void Window::setPointSize(const QSizeF& size) {
+    size_ = size;
+    resize(
+        QSize(int(std::lround(size.width() * scale_)), int(std::lround(size.height() * scale_))));
+    placeViews();
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    // The viewport is the window's content; it may be resized by the user.
+    size_ = QSizeF(viewport()->size()) / scale_;
+    placeViews();
+}
+
+void Window::placeViews() {
+    const QSizeF size = pointSize();
+    scene()->setSceneRect(QRectF(QPointF(0, 0), size));
+    if (root_)
+        root_->setFrame(QRectF(QPointF(0, 0), size));
+    if (inputView_) {
+        const double height = inputView_->frame().height();
+        inputView_->setFrame(QRectF(0, size.height() - height, size.width(), height));
+    }
+    setNeedsRepaint();
+}
+
+void Window::setFirstResponder(View* view) {
+    firstResponder_ = view;
+    showInputView(view ? view->inputView() : nullptr);
+}
+
+void Window::showInputView(View* view) {
+    if (view == inputView_)
+        return;
+    if (View* old = inputView_) {
+        inputView_ = nullptr;
+        old->window_ = nullptr;
+        scene()->removeItem(old);
+        old->notifyWindowChanged();
+    }
+    if (view) {
+        view->removeFromSuperview();
+        inputView_ = view;
+        view->window_ = this;
+        scene()->addItem(view);
+        placeViews();
+        view->notifyWindowChanged();
+    }
+    setNeedsRepaint();
+}
+
+void Window::viewWillLeave(View* view) {
+    if (firstResponder_ && firstResponder_->isDescendantOf(view))
+        setFirstResponder(nullptr);
+    if (view == inputView_) {
+        inputView_ = nullptr;
+        view->window_ = nullptr;
+    }
+    if (view == root_) {
+        root_ = nullptr;
+        view->window_ = nullptr;
+    }
+}
+
+View* Window::hitTest(const QPointF& point) const {
+    for (View* view : {inputView_.data(), root_.data()}) {
+        if (!view)
+            continue;
+        const QPointF local = view->layer().toSuperlayer().inverted().map(point);
+        if (View* hit = view->hitTest(local))
+            return hit;
+    }
+    return nullptr;
+}
+
+void Window::layoutIfNeeded() {
+    if (root_)
+        root_->layoutIfNeeded();
+    if (inputView_)
+        inputView_->layoutIfNeeded();
+}
+
+QImage Window::renderToImage(double scale) {
+    layoutIfNeeded();
+    const QSizeF size = pointSize() * scale;
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHints(renderHints());
+    painter.scale(scale, scale);
+    for (View* view : {root_.data(), inputView_.data()})
+        if (view)
+            LayerRenderer::render(painter, view->layer());
+    return image;
+}
+
+void Window::setNeedsRepaint() {
+    viewport()->update();
+}
+
+void Window::drawBackground(QPainter* painter, const QRectF& rect) {
+    painter->fillRect(rect, Qt::black);
+    layoutIfNeeded();
+    for (View* view : {root_.data(), inputView_.data()})
+        if (view)
+            LayerRenderer::render(*painter, view->layer());
+}
+
+} // namespace pellwick

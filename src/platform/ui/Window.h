@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QPointer>
+
+namespace pellwick {
+
+class View;
+
+/// A phone-sized window showing a root view. Points map to pixels with `scale`. The window
+/// keeps the first responder; while that responder has an input view, the input view sits at
+/// the bottom of the window, above the root view.
+class Window : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    static constexpr QSizeF defaultSize{390, 844};
+
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    /// Shows `view` filling the window; the window does not own it.
+    void setRootView(View* view);
+    View* rootView() const { return root_; }
+
+    double scale() const { return scale_; }
+    void setScale(double scale);
+    /// The window's size in points.
+    QSizeF pointSize() const { return size_; }
+    void setPointSize(const QSizeF& size);
+
+    View* firstResponder() const { return firstResponder_; }
+    /// The input view shown now, if any.
+    View* inputView() const { return inputView_; }
+
+    /// The view under `point` (in window points): the input view first, then the root view.
+    View* hitTest(const QPointF& point) const;
+    /// Lays out and renders what the window shows, at `scale` pixels per point.
+    QImage renderToImage(double scale = 1.0);
+    /// Lays out the shown views where needed (the window does this before every frame).
+    void layoutIfNeeded();
+
+    void setNeedsRepaint();
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class View;
+    void setFirstResponder(View* view);
+    void viewWillLeave(View* view);
+    void placeViews();
+    void showInputView(View* view);
+
+    QPointer<View> root_;
+    QPointer<View> firstResponder_;
+    QPointer<View> inputView_;
+    double scale_ = 1;
+    QSizeF size_;
+};
+
+} // namespace pellwick
