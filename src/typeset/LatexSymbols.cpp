@@ -121,6 +121,7 @@ constexpr Symbol commands[] = {
     {u"dagger", T::BinaryOperator, u"\u2020"},
     {u"ddagger", T::BinaryOperator, u"\u2021"},
     {u"amalg", T::BinaryOperator, u"\u2A3F"},
+    {u"bmod", T::BinaryOperator, u"mod"},
     // Relations
     {u"leq", T::Relation, u"\u2264"},
     {u"le", T::Relation, u"\u2264"},

@@ -1,0 +1,897 @@
+#include "typeset/LatexParser.h"
+
+#include "typeset/LatexSymbols.h"
+#include "typeset/MathAtomFactory.h"
+
+namespace pellwick {
+
+namespace {
+
+struct Failure {
+    QString message;
+    qsizetype offset;
+};
+
+// Where a list being read stops.
+enum class Stop {
+    End,      // the end of the input
+    Brace,    // "}" (consumed)
+    Bracket,  // "]" of an optional argument (consumed)
+    Right,    // \right (left for the caller)
+    Cell,     // "&", "\\" or \end of a table cell (consumed, reported)
+    Argument, // a single token: nothing may end it
+};
+
+enum class CellEnd { Column, Row, Environment };
+
+bool isLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+struct Environment {
+    QStringView name;
+    QStringView left; // delimiters of the Inner atom around the table; null for none
+    QStringView right;
+    ColumnAlignment alignment;
+    double columnSpacing;
+    LineStyle cellStyle;
+};
+
+constexpr Environment environments[] = {
+    {u"matrix", {}, {}, ColumnAlignment::Center, 18, LineStyle::Text},
+    {u"pmatrix", u"(", u")", ColumnAlignment::Center, 18, LineStyle::Text},
+    {u"bmatrix", u"[", u"]", ColumnAlignment::Center, 18, LineStyle::Text},
+    {u"Bmatrix", u"{", u"}", ColumnAlignment::Center, 18, LineStyle::Text},
+    {u"vmatrix", u"|", u"|", ColumnAlignment::Center, 18, LineStyle::Text},
+    {u"Vmatrix", u"\u2016", u"\u2016", ColumnAlignment::Center, 18, LineStyle::Text},
+    {u"cases", u"{", u"", ColumnAlignment::Left, 18, LineStyle::Text},
+    {u"array", {}, {}, ColumnAlignment::Center, 18, LineStyle::Text},
+    {u"aligned", {}, {}, ColumnAlignment::Right, 0, LineStyle::Display},
+};
+
+class Reader {
+public:
+    Reader(QStringView text, qsizetype offsetBase)
+        : m_text(text)
+        , m_base(offsetBase) {}
+
+    MathList readAll() { return readList(Stop::End); }
+
+private:
+    QStringView m_text;
+    qsizetype m_base;
+    qsizetype m_pos = 0;
+    int m_depth = 0;
+    FontStyle m_font = FontStyle::Default;
+    CellEnd m_cellEnd = CellEnd::Column;
+
+    struct Nesting {
+        Reader& reader;
+        explicit Nesting(Reader& r)
+            : reader(r) {
+            if (++reader.m_depth > LatexParser::maxDepth)
+                reader.fail(QStringLiteral("Formula nested too deeply"), reader.m_pos);
+        }
+        ~Nesting() { --reader.m_depth; }
+    };
+
+    [[noreturn]] void fail(QString message, qsizetype offset) const {
+        throw Failure{std::move(message), m_base + offset};
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QChar peek() const { return atEnd() ? QChar() : m_text[m_pos]; }
+
+    void skipSpaces() {
+        while (!atEnd() && isSpace(m_text[m_pos]))
+            ++m_pos;
+    }
+
+    // Reads the name after a backslash at m_pos: letters, or one other character.
+    QStringView readCommandName() {
+        const qsizetype start = ++m_pos;
+        if (atEnd())
+            fail(QStringLiteral("Missing command name after \\"), start - 1);
+        if (isLetter(m_text[m_pos])) {
+            while (!atEnd() && isLetter(m_text[m_pos]))
+                ++m_pos;
+        } else {
+            ++m_pos;
+        }
+        return m_text.mid(start, m_pos - start);
+    }
+
+    std::unique_ptr<MathAtom> styled(std::unique_ptr<MathAtom> atom) const {
+        atom->setFontStyle(m_font);
+        return atom;
+    }
+
+    // ---- lists
+
+    MathList readList(Stop stop, bool afterInfix = false) {
+        Nesting nesting(*this);
+        const FontStyle font = m_font; // switches like \rm end with their group
+        MathList list;
+        while (!readItem(list, stop, afterInfix)) {
+        }
+        m_font = font;
+        return list;
+    }
+
+    // Reads one item into `list`; true when the list has ended.
+    bool readItem(MathList& list, Stop stop, bool afterInfix) {
+        skipSpaces();
+        if (atEnd()) {
+            switch (stop) {
+            case Stop::End:
+                return true;
+            case Stop::Brace:
+                fail(QStringLiteral("Missing }"), m_pos);
+            case Stop::Bracket:
+                fail(QStringLiteral("Missing ]"), m_pos);
+            case Stop::Right:
+                fail(QStringLiteral("Missing \\right"), m_pos);
+            case Stop::Cell:
+                fail(QStringLiteral("Missing \\end"), m_pos);
+            case Stop::Argument:
+                fail(QStringLiteral("Missing argument"), m_pos);
+            }
+        }
+        const qsizetype start = m_pos;
+        const QChar c = m_text[m_pos];
+        switch (c.unicode()) {
+        case u'{':
+            ++m_pos;
+            appendGroup(list, readList(Stop::Brace));
+            return false;
+        case u'}':
+            if (stop == Stop::Brace) {
+                ++m_pos;
+                return true;
+            }
+            fail(stop == Stop::Argument ? QStringLiteral("Missing argument")
+                                        : QStringLiteral("Unbalanced }"),
+                 start);
+        case u']':
+            if (stop == Stop::Bracket) {
+                ++m_pos;
+                return true;
+            }
+            break;
+        case u'^':
+        case u'_':
+            if (stop == Stop::Argument)
+                fail(QStringLiteral("Missing argument"), start);
+            readScript(list, c == u'^');
+            return false;
+        case u'\'':
+            readPrimes(list);
+            return false;
+        case u'&':
+            if (stop == Stop::Cell) {
+                ++m_pos;
+                m_cellEnd = CellEnd::Column;
+                return true;
+            }
+            fail(QStringLiteral("& outside a table"), start);
+        case u'~':
+            ++m_pos;
+            list.append(styled(std::make_unique<SpaceAtom>(*latex::spaceForName(u" "))));
+            return false;
+        case u'%':
+            while (!atEnd() && m_text[m_pos] != u'\n')
+                ++m_pos;
+            return false;
+        case u'#':
+        case u'$':
+            fail(QStringLiteral("Unexpected %1").arg(c), start);
+        case u'\\':
+            return readCommand(list, stop, afterInfix);
+        default:
+            break;
+        }
+        readCharacter(list);
+        return false;
+    }
+
+    // A braced group: its atoms join the list, unless scripts follow, which then belong to
+    // the whole group.
+    void appendGroup(MathList& list, MathList group) {
+        skipSpaces();
+        const QChar next = peek();
+        if (next == u'^' || next == u'_' || next == u'\'') {
+            if (group.isEmpty()) {
+                list.append(styled(std::make_unique<MathAtom>(MathAtomType::Ordinary, QString())));
+            } else if (group.size() == 1 && !group.at(0)->hasScripts() &&
+                       group.at(0)->scriptsAllowed()) {
+                list.append(group.takeAt(0));
+            } else {
+                auto inner = std::make_unique<InnerAtom>();
+                inner->setInnerList(std::move(group));
+                list.append(styled(std::move(inner)));
+            }
+            return;
+        }
+        if (group.size() == 1) {
+            // As in TeX, a lone operator in braces is ordinary: 3{,}14, {=}.
+            MathAtom* atom = group.at(0);
+            switch (atom->type()) {
+            case MathAtomType::BinaryOperator:
+            case MathAtomType::Relation:
+            case MathAtomType::Punctuation:
+            case MathAtomType::Open:
+            case MathAtomType::Close:
+                atom->setType(MathAtomType::Ordinary);
+                break;
+            default:
+                break;
+            }
+        }
+        list.append(std::move(group));
+    }
+
+    // The argument of a command or script: a braced group or one token.
+    MathList readArgument() {
+        skipSpaces();
+        if (peek() == u'{') {
+            ++m_pos;
+            return readList(Stop::Brace);
+        }
+        Nesting nesting(*this);
+        MathList list;
+        readItem(list, Stop::Argument, false);
+        return list;
+    }
+
+    void readScript(MathList& list, bool superscript) {
+        ++m_pos;
+        MathAtom* base = list.last();
+        if (!base || !base->scriptsAllowed() ||
+            (superscript ? base->superscript() : base->subscript()))
+            base =
+                list.append(styled(std::make_unique<MathAtom>(MathAtomType::Ordinary, QString())));
+        MathList argument = readArgument();
+        if (superscript)
+            base->setSuperscript(std::move(argument));
+        else
+            base->setSubscript(std::move(argument));
+    }
+
+    // x' is x^{\prime}; x'^2 is x^{\prime 2}.
+    void readPrimes(MathList& list) {
+        MathAtom* base = list.last();
+        if (!base || !base->scriptsAllowed() || base->superscript())
+            base =
+                list.append(styled(std::make_unique<MathAtom>(MathAtomType::Ordinary, QString())));
+        MathList script;
+        while (peek() == u'\'') {
+            ++m_pos;
+            script.append(styled(MathAtomFactory::atomForLatexSymbolName(u"prime")));
+        }
+        skipSpaces();
+        if (peek() == u'^') {
+            ++m_pos;
+            script.append(readArgument());
+        }
+        base->setSuperscript(std::move(script));
+    }
+
+    void readCharacter(MathList& list) {
+        const qsizetype start = m_pos;
+        const QChar c = m_text[m_pos++];
+        char32_t code = c.unicode();
+        if (c.isSurrogate()) {
+            if (!c.isHighSurrogate() || atEnd() || !m_text[m_pos].isLowSurrogate())
+                fail(QStringLiteral("Invalid character"), start);
+            code = QChar::surrogateToUcs4(c, m_text[m_pos++]);
+        }
+        if (code < 0x20 || code == 0x7F)
+            fail(QStringLiteral("Unexpected control character"), start);
+        auto atom = MathAtomFactory::atomForCharacter(code);
+        if (!atom)
+            atom = std::make_unique<MathAtom>(MathAtomType::Ordinary,
+                                              MathAtomFactory::characterText(code));
+        list.append(styled(std::move(atom)));
+    }
+
+    // ---- commands
+
+    bool readCommand(MathList& list, Stop stop, bool afterInfix) {
+        const qsizetype start = m_pos;
+        const QStringView name = readCommandName();
+
+        // Commands that end or split the list being read.
+        if (name == u"right") {
+            if (stop == Stop::Right)
+                return true;
+            fail(QStringLiteral("\\right without \\left"), start);
+        }
+        if (name == u"\\" || name == u"cr") {
+            if (stop != Stop::Cell)
+                fail(QStringLiteral("Line break outside a table"), start);
+            skipOptionalDimension();
+            m_cellEnd = CellEnd::Row;
+            return true;
+        }
+        if (name == u"end") {
+            if (stop != Stop::Cell)
+                fail(QStringLiteral("\\end without \\begin"), start);
+            m_cellEnd = CellEnd::Environment;
+            return true;
+        }
+        if (name == u"middle") {
+            if (stop != Stop::Right)
+                fail(QStringLiteral("\\middle without \\left"), start);
+            // Boundaries take no alphabet, like those of \left and \right.
+            list.append(
+                std::make_unique<MathAtom>(MathAtomType::Boundary, readDelimiter(name, start)));
+            return false;
+        }
+        if (name == u"over" || name == u"atop" || name == u"choose" || name == u"brack") {
+            if (afterInfix || stop == Stop::Argument)
+                fail(QStringLiteral("Ambiguous \\%1: use braces").arg(name), start);
+            auto fraction = std::make_unique<FractionAtom>();
+            fraction->setNumerator(std::move(list));
+            fraction->setDenominator(readList(stop, true));
+            fraction->setHasRule(name == u"over");
+            if (name == u"choose")
+                fraction->setDelimiters(QStringLiteral("("), QStringLiteral(")"));
+            else if (name == u"brack")
+                fraction->setDelimiters(QStringLiteral("["), QStringLiteral("]"));
+            list = MathList();
+            list.append(styled(std::move(fraction)));
+            return true;
+        }
+        if (name == u"color" && !isBracedNext()) {
+            if (stop == Stop::Argument)
+                fail(QStringLiteral("Missing argument"), start);
+            // The switch form colours the rest of the group.
+            auto color = std::make_unique<ColorAtom>(readColorName(start));
+            color->setInnerList(readList(stop, afterInfix));
+            list.append(styled(std::move(color)));
+            return true;
+        }
+        if (const auto* alphabet = latex::alphabetForName(name); alphabet && alphabet->isSwitch) {
+            m_font = alphabet->style;
+            return false;
+        }
+        readStructure(list, name, start);
+        return false;
+    }
+
+    bool isBracedNext() {
+        // \color{name}{...}: look past the name for a second group.
+        const qsizetype saved = m_pos;
+        skipSpaces();
+        bool braced = false;
+        if (peek() == u'{') {
+            // Stops where the name could not go on, so that no text is scanned twice.
+            ++m_pos;
+            while (!atEnd() && !QStringView(u"}{\\$%&^_#").contains(m_text[m_pos]))
+                ++m_pos;
+            if (peek() == u'}') {
+                ++m_pos;
+                skipSpaces();
+                braced = peek() == u'{';
+            }
+        }
+        m_pos = saved;
+        return braced;
+    }
+
+    void readStructure(MathList& list, QStringView name, qsizetype start) {
+        if (const auto* alphabet = latex::alphabetForName(name)) {
+            const FontStyle font = m_font;
+            m_font = alphabet->style;
+            MathList argument = readArgument();
+            m_font = font;
+            list.append(std::move(argument));
+            return;
+        }
+        if (name == u"text" || name == u"textrm" || name == u"mbox" || name == u"textnormal") {
+            readText(list, start);
+            return;
+        }
+        if (name == u"operatorname") {
+            list.append(styled(readOperatorName(start)));
+            return;
+        }
+        if (auto fraction = readFraction(name)) {
+            list.append(styled(std::move(fraction)));
+            return;
+        }
+        if (name == u"sqrt") {
+            auto radical = std::make_unique<RadicalAtom>();
+            skipSpaces();
+            if (peek() == u'[') {
+                ++m_pos;
+                radical->setDegree(readList(Stop::Bracket));
+            }
+            radical->setRadicand(readArgument());
+            list.append(styled(std::move(radical)));
+            return;
+        }
+        if (name == u"left") {
+            auto inner = std::make_unique<InnerAtom>();
+            const QString left = readDelimiter(name, start);
+            inner->setInnerList(readList(Stop::Right));
+            const qsizetype rightAt = m_pos - 6; // at "\right"
+            inner->setBoundaries(left, readDelimiter(u"right", rightAt));
+            list.append(styled(std::move(inner)));
+            return;
+        }
+        if (readSizedDelimiter(list, name, start))
+            return;
+        if (const auto* accent = latex::accentForName(name)) {
+            auto atom = std::make_unique<AccentAtom>(MathAtomFactory::staticText(accent->character),
+                                                     accent->stretchy);
+            atom->setInnerList(readArgument());
+            list.append(styled(std::move(atom)));
+            return;
+        }
+        if (name == u"overline" || name == u"underline") {
+            auto atom = std::make_unique<LineAtom>(name == u"overline" ? MathAtomType::Overline
+                                                                       : MathAtomType::Underline);
+            atom->setInnerList(readArgument());
+            list.append(styled(std::move(atom)));
+            return;
+        }
+        if (name == u"limits" || name == u"nolimits" || name == u"displaylimits") {
+            auto* op = list.last() ? list.last()->as<LargeOperatorAtom>() : nullptr;
+            if (!op)
+                fail(QStringLiteral("\\%1 must follow an operator").arg(name), start);
+            op->setLimits(name == u"limits"     ? OperatorLimits::Always
+                          : name == u"nolimits" ? OperatorLimits::Never
+                                                : OperatorLimits::DisplayOnly);
+            return;
+        }
+        if (const auto style = lineStyleForName(name)) {
+            list.append(styled(std::make_unique<StyleAtom>(*style)));
+            return;
+        }
+        if (name == u"color" || name == u"textcolor") {
+            auto color = std::make_unique<ColorAtom>(readColorName(start));
+            color->setInnerList(readArgument());
+            list.append(styled(std::move(color)));
+            return;
+        }
+        if (name == u"begin") {
+            list.append(styled(readEnvironment(start)));
+            return;
+        }
+        if (name == u"pmod") {
+            // (mod n), set off by a quad as in print.
+            list.append(styled(std::make_unique<SpaceAtom>(18)));
+            list.append(styled(MathAtomFactory::atomForCharacter(U'(')));
+            list.append(styled(MathAtomFactory::operatorWithName(QStringLiteral("mod"))));
+            list.append(styled(std::make_unique<SpaceAtom>(6)));
+            list.append(readArgument());
+            list.append(styled(MathAtomFactory::atomForCharacter(U')')));
+            return;
+        }
+        if (name == u"not") {
+            list.append(styled(readNegation(start)));
+            return;
+        }
+        if (const auto type = classForName(name)) {
+            MathList argument = readArgument();
+            if (argument.size() == 1 && MathAtom::isPlainType(argument.at(0)->type()))
+                argument.at(0)->setType(*type);
+            list.append(std::move(argument));
+            return;
+        }
+        if (const auto amount = latex::spaceForName(name)) {
+            list.append(styled(std::make_unique<SpaceAtom>(*amount)));
+            return;
+        }
+        if (const auto* symbol = latex::symbolForName(name); symbol && !symbol->literal) {
+            list.append(styled(MathAtomFactory::atomForLatexSymbolName(name)));
+            return;
+        }
+        fail(QStringLiteral("Unknown command \\%1").arg(name), start);
+    }
+
+    static std::optional<LineStyle> lineStyleForName(QStringView name) {
+        if (name == u"displaystyle")
+            return LineStyle::Display;
+        if (name == u"textstyle")
+            return LineStyle::Text;
+        if (name == u"scriptstyle")
+            return LineStyle::Script;
+        if (name == u"scriptscriptstyle")
+            return LineStyle::ScriptScript;
+        return std::nullopt;
+    }
+
+    static std::optional<MathAtomType> classForName(QStringView name) {
+        static constexpr std::pair<QStringView, MathAtomType> classes[] = {
+            {u"mathord", MathAtomType::Ordinary}, {u"mathbin", MathAtomType::BinaryOperator},
+            {u"mathrel", MathAtomType::Relation}, {u"mathopen", MathAtomType::Open},
+            {u"mathclose", MathAtomType::Close},  {u"mathpunct", MathAtomType::Punctuation},
+        };
+        for (const auto& [className, type] : classes) {
+            if (className == name)
+                return type;
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<FractionAtom> readFraction(QStringView name) {
+        struct Kind {
+            QStringView name;
+            bool rule;
+            std::optional<LineStyle> style;
+        };
+        static constexpr Kind kinds[] = {
+            {u"frac", true, std::nullopt},       {u"dfrac", true, LineStyle::Display},
+            {u"tfrac", true, LineStyle::Text},   {u"cfrac", true, LineStyle::Display},
+            {u"binom", false, std::nullopt},     {u"dbinom", false, LineStyle::Display},
+            {u"tbinom", false, LineStyle::Text},
+        };
+        for (const Kind& kind : kinds) {
+            if (kind.name != name)
+                continue;
+            MathList numerator = readArgument();
+            MathList denominator = readArgument();
+            auto fraction = std::make_unique<FractionAtom>(std::move(numerator),
+                                                           std::move(denominator), kind.rule);
+            fraction->setForcedStyle(kind.style);
+            if (!kind.rule)
+                fraction->setDelimiters(QStringLiteral("("), QStringLiteral(")"));
+            return fraction;
+        }
+        return nullptr;
+    }
+
+    // The delimiter after \left, \right, \middle or \big.
+    QString readDelimiter(QStringView command, qsizetype commandAt) {
+        skipSpaces();
+        if (atEnd())
+            fail(QStringLiteral("Missing delimiter after \\%1").arg(command), commandAt);
+        const qsizetype start = m_pos;
+        std::optional<QStringView> delimiter;
+        if (m_text[m_pos] == u'\\')
+            delimiter = latex::delimiterForName(readCommandName(), true);
+        else
+            delimiter = latex::delimiterForName(m_text.mid(m_pos++, 1), false);
+        if (!delimiter)
+            fail(QStringLiteral("Unknown delimiter after \\%1").arg(command), start);
+        return MathAtomFactory::staticText(*delimiter);
+    }
+
+    bool readSizedDelimiter(MathList& list, QStringView name, qsizetype start) {
+        static constexpr QStringView sizes[] = {u"big", u"Big", u"bigg", u"Bigg"};
+        for (int size = 4; size >= 1; --size) {
+            const QStringView base = sizes[size - 1];
+            if (!name.startsWith(base))
+                continue;
+            const QStringView suffix = name.mid(base.size());
+            MathAtomType type;
+            if (suffix.isEmpty())
+                type = MathAtomType::Ordinary;
+            else if (suffix == u"l")
+                type = MathAtomType::Open;
+            else if (suffix == u"r")
+                type = MathAtomType::Close;
+            else if (suffix == u"m")
+                type = MathAtomType::Relation;
+            else
+                continue;
+            auto atom = std::make_unique<MathAtom>(type, readDelimiter(name, start));
+            atom->setDelimiterSize(size);
+            list.append(styled(std::move(atom)));
+            return true;
+        }
+        return false;
+    }
+
+    // ---- text-like arguments
+
+    // The raw text of a braced argument, for colour names and environment names.
+    QStringView readRawArgument(QStringView what, qsizetype commandAt) {
+        skipSpaces();
+        if (peek() != u'{')
+            fail(QStringLiteral("Missing { after %1").arg(what), commandAt);
+        const qsizetype start = ++m_pos;
+        while (!atEnd() && m_text[m_pos] != u'}') {
+            const QChar c = m_text[m_pos];
+            if (c == u'{' || c == u'\\' || c == u'$' || c == u'%' || c == u'&' || c == u'^' ||
+                c == u'_' || c == u'#')
+                fail(QStringLiteral("Unexpected %1 in %2").arg(c).arg(what), m_pos);
+            ++m_pos;
+        }
+        if (atEnd())
+            fail(QStringLiteral("Missing }"), m_pos);
+        return m_text.mid(start, m_pos++ - start).trimmed();
+    }
+
+    QString readColorName(qsizetype commandAt) {
+        const QStringView color = readRawArgument(u"\\color", commandAt);
+        if (color.isEmpty())
+            fail(QStringLiteral("Missing colour name"), commandAt);
+        return color.toString();
+    }
+
+    // \text{...}: one atom per character, spaces kept (runs of them as one).
+    void readText(MathList& list, qsizetype commandAt) {
+        skipSpaces();
+        if (atEnd())
+            fail(QStringLiteral("Missing argument for \\text"), commandAt);
+        auto append = [&](char32_t c) {
+            if (c == U' ' && list.last() && list.last()->fontStyle() == FontStyle::Text &&
+                list.last()->nucleus() == u" " && !list.last()->hasScripts())
+                return;
+            auto atom = std::make_unique<MathAtom>(MathAtomType::Ordinary,
+                                                   MathAtomFactory::characterText(c));
+            atom->setFontStyle(FontStyle::Text);
+            list.append(std::move(atom));
+        };
+        if (peek() != u'{') {
+            if (peek() == u'\\' || peek() == u'}' || peek().isSurrogate())
+                fail(QStringLiteral("Missing argument for \\text"), commandAt);
+            append(m_text[m_pos++].unicode());
+            return;
+        }
+        ++m_pos;
+        qsizetype depth = 1;
+        while (true) {
+            if (atEnd())
+                fail(QStringLiteral("Missing }"), m_pos);
+            const qsizetype at = m_pos;
+            const QChar c = m_text[m_pos++];
+            if (c == u'{') {
+                ++depth;
+            } else if (c == u'}') {
+                if (--depth == 0)
+                    return;
+            } else if (isSpace(c) || c == u'~') {
+                append(U' ');
+            } else if (c == u'\\') {
+                m_pos = at;
+                const QStringView name = readCommandName();
+                if (const auto escaped = textEscape(name)) {
+                    append(*escaped);
+                } else if (latex::spaceForName(name)) {
+                    append(U' ');
+                } else {
+                    fail(QStringLiteral("Unsupported command \\%1 in \\text").arg(name), at);
+                }
+                if (isLetter(name.front())) // spaces after a control word are not text
+                    skipSpaces();
+            } else if (c == u'$' || c == u'&' || c == u'^' || c == u'_' || c == u'#' || c == u'%') {
+                fail(QStringLiteral("Unexpected %1 in \\text").arg(c), at);
+            } else if (c.isSurrogate()) {
+                if (!c.isHighSurrogate() || atEnd() || !m_text[m_pos].isLowSurrogate())
+                    fail(QStringLiteral("Invalid character"), at);
+                append(QChar::surrogateToUcs4(c, m_text[m_pos++]));
+            } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+                fail(QStringLiteral("Unexpected control character"), at);
+            } else {
+                append(c.unicode());
+            }
+        }
+    }
+
+    static std::optional<char32_t> textEscape(QStringView name) {
+        static constexpr std::pair<QStringView, char32_t> escapes[] = {
+            {u"{", U'{'},
+            {u"}", U'}'},
+            {u"$", U'$'},
+            {u"%", U'%'},
+            {u"&", U'&'},
+            {u"#", U'#'},
+            {u"_", U'_'},
+            {u"textbackslash", U'\\'},
+            {u"textasciicircum", U'^'},
+            {u"textasciitilde", U'~'},
+        };
+        for (const auto& [escape, character] : escapes) {
+            if (escape == name)
+                return character;
+        }
+        return std::nullopt;
+    }
+
+    // \operatorname{sgn} and \operatorname*{arg\,max}.
+    std::unique_ptr<MathAtom> readOperatorName(qsizetype commandAt) {
+        const bool starred = peek() == u'*';
+        if (starred)
+            ++m_pos;
+        MathList text;
+        const FontStyle font = m_font;
+        readText(text, commandAt);
+        m_font = font;
+        QString name;
+        for (const auto& atom : text) {
+            if (atom->nucleus() != u" ")
+                name += atom->nucleus();
+        }
+        if (name.isEmpty())
+            fail(QStringLiteral("Missing operator name"), commandAt);
+        const auto limits = starred ? OperatorLimits::DisplayOnly : OperatorLimits::Never;
+        if (const auto* symbol = latex::symbolForAtom(MathAtomType::LargeOperator, name);
+            symbol && symbol->limits == limits)
+            return MathAtomFactory::atomForLatexSymbolName(symbol->name);
+        return MathAtomFactory::operatorWithName(std::move(name), limits);
+    }
+
+    // ---- \not, environments
+
+    std::unique_ptr<MathAtom> readNegation(qsizetype commandAt) {
+        skipSpaces();
+        MathList target = readArgument();
+        if (target.size() == 1 && target.at(0)->type() == MathAtomType::Relation &&
+            !target.at(0)->hasScripts()) {
+            if (const auto negation = latex::negated(target.at(0)->nucleus()))
+                return std::make_unique<MathAtom>(MathAtomType::Relation,
+                                                  MathAtomFactory::staticText(*negation));
+        }
+        fail(QStringLiteral("\\not must precede a relation"), commandAt);
+    }
+
+    void skipOptionalDimension() {
+        skipSpaces();
+        if (peek() != u'[')
+            return;
+        while (!atEnd() && m_text[m_pos] != u']')
+            ++m_pos;
+        if (atEnd())
+            fail(QStringLiteral("Missing ]"), m_pos);
+        ++m_pos;
+    }
+
+    std::unique_ptr<MathAtom> readEnvironment(qsizetype beginAt) {
+        Nesting nesting(*this);
+        const QStringView name = readRawArgument(u"\\begin", beginAt);
+        const Environment* environment = nullptr;
+        for (const Environment& e : environments) {
+            if (e.name == name)
+                environment = &e;
+        }
+        if (!environment)
+            fail(QStringLiteral("Unknown environment %1").arg(name), beginAt);
+
+        auto table = std::make_unique<TableAtom>(name.toString());
+        table->setColumnSpacing(environment->columnSpacing);
+        table->setCellStyle(environment->cellStyle);
+        std::vector<ColumnAlignment> alignments;
+        if (name == u"array")
+            alignments = readColumnSpec(beginAt);
+
+        std::vector<MathList> row;
+        while (true) {
+            row.push_back(readList(Stop::Cell));
+            if (m_cellEnd == CellEnd::Column)
+                continue;
+            if (m_cellEnd == CellEnd::Environment)
+                break;
+            table->appendRow(std::move(row));
+            row.clear();
+        }
+        const qsizetype endAt = m_pos - 4;
+        if (readRawArgument(u"\\end", endAt) != name)
+            fail(QStringLiteral("\\begin{%1} ended by another environment").arg(name), endAt);
+        // A last "\\" before \end makes no row.
+        if (row.size() > 1 || !row.front().isEmpty())
+            table->appendRow(std::move(row));
+
+        if (name == u"aligned") {
+            for (qsizetype column = 0; column < table->columnCount(); ++column)
+                alignments.push_back(column % 2 ? ColumnAlignment::Left : ColumnAlignment::Right);
+        } else if (name == u"cases") {
+            alignments = {ColumnAlignment::Left, ColumnAlignment::Left};
+        }
+        table->setAlignments(std::move(alignments));
+
+        if (environment->left.isNull())
+            return table;
+        auto inner = std::make_unique<InnerAtom>();
+        MathList content;
+        content.append(styled(std::move(table)));
+        inner->setInnerList(std::move(content));
+        inner->setBoundaries(MathAtomFactory::staticText(environment->left),
+                             MathAtomFactory::staticText(environment->right));
+        return inner;
+    }
+
+    std::vector<ColumnAlignment> readColumnSpec(qsizetype beginAt) {
+        std::vector<ColumnAlignment> alignments;
+        for (QChar c : readRawArgument(u"the column specification", beginAt)) {
+            if (c == u'l')
+                alignments.push_back(ColumnAlignment::Left);
+            else if (c == u'c')
+                alignments.push_back(ColumnAlignment::Center);
+            else if (c == u'r')
+                alignments.push_back(ColumnAlignment::Right);
+            else if (c != u'|' && !isSpace(c))
+                fail(QStringLiteral("Unsupported column specification"), beginAt);
+        }
+        return alignments;
+    }
+};
+
+// Strips one pair of math delimiters around the whole formula; returns the offset of the
+// content.
+qsizetype stripMathDelimiters(QStringView& text) {
+    const QStringView trimmed = text.trimmed();
+    static constexpr QStringView pairs[][2] = {
+        {u"$$", u"$$"}, {u"\\[", u"\\]"}, {u"\\(", u"\\)"}, {u"$", u"$"}};
+    for (const auto& pair : pairs) {
+        if (trimmed.size() >= pair[0].size() + pair[1].size() && trimmed.startsWith(pair[0]) &&
+            trimmed.endsWith(pair[1])) {
+            const qsizetype offset = (trimmed.data() - text.data()) + pair[0].size();
+            text = trimmed.mid(pair[0].size(), trimmed.size() - pair[0].size() - pair[1].size());
+            return offset;
+        }
+    }
+    return 0;
+}
+
+// The offset of the first byte that is not part of valid UTF-8, or -1.
+qsizetype invalidUtf8Offset(QByteArrayView bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char b = data[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length;
+        char32_t code;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            code = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            code = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            code = b & 0x07;
+        } else {
+            return i;
+        }
+        if (i + length > size)
+            return i;
+        for (int k = 1; k < length; ++k) {
+            if ((data[i + k] & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (data[i + k] & 0x3F);
+        }
+        const char32_t minimum = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<MathList> LatexParser::parse(QStringView latex, LatexError* error) {
+    QStringView text = latex;
+    const qsizetype base = stripMathDelimiters(text);
+    try {
+        return Reader(text, base).readAll();
+    } catch (const Failure& failure) {
+        if (error)
+            *error = LatexError{failure.message, failure.offset};
+        return std::nullopt;
+    }
+}
+
+std::optional<MathList> LatexParser::parseUtf8(QByteArrayView latex, LatexError* error) {
+    if (const qsizetype offset = invalidUtf8Offset(latex); offset >= 0) {
+        if (error)
+            *error = LatexError{QStringLiteral("Invalid UTF-8"), offset};
+        return std::nullopt;
+    }
+    return parse(QString::fromUtf8(latex), error);
+}
+
+} // namespace pellwick

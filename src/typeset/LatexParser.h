@@ -1,0 +1,40 @@
+#pragma once
+
+#include "typeset/MathList.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace pellwick {
+
+/// Why LaTeX could not be read: a message for people and where in the input it was found.
+struct LatexError {
+    QString message;
+    /// Offset of the fault in the input: UTF-16 code units for text, bytes for invalid UTF-8.
+    qsizetype offset = 0;
+};
+
+/// Reads LaTeX maths, as OCR and answer services write it, into a math list.
+///
+/// Reads characters and symbols, scripts (braced or single tokens, primes), \frac \dfrac \tfrac
+/// \binom \over \atop \choose, \sqrt[n]{}, large operators with \limits \nolimits, \left \middle
+/// \right and \big-sized delimiters, accents, \overline \underline, spacing, alphabets (\mathrm
+/// \mathbf ... \operatorname, \text), \displaystyle and its kin, \color, \not, \mathbin and its
+/// kin, and the environments matrix pmatrix bmatrix Bmatrix vmatrix Vmatrix cases array aligned.
+/// A formula wrapped in $...$, $$...$$, \(...\) or \[...\] is read without the wrapper.
+///
+/// Bad input gives an error and no list; nesting deeper than `maxDepth` is an error. Time is
+/// linear in the input.
+class LatexParser {
+public:
+    static constexpr int maxDepth = 100;
+
+    static std::optional<MathList> parse(QStringView latex, LatexError* error = nullptr);
+    /// The same for UTF-8 bytes; invalid UTF-8 is an error at its byte offset.
+    static std::optional<MathList> parseUtf8(QByteArrayView latex, LatexError* error = nullptr);
+};
+
+} // namespace pellwick

@@ -1,0 +1,451 @@
+#include "typeset/LatexWriter.h"
+
+#include "typeset/LatexSymbols.h"
+#include "typeset/MathAtomFactory.h"
+
+namespace pellwick {
+
+namespace {
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// One character (a surrogate pair counts as one) or nothing.
+std::optional<char32_t> singleCharacter(QStringView text) {
+    if (text.size() == 1 && !text[0].isSurrogate())
+        return text[0].unicode();
+    if (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[0], text[1]);
+    return std::nullopt;
+}
+
+// Characters that LaTeX reads as something other than themselves.
+bool isSpecial(char32_t c) {
+    return c < 0x20 || c == 0x7F || QStringView(u"{}\\^_&#$%~' \"").contains(QChar(char16_t(c)));
+}
+
+struct Environment {
+    QStringView name;
+    QStringView left;
+    QStringView right;
+};
+
+constexpr Environment delimitedEnvironments[] = {
+    {u"pmatrix", u"(", u")"}, {u"bmatrix", u"[", u"]"},           {u"Bmatrix", u"{", u"}"},
+    {u"vmatrix", u"|", u"|"}, {u"Vmatrix", u"\u2016", u"\u2016"}, {u"cases", u"{", u""},
+};
+
+class Writer {
+public:
+    QString out;
+
+    void writeList(const MathList& list, FontStyle context, bool inBracket = false) {
+        FontStyle open = context;
+        for (const auto& atomPointer : list) {
+            const MathAtom& atom = *atomPointer;
+            // Boundaries carry no alphabet and must stay inside their \left ... \right.
+            const FontStyle style = atom.type() == MathAtomType::Boundary ? open : styleOf(atom);
+            if (style != open) {
+                if (open != context)
+                    text(u"}");
+                if (style != context) {
+                    command(latex::alphabetName(style));
+                    text(u"{");
+                }
+                open = style;
+            }
+            if (style == FontStyle::Text) {
+                writeText(atom);
+            } else {
+                writeAtom(atom, style, inBracket);
+            }
+            if (!atom.hasScripts())
+                continue;
+            // Scripts go outside an alphabet group when nothing in them uses its alphabet.
+            if (style != context && (style == FontStyle::Text || !usesStyle(atom, style))) {
+                text(u"}");
+                open = context;
+            }
+            writeScripts(atom, open);
+        }
+        if (open != context)
+            text(u"}");
+    }
+
+private:
+    bool m_afterControlWord = false;
+
+    void text(QStringView t) {
+        if (t.isEmpty())
+            return;
+        if (m_afterControlWord && isAsciiLetter(t.front()))
+            out += u' ';
+        m_afterControlWord = false;
+        out += t;
+    }
+
+    // A command whose name is `name` followed by `suffix`.
+    void command(QStringView name, QStringView suffix = {}) {
+        out += u'\\';
+        out += name;
+        out += suffix;
+        const QStringView last = suffix.isEmpty() ? name : suffix;
+        m_afterControlWord = !last.isEmpty() && isAsciiLetter(last.back());
+    }
+
+    void group(const MathList& list, FontStyle context, bool inBracket = false) {
+        text(u"{");
+        writeList(list, context, inBracket);
+        text(u"}");
+    }
+
+    static FontStyle styleOf(const MathAtom& atom) {
+        // Only characters can be text.
+        if (atom.fontStyle() == FontStyle::Text &&
+            (!MathAtom::isPlainType(atom.type()) || !singleCharacter(atom.nucleus())))
+            return FontStyle::Default;
+        return atom.fontStyle();
+    }
+
+    static bool usesStyle(const MathAtom& atom, FontStyle style) {
+        for (const MathList* script : {atom.subscript(), atom.superscript()}) {
+            if (!script)
+                continue;
+            for (const auto& inner : *script) {
+                if (inner->fontStyle() == style)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void writeScripts(const MathAtom& atom, FontStyle context) {
+        if (const MathList* sub = atom.subscript()) {
+            text(u"_");
+            group(*sub, context);
+        }
+        if (const MathList* sup = atom.superscript()) {
+            text(u"^");
+            group(*sup, context);
+        }
+    }
+
+    void writeText(const MathAtom& atom) {
+        static constexpr std::pair<char16_t, QStringView> escapes[] = {
+            {u'{', u"\\{"},
+            {u'}', u"\\}"},
+            {u'$', u"\\$"},
+            {u'%', u"\\%"},
+            {u'&', u"\\&"},
+            {u'#', u"\\#"},
+            {u'_', u"\\_"},
+            {u'\\', u"\\textbackslash{}"},
+            {u'^', u"\\textasciicircum{}"},
+            {u'~', u"\\textasciitilde{}"},
+        };
+        const QString& nucleus = atom.nucleus();
+        for (const auto& [character, escape] : escapes) {
+            if (nucleus.size() == 1 && nucleus[0] == character) {
+                out += escape;
+                m_afterControlWord = false;
+                return;
+            }
+        }
+        // Text opened right after a command word: no space needed, braces delimit it.
+        m_afterControlWord = false;
+        out += nucleus;
+    }
+
+    void writeAtom(const MathAtom& atom, FontStyle context, bool inBracket) {
+        switch (atom.type()) {
+        case MathAtomType::Fraction:
+            writeFraction(*atom.as<FractionAtom>(), context);
+            return;
+        case MathAtomType::Radical: {
+            const auto& radical = *atom.as<RadicalAtom>();
+            command(u"sqrt");
+            if (const MathList* degree = radical.degree()) {
+                text(u"[");
+                writeList(*degree, context, true);
+                text(u"]");
+            }
+            group(radical.radicand(), context);
+            return;
+        }
+        case MathAtomType::LargeOperator:
+            writeOperator(*atom.as<LargeOperatorAtom>());
+            return;
+        case MathAtomType::Inner:
+            writeInner(*atom.as<InnerAtom>(), context);
+            return;
+        case MathAtomType::Overline:
+        case MathAtomType::Underline:
+            command(atom.type() == MathAtomType::Overline ? u"overline" : u"underline");
+            group(atom.as<InnerListAtom>()->innerList(), context);
+            return;
+        case MathAtomType::Accent: {
+            const auto& accent = *atom.as<AccentAtom>();
+            const auto* entry = latex::accentForAtom(accent.nucleus(), accent.isStretchy());
+            command(entry ? entry->name : u"hat");
+            group(accent.innerList(), context);
+            return;
+        }
+        case MathAtomType::Color: {
+            const auto& color = *atom.as<ColorAtom>();
+            command(u"color");
+            text(u"{");
+            text(color.color());
+            text(u"}");
+            group(color.innerList(), context);
+            return;
+        }
+        case MathAtomType::Space:
+            command(latex::spaceName(atom.as<SpaceAtom>()->amount()));
+            return;
+        case MathAtomType::Style: {
+            static constexpr QStringView names[] = {u"displaystyle", u"textstyle", u"scriptstyle",
+                                                    u"scriptscriptstyle"};
+            command(names[int(atom.as<StyleAtom>()->style())]);
+            return;
+        }
+        case MathAtomType::Table:
+            writeTable(*atom.as<TableAtom>(), context, atom.as<TableAtom>()->environment());
+            return;
+        case MathAtomType::Boundary:
+            command(u"middle");
+            writeDelimiter(atom.nucleus());
+            return;
+        case MathAtomType::Placeholder:
+            command(u"square");
+            return;
+        default:
+            writePlain(atom, inBracket);
+            return;
+        }
+    }
+
+    void writeFraction(const FractionAtom& fraction, FontStyle context) {
+        const auto style = fraction.forcedStyle();
+        const QStringView prefix = !style ? u"" : *style == LineStyle::Display ? u"d" : u"t";
+        if (!fraction.hasRule() && fraction.leftDelimiter() != u"(") {
+            text(u"{");
+            writeList(fraction.numerator(), context);
+            command(fraction.leftDelimiter() == u"[" ? u"brack" : u"atop");
+            text(u" ");
+            writeList(fraction.denominator(), context);
+            text(u"}");
+            return;
+        }
+        command(prefix, fraction.hasRule() ? u"frac" : u"binom");
+        group(fraction.numerator(), context);
+        group(fraction.denominator(), context);
+    }
+
+    void writeOperator(const LargeOperatorAtom& op) {
+        const auto* symbol = latex::symbolForAtom(MathAtomType::LargeOperator, op.nucleus());
+        OperatorLimits natural;
+        if (symbol) {
+            command(symbol->name);
+            natural = symbol->limits;
+        } else {
+            natural = op.limits() == OperatorLimits::DisplayOnly ? OperatorLimits::DisplayOnly
+                                                                 : OperatorLimits::Never;
+            command(u"operatorname");
+            text(natural == OperatorLimits::DisplayOnly ? u"*{" : u"{");
+            out += op.nucleus();
+            text(u"}");
+        }
+        if (op.limits() != natural) {
+            command(op.limits() == OperatorLimits::Always  ? u"limits"
+                    : op.limits() == OperatorLimits::Never ? u"nolimits"
+                                                           : u"displaylimits");
+        }
+    }
+
+    void writeInner(const InnerAtom& inner, FontStyle context) {
+        const MathList& list = inner.innerList();
+        if (!inner.hasBoundaries()) {
+            group(list, context);
+            return;
+        }
+        const QString left = inner.leftBoundary() ? inner.leftBoundary()->nucleus() : QString();
+        const QString right = inner.rightBoundary() ? inner.rightBoundary()->nucleus() : QString();
+        if (list.size() == 1 && list.at(0)->type() == MathAtomType::Table &&
+            !list.at(0)->hasScripts() && list.at(0)->fontStyle() == inner.fontStyle()) {
+            const QString& name = list.at(0)->as<TableAtom>()->environment();
+            for (const Environment& e : delimitedEnvironments) {
+                if (e.name == name && e.left == left && e.right == right) {
+                    writeTable(*list.at(0)->as<TableAtom>(), context, name);
+                    return;
+                }
+            }
+        }
+        command(u"left");
+        writeDelimiter(left);
+        writeList(list, context);
+        command(u"right");
+        writeDelimiter(right);
+    }
+
+    void writeDelimiter(QStringView delimiter) {
+        QStringView spelling = latex::delimiterSpelling(delimiter);
+        if (spelling.isEmpty())
+            spelling = u".";
+        if (spelling.startsWith(u'\\'))
+            command(spelling.mid(1));
+        else
+            text(spelling);
+    }
+
+    void writeTable(const TableAtom& table, FontStyle context, QStringView environment) {
+        const QStringView name = environment.isEmpty() ? QStringView(u"matrix") : environment;
+        command(u"begin");
+        text(u"{");
+        text(name);
+        text(u"}");
+        if (name == u"array") {
+            text(u"{");
+            for (qsizetype column = 0; column < qsizetype(table.alignments().size()); ++column) {
+                const ColumnAlignment alignment = table.alignment(column);
+                text(alignment == ColumnAlignment::Left    ? u"l"
+                     : alignment == ColumnAlignment::Right ? u"r"
+                                                           : u"c");
+            }
+            text(u"}");
+        }
+        for (qsizetype row = 0; row < table.rowCount(); ++row) {
+            if (row > 0)
+                command(u"\\");
+            const auto& cells = table.row(row);
+            for (size_t column = 0; column < cells.size(); ++column) {
+                if (column > 0)
+                    text(u"&");
+                writeList(cells[column], context);
+            }
+        }
+        command(u"end");
+        text(u"{");
+        text(name);
+        text(u"}");
+    }
+
+    void writePlain(const MathAtom& atom, bool inBracket) {
+        const QString& nucleus = atom.nucleus();
+        const MathAtomType type = atom.type();
+        if (atom.delimiterSize() > 0) {
+            static constexpr QStringView sizes[] = {u"big", u"Big", u"bigg", u"Bigg"};
+            const QStringView suffix = type == MathAtomType::Open       ? u"l"
+                                       : type == MathAtomType::Close    ? u"r"
+                                       : type == MathAtomType::Relation ? u"m"
+                                                                        : u"";
+            command(sizes[atom.delimiterSize() - 1], suffix);
+            writeDelimiter(nucleus);
+            return;
+        }
+        if (nucleus.isEmpty()) {
+            text(u"{}");
+            return;
+        }
+        if (inBracket && type == MathAtomType::Close && nucleus == u"]") {
+            command(u"rbrack");
+            return;
+        }
+        if (const auto* symbol = latex::symbolForAtom(type, nucleus)) {
+            writeSymbol(*symbol);
+            return;
+        }
+        const auto character = singleCharacter(nucleus);
+        if (!character) {
+            // Several characters in one atom: written one by one.
+            for (qsizetype i = 0; i < nucleus.size(); ++i) {
+                const qsizetype length = nucleus[i].isHighSurrogate() ? 2 : 1;
+                writeSpelled(QStringView(nucleus).mid(i, length));
+                i += length - 1;
+            }
+            return;
+        }
+        auto natural = MathAtomFactory::atomForCharacter(*character);
+        if (natural ? natural->type() == type
+                    : type == MathAtomType::Ordinary && !isSpecial(*character)) {
+            if (natural)
+                writeSymbolOrCharacter(*natural, nucleus);
+            else
+                text(nucleus);
+            return;
+        }
+        if (type == MathAtomType::Relation) {
+            if (const auto base = latex::negationBase(nucleus)) {
+                command(u"not");
+                writeSpelled(*base);
+                return;
+            }
+        }
+        static constexpr std::pair<MathAtomType, QStringView> classes[] = {
+            {MathAtomType::Ordinary, u"mathord"}, {MathAtomType::BinaryOperator, u"mathbin"},
+            {MathAtomType::Relation, u"mathrel"}, {MathAtomType::Open, u"mathopen"},
+            {MathAtomType::Close, u"mathclose"},  {MathAtomType::Punctuation, u"mathpunct"},
+        };
+        for (const auto& [classType, name] : classes) {
+            if (classType != type)
+                continue;
+            if (type == MathAtomType::Ordinary && !atom.hasScripts()) {
+                text(u"{");
+            } else {
+                command(name);
+                text(u"{");
+            }
+            writeSpelled(nucleus);
+            text(u"}");
+            return;
+        }
+        writeSpelled(nucleus);
+    }
+
+    // The nucleus of an atom as the atom the reader would make of it by itself.
+    void writeSpelled(QStringView nucleus) {
+        const auto character = singleCharacter(nucleus);
+        if (character) {
+            if (auto natural = MathAtomFactory::atomForCharacter(*character)) {
+                writeSymbolOrCharacter(*natural, nucleus);
+                return;
+            }
+        }
+        for (MathAtomType type :
+             {MathAtomType::Ordinary, MathAtomType::Open, MathAtomType::Close,
+              MathAtomType::Relation, MathAtomType::BinaryOperator, MathAtomType::Variable}) {
+            if (const auto* symbol = latex::symbolForAtom(type, nucleus)) {
+                writeSymbol(*symbol);
+                return;
+            }
+        }
+        if (character && isSpecial(*character))
+            return; // nothing can spell it; leaving it out keeps the LaTeX readable
+        text(nucleus);
+    }
+
+    void writeSymbolOrCharacter(const MathAtom& natural, QStringView nucleus) {
+        if (const auto* symbol = latex::symbolForAtom(natural.type(), natural.nucleus())) {
+            writeSymbol(*symbol);
+            return;
+        }
+        text(nucleus);
+    }
+
+    void writeSymbol(const latex::Symbol& symbol) {
+        if (symbol.literal)
+            text(symbol.name);
+        else
+            command(symbol.name);
+    }
+};
+
+} // namespace
+
+QString LatexWriter::write(const MathList& list) {
+    Writer writer;
+    writer.writeList(list, FontStyle::Default);
+    return writer.out;
+}
+
+} // namespace pellwick

@@ -1,0 +1,267 @@
+#include "typeset/LatexParser.h"
+#include "typeset/LatexWriter.h"
+#include "typeset/MathAtomFactory.h"
+
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+// Readable failures for QString comparisons.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace pellwick {
+namespace {
+
+QString roundTrip(QStringView latex, QString* error = nullptr) {
+    LatexError failure;
+    const auto list = LatexParser::parse(latex, &failure);
+    if (!list) {
+        if (error)
+            *error = QStringLiteral("%1 at %2").arg(failure.message).arg(failure.offset);
+        return {};
+    }
+    return LatexWriter::write(*list);
+}
+
+TEST(LatexCorpusTest, EveryFormulaReadsWritesAndReadsBackTheSame) {
+    QFile file(test::fixturePath(PELLWICK_TEST_DATA, QStringLiteral("formulas.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 300);
+    for (const QString& line : lines) {
+        LatexError error;
+        const auto first = LatexParser::parse(line, &error);
+        if (!first) {
+            ADD_FAILURE() << line.toStdString() << ": " << error.message.toStdString() << " at "
+                          << error.offset;
+            continue;
+        }
+        const QString written = LatexWriter::write(*first);
+        const auto second = LatexParser::parse(written, &error);
+        if (!second) {
+            ADD_FAILURE() << line.toStdString() << " was written as " << written.toStdString()
+                          << ", which fails: " << error.message.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(*first == *second)
+            << line.toStdString() << " reads back differently from " << written.toStdString()
+            << " (" << LatexWriter::write(*second).toStdString() << ")";
+        EXPECT_EQ(LatexWriter::write(*second), written) << line.toStdString();
+    }
+}
+
+// What the reader makes of each construct, seen through the writer's canonical form.
+TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
+    const std::pair<QStringView, QStringView> cases[] = {
+        {u"\\frac12", u"\\frac{1}{2}"},
+        {u"x^2_i", u"x_{i}^{2}"},
+        {u"x^10", u"x^{1}0"},
+        {u"a \\over b+c", u"\\frac{a}{b+c}"},
+        {u"{n \\choose k}", u"\\binom{n}{k}"},
+        {u"\\dbinom{n}{2}", u"\\dbinom{n}{2}"},
+        {u"\\sqrt[3]x", u"\\sqrt[3]{x}"},
+        {u"f'(x)+f''", u"f^{\\prime}(x)+f^{\\prime\\prime}"},
+        {u"x'^2", u"x^{\\prime2}"},
+        {u"x^2^3", u"x^{2}{}^{3}"},
+        {u"^2", u"{}^{2}"},
+        {u"{a+b}^2", u"{a+b}^{2}"},
+        {u"{x}^{2}", u"x^{2}"},
+        {u"3{,}14", u"3{,}14"},
+        {u"\\sum\\limits_{i=1}^n", u"\\sum\\limits_{i=1}^{n}"},
+        {u"\\int\\limits_0^1", u"\\int\\limits_{0}^{1}"},
+        {u"\\lim\\nolimits_{x}", u"\\lim\\nolimits_{x}"},
+        {u"\\operatorname{sgn} x", u"\\operatorname{sgn}x"},
+        {u"\\operatorname{sin}x", u"\\sin x"},
+        {u"\\left( x \\middle| y \\right.", u"\\left(x\\middle|y\\right."},
+        {u"\\left\\lbrace a \\right\\rbrace", u"\\left\\{a\\right\\}"},
+        {u"\\Big( x \\bigr]", u"\\Big(x\\bigr]"},
+        {u"\\mathrm{d}x", u"\\mathrm{d}x"},
+        {u"{\\rm d}x", u"\\mathrm{d}x"},
+        {u"\\mathbf{ab}^2", u"\\mathbf{ab}^{2}"},
+        {u"\\mathbf{a^2}", u"\\mathbf{a^{2}}"},
+        {u"\\text{if  }x", u"\\text{if }x"},
+        {u"\\text{50\\% off}", u"\\text{50\\% off}"},
+        {u"\\color{red} x+1", u"\\color{red}{x+1}"},
+        {u"\\textcolor{blue}{y}", u"\\color{blue}{y}"},
+        {u"\\not= \\not\\in", u"\\neq\\notin"},
+        {u"A \\not\\subset B", u"A\\not\\subset B"},
+        {u"\\mathbin{x}", u"\\mathbin{x}"},
+        {u"\\le\\ge\\ne\\to", u"\\leq\\geq\\neq\\to"},
+        {u"a\\,b\\;c\\quad d~e", u"a\\,b\\;c\\quad d\\ e"},
+        {u"2 \\pmod 5", u"2\\quad(\\operatorname{mod}\\ 5)"},
+        {u"$x+1$", u"x+1"},
+        {u"\\[ \\alpha \\]", u"\\alpha"},
+        {u"x % comment\n+1", u"x+1"},
+        {u"\\begin{pmatrix}1&2\\\\3&4\\\\\\end{pmatrix}",
+         u"\\begin{pmatrix}1&2\\\\3&4\\end{pmatrix}"},
+        {u"\\left[\\begin{matrix}a\\end{matrix}\\right]",
+         u"\\left[\\begin{matrix}a\\end{matrix}\\right]"},
+        {u"\\begin{array}{|c|l|}a&b\\end{array}", u"\\begin{array}{cl}a&b\\end{array}"},
+        {u"\\dfrac{1}{2}\\tfrac{1}{2}", u"\\dfrac{1}{2}\\tfrac{1}{2}"},
+        {u"\\widehat{AB}\\hat{a}\\vec{v}", u"\\widehat{AB}\\hat{a}\\vec{v}"},
+        {u"x\u00B2", u"x\u00B2"},
+        {u"\u03B1\u00D7\u2264", u"\\alpha\\times\\leq"},
+        {u"\U0001D400", u"\U0001D400"},
+    };
+    for (const auto& [input, expected] : cases) {
+        QString error;
+        EXPECT_EQ(roundTrip(input, &error), expected.toString())
+            << input.toString().toStdString() << " " << error.toStdString();
+    }
+}
+
+TEST(LatexReaderTest, BuildsTheStructureTheEditorWalks) {
+    const auto list = LatexParser::parse(
+        u"\\frac{x^2}{\\sqrt[n]{y}}\\left(a\\right)\\begin{cases}1&x\\end{cases}\\text{ok}");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 5);
+    const auto* fraction = list->at(0)->as<FractionAtom>();
+    ASSERT_TRUE(fraction);
+    EXPECT_TRUE(fraction->hasRule());
+    ASSERT_EQ(fraction->numerator().size(), 1);
+    EXPECT_EQ(fraction->numerator().at(0)->type(), MathAtomType::Variable);
+    EXPECT_EQ(fraction->numerator().at(0)->superscript()->at(0)->type(), MathAtomType::Number);
+    const auto* radical = fraction->denominator().at(0)->as<RadicalAtom>();
+    ASSERT_TRUE(radical && radical->degree());
+    EXPECT_EQ(radical->degree()->at(0)->nucleus(), u"n");
+
+    const auto* inner = list->at(1)->as<InnerAtom>();
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->leftBoundary()->type(), MathAtomType::Boundary);
+    EXPECT_EQ(inner->rightBoundary()->nucleus(), u")");
+
+    const auto* cases = list->at(2)->as<InnerAtom>();
+    ASSERT_TRUE(cases);
+    EXPECT_EQ(cases->leftBoundary()->nucleus(), u"{");
+    EXPECT_EQ(cases->rightBoundary()->nucleus(), u"");
+    const auto* table = cases->innerList().at(0)->as<TableAtom>();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->environment(), u"cases");
+    EXPECT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->alignment(1), ColumnAlignment::Left);
+
+    EXPECT_EQ(list->at(3)->fontStyle(), FontStyle::Text);
+    EXPECT_EQ(list->at(4)->nucleus(), u"k");
+}
+
+TEST(LatexWriterTest, WritesEditorListsForTheAnswerService) {
+    MathList list;
+    list.append(MathAtomFactory::atomForCharacter(U'x'))->setSuperscript(*LatexParser::parse(u"2"));
+    list.append(MathAtomFactory::atomForCharacter(U'-'));
+    auto fraction = MathAtomFactory::placeholderFraction();
+    fraction->setNumerator(*LatexParser::parse(u"1"));
+    list.append(std::move(fraction));
+    list.append(MathAtomFactory::times());
+    list.append(MathAtomFactory::placeholderRadical());
+    list.append(MathAtomFactory::atomForLatexSymbolName(u"sin"));
+    list.append(MathAtomFactory::atomForCharacter(U'\u03C0'));
+    EXPECT_EQ(LatexWriter::write(list),
+              u"x^{2}-\\frac{1}{\\square}\\times\\sqrt[\\square]{\\square}\\sin\\pi");
+
+    // Atoms the reader never makes still come out as LaTeX that reads.
+    MathList odd;
+    odd.append(std::make_unique<MathAtom>(MathAtomType::Close, QStringLiteral("}")));
+    odd.append(std::make_unique<MathAtom>(MathAtomType::Number, QStringLiteral("12")));
+    odd.append(std::make_unique<MathAtom>(MathAtomType::Relation, QStringLiteral("+")));
+    odd.append(std::make_unique<MathAtom>(MathAtomType::Variable, QString()));
+    const QString written = LatexWriter::write(odd);
+    EXPECT_EQ(written, u"\\}12\\mathrel{+}{}");
+    EXPECT_TRUE(LatexParser::parse(written));
+}
+
+TEST(LatexReaderTest, RejectsBadInputWithMessageAndOffset) {
+    struct Case {
+        QStringView input;
+        QStringView message;
+        qsizetype offset;
+    };
+    const Case cases[] = {
+        {u"x+\\foo", u"Unknown command \\foo", 2},
+        {u"{x+1", u"Missing }", 4},
+        {u"x+1}", u"Unbalanced }", 3},
+        {u"a \\right)", u"\\right without \\left", 2},
+        {u"\\left( a", u"Missing \\right", 8},
+        {u"\\left\\foo a\\right)", u"Unknown delimiter after \\left", 5},
+        {u"\\frac{1}", u"Missing argument", 8},
+        {u"\\frac", u"Missing argument", 5},
+        {u"x^", u"Missing argument", 2},
+        {u"x^}", u"Missing argument", 2},
+        {u"a&b", u"& outside a table", 1},
+        {u"a\\\\b", u"Line break outside a table", 1},
+        {u"\\begin{matrix}a", u"Missing \\end", 15},
+        {u"\\begin{foo}a\\end{foo}", u"Unknown environment foo", 0},
+        {u"\\begin{matrix}a\\end{pmatrix}", u"\\begin{matrix} ended by another environment", 15},
+        {u"a \\over b \\over c", u"Ambiguous \\over: use braces", 10},
+        {u"\\limits", u"\\limits must follow an operator", 0},
+        {u"\\not x", u"\\not must precede a relation", 0},
+        {u"\\text{a$b$}", u"Unexpected $ in \\text", 7},
+        {u"\\sqrt[3{x}", u"Missing ]", 10},
+        {u"x\u0001", u"Unexpected control character", 1},
+        {u"x\xD800y", u"Invalid character", 1},
+        {u"\\", u"Missing command name after \\", 0},
+        {u"\\color{}{x}", u"Missing colour name", 0},
+    };
+    for (const Case& c : cases) {
+        LatexError error;
+        EXPECT_FALSE(LatexParser::parse(c.input, &error)) << c.input.toString().toStdString();
+        EXPECT_EQ(error.message, c.message) << c.input.toString().toStdString();
+        EXPECT_EQ(error.offset, c.offset) << c.input.toString().toStdString();
+    }
+}
+
+TEST(LatexReaderTest, BoundsNestingAndStaysLinearOnHugeInput) {
+    // Every way of nesting hits the same bound, with an error rather than a crash.
+    const std::pair<QString, QString> openings[] = {
+        {QStringLiteral("{"), QStringLiteral("}")},
+        {QStringLiteral("\\left("), QStringLiteral("\\right)")},
+        {QStringLiteral("\\frac{1}{"), QStringLiteral("}")},
+        {QStringLiteral("\\sqrt "), QString()},
+        {QStringLiteral("x^{"), QStringLiteral("}")},
+        {QStringLiteral("\\begin{matrix}"), QStringLiteral("\\end{matrix}")},
+        {QStringLiteral("\\mathbf "), QString()},
+    };
+    for (const auto& [open, close] : openings) {
+        const QString deep = open.repeated(10000) + u'x' + close.repeated(10000);
+        LatexError error;
+        EXPECT_FALSE(LatexParser::parse(deep, &error)) << open.toStdString();
+        EXPECT_EQ(error.message, u"Formula nested too deeply") << open.toStdString();
+        const int fits = LatexParser::maxDepth / 2 - 1;
+        EXPECT_TRUE(LatexParser::parse(open.repeated(fits) + u'x' + close.repeated(fits)))
+            << open.toStdString();
+    }
+
+    // A megabyte of formula reads in well under a second.
+    const QString unit = QStringLiteral("\\frac{x^{2}+1}{\\sqrt{y}}+\\left(a_{i}\\right)-");
+    const QString huge = unit.repeated(1024 * 1024 / unit.size()) + u'1';
+    QElapsedTimer timer;
+    timer.start();
+    const auto list = LatexParser::parse(huge);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), (huge.size() / unit.size()) * 4 + 1);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(LatexWriter::write(*list).size(), huge.size());
+}
+
+TEST(LatexReaderTest, ChecksUtf8) {
+    LatexError error;
+    EXPECT_FALSE(LatexParser::parseUtf8("x+\xC3(", &error));
+    EXPECT_EQ(error.message, u"Invalid UTF-8");
+    EXPECT_EQ(error.offset, 2);
+    for (const char* bad : {"\xED\xA0\x80", "\xC0\xAF", "\xF5\x80\x80\x80", "ab\xE2\x82"})
+        EXPECT_FALSE(LatexParser::parseUtf8(bad)) << bad;
+    const auto list = LatexParser::parseUtf8("\xCE\xB1\xE2\x89\xA4\xF0\x9D\x90\x80");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 3);
+    EXPECT_EQ(list->at(1)->type(), MathAtomType::Relation);
+}
+
+} // namespace
+} // namespace pellwick
