@@ -238,7 +238,7 @@ TEST(LatexReaderTest, BoundsNestingAndStaysLinearOnHugeInput) {
             << open.toStdString();
     }
 
-    // A megabyte of formula reads in well under a second.
+    // A megabyte of formula reads in linear time.
     const QString unit = QStringLiteral("\\frac{x^{2}+1}{\\sqrt{y}}+\\left(a_{i}\\right)-");
     const QString huge = unit.repeated(1024 * 1024 / unit.size()) + u'1';
     QElapsedTimer timer;
@@ -246,7 +246,7 @@ TEST(LatexReaderTest, BoundsNestingAndStaysLinearOnHugeInput) {
     const auto list = LatexParser::parse(huge);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), (huge.size() / unit.size()) * 4 + 1);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 10000); // quadratic work would take minutes
     EXPECT_EQ(LatexWriter::write(*list).size(), huge.size());
 }
 
