@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/ui/GestureRecognizer.h"
+
+namespace pellwick {
+
+/// Recognises fingers held still for a while; then reports their moves until they lift.
+class LongPressGestureRecognizer : public GestureRecognizer {
+    Q_OBJECT
+
+public:
+    ~LongPressGestureRecognizer() override;
+
+    /// Seconds on the program's clock.
+    double minimumPressDuration() const { return duration_; }
+    void setMinimumPressDuration(double seconds) { duration_ = std::max(0.0, seconds); }
+    /// How far the fingers may move before the press begins, in points.
+    qreal allowableMovement() const { return movement_; }
+    void setAllowableMovement(qreal points) { movement_ = points; }
+    int numberOfTouchesRequired() const { return fingers_; }
+    void setNumberOfTouchesRequired(int n) { fingers_ = std::max(1, n); }
+
+protected:
+    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
+    void reset() override;
+
+private:
+    void stopTimer();
+
+    double duration_ = 0.5;
+    qreal movement_ = 10;
+    int fingers_ = 1;
+    QPointF start_;
+    Clock::TaskId timer_ = 0;
+};
+
+} // namespace pellwick

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/ui/GestureRecognizer.h"
+
+namespace pellwick {
+
+/// Recognises a number of taps in quick succession, each a press and a release without much
+/// movement.
+class TapGestureRecognizer : public GestureRecognizer {
+    Q_OBJECT
+
+public:
+    TapGestureRecognizer() = default;
+    ~TapGestureRecognizer() override;
+
+    int numberOfTapsRequired() const { return taps_; }
+    void setNumberOfTapsRequired(int taps) { taps_ = std::max(1, taps); }
+    int numberOfTouchesRequired() const { return fingers_; }
+    void setNumberOfTouchesRequired(int touches) { fingers_ = std::max(1, touches); }
+
+    /// How far a finger may move in a tap, in points.
+    static constexpr qreal allowableMovement = 10;
+
+protected:
+    bool isDiscrete() const override { return true; }
+    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
+    void reset() override;
+
+private:
+    void waitForNextTap();
+    void stopWaiting();
+
+    int taps_ = 1;
+    int fingers_ = 1;
+    int tapsSeen_ = 0;
+    QPointF start_;
+    Clock::TaskId deadline_ = 0;
+};
+
+} // namespace pellwick

@@ -1,0 +1,57 @@
+#include "platform/ui/TouchDriver.h"
+
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace pellwick {
+
+TouchDriver::TouchDriver(Window& window)
+    : window_(window) {
+    TouchDispatcher::of(&window);
+}
+
+QPointF TouchDriver::toViewport(const View* view, const QPointF& point) const {
+    const QPointF scene = view ? view->mapToScene(point) : point;
+    return window_.viewportTransform().map(scene);
+}
+
+void TouchDriver::send(int type, const QPointF& viewportPoint, int button, int buttons) {
+    QWidget* viewport = window_.viewport();
+    const QPointF global = viewport->mapToGlobal(viewportPoint);
+    QMouseEvent event(QEvent::Type(type), viewportPoint, viewportPoint, global,
+                      Qt::MouseButton(button), Qt::MouseButtons(buttons), Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+    last_ = viewportPoint;
+}
+
+void TouchDriver::press(const View* view, const QPointF& point) {
+    send(QEvent::MouseButtonPress, toViewport(view, point), Qt::LeftButton, Qt::LeftButton);
+}
+
+void TouchDriver::move(const View* view, const QPointF& point) {
+    send(QEvent::MouseMove, toViewport(view, point), Qt::NoButton, Qt::LeftButton);
+}
+
+void TouchDriver::release(const View* view, const QPointF& point) {
+    send(QEvent::MouseButtonRelease, toViewport(view, point), Qt::LeftButton, Qt::NoButton);
+}
+
+void TouchDriver::release() {
+    send(QEvent::MouseButtonRelease, last_, Qt::LeftButton, Qt::NoButton);
+}
+
+void TouchDriver::cancel() {
+    QEvent event(QEvent::UngrabMouse);
+    QCoreApplication::sendEvent(window_.viewport(), &event);
+}
+
+void TouchDriver::tap(const View* view, const QPointF& point) {
+    press(view, point);
+    release(view, point);
+}
+
+} // namespace pellwick
