@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/LayerRenderer.h"
+#include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
 
 #include <QGraphicsScene>
@@ -25,6 +26,8 @@ Window::Window(QWidget* parent)
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                    QPainter::TextAntialiasing);
     setPointSize(defaultSize);
+    // Mouse and touch events reach the views as touches.
+    TouchDispatcher::of(this);
 }
 
 Window::~Window() {
