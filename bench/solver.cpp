@@ -1,6 +1,11 @@
-// The solving core's hot paths: composing a query URL and reading a service answer.
+// The solving core's hot paths: composing a query URL, reading a service answer and keeping
+// the history.
+#include "platform/storage/Preferences.h"
 #include "solver/AnswerModel.h"
+#include "solver/SavedSolutions.h"
 #include "solver/SolveQuery.h"
+
+#include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +23,7 @@ void BM_BuildSolveQueryURL(benchmark::State& state) {
     while (latex.size() < 200)
         latex += QStringLiteral("\\frac { x^{2} + 1 } { 2 } - \u03C0 ");
     latex.truncate(200);
-    const QUrl base(QStringLiteral("https://api.example.com/v2"));
+    const QString base = QStringLiteral("https://api.example.com/v2");
     const QString appID = QStringLiteral("K3T8ZP-RM2WXCA5E7");
     for (auto _ : state)
         benchmark::DoNotOptimize(buildSolveQueryURL(latex, base, appID));
@@ -58,5 +63,38 @@ void BM_ParseAnswer100Pods(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
 }
 BENCHMARK(BM_ParseAnswer100Pods);
+
+// A history of `count` typical solutions in a store of its own.
+struct History {
+    QTemporaryDir dir;
+    Preferences store{dir.filePath(QStringLiteral("preferences.plist"))};
+
+    explicit History(int count) {
+        for (int i = 0; i < count; ++i)
+            addSolution(solution(i), historyKey, store);
+    }
+    static SolutionModel solution(int i) {
+        return {QStringLiteral("x^{2} - %1 = 0").arg(i), QStringLiteral("x=\\pm\\sqrt{%1}").arg(i),
+                QStringLiteral("Solve for x:\nx^2 - %1 = 0\nAdd %1 to both sides:\nx^2 = %1\n"
+                               "Take the square root of both sides:\nx = sqrt(%1) or x = -sqrt(%1)")
+                    .arg(i)};
+    }
+};
+
+// Read, edit and atomically rewrite a full list.
+void BM_AddSolutionToFullList(benchmark::State& state) {
+    History history(maxSavedSolutions);
+    const SolutionModel solution = History::solution(99);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(addSolution(solution, historyKey, history.store));
+}
+BENCHMARK(BM_AddSolutionToFullList)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadHistories20(benchmark::State& state) {
+    History history(20);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadSolutions(historyKey, history.store));
+}
+BENCHMARK(BM_LoadHistories20)->Unit(benchmark::kMicrosecond);
 
 } // namespace

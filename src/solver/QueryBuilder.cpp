@@ -1,40 +1,11 @@
 #include "solver/QueryBuilder.h"
 
+#include "platform/Settings.h"
+#include "platform/net/UrlComponents.h"
+
 #include <utility>
 
 namespace pellwick {
-
-namespace {
-
-// The characters a query name or value keeps as they are; everything else, "&", "=" and the
-// space among it, is percent-encoded from its UTF-8 bytes. "+" is kept, so the service reads it
-// as a space.
-bool keptInQuery(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    static constexpr std::string_view kept = "-._~!$'()*+,;:@/?";
-    return kept.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-QByteArray encodeQueryPart(const QString& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() * 3);
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (keptInQuery(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 QueryBuilder::QueryBuilder(QString input, QString appID)
     : _appID(std::move(appID))
@@ -70,38 +41,37 @@ QueryBuilder& QueryBuilder::addScanner(const QString& scanner) {
     return *this;
 }
 
-QUrl QueryBuilder::url(const QUrl& base) const {
-    if (!base.isValid() || base.isRelative())
-        return {};
-
-    QByteArray query = base.query(QUrl::FullyEncoded).toUtf8();
-    auto add = [&query](const char* name, const QString& value) {
-        if (!query.isEmpty())
-            query += '&';
-        query += name;
-        query += '=';
-        query += encodeQueryPart(value);
-    };
-    add("appid", _appID);
-    add("input", _query);
-    add("async", _async ? QStringLiteral("true") : QStringLiteral("false"));
+std::optional<QUrl> QueryBuilder::url(const QString& baseUrl) const {
+    std::optional<UrlComponents> components = UrlComponents::parse(baseUrl);
+    if (!components)
+        return std::nullopt;
+    components->path += QStringLiteral("/query");
+    components->fragment.reset();
+    components->appendQueryItem(QStringLiteral("appid"), _appID);
+    components->appendQueryItem(QStringLiteral("input"), _query);
+    components->appendQueryItem(QStringLiteral("async"),
+                                _async ? QStringLiteral("true") : QStringLiteral("false"));
     // Scanners go before the pod ids although they are the last field.
-    const std::pair<const char*, const QStringList*> lists[] = {
-        {"format", &_formats},
-        {"assumption", &_assumptions},
-        {"scanner", &_scanners},
-        {"includepodid", &_includePodIDs},
-        {"excludepodid", &_excludePodIDs},
+    const std::pair<QString, const QStringList*> lists[] = {
+        {QStringLiteral("format"), &_formats},
+        {QStringLiteral("assumption"), &_assumptions},
+        {QStringLiteral("scanner"), &_scanners},
+        {QStringLiteral("includepodid"), &_includePodIDs},
+        {QStringLiteral("excludepodid"), &_excludePodIDs},
     };
     for (const auto& [name, values] : lists)
         for (const QString& value : *values)
-            add(name, value);
+            components->appendQueryItem(name, value);
+    return components->url();
+}
 
-    QUrl url = base;
-    url.setFragment({});
-    url.setPath(base.path(QUrl::FullyEncoded) + QStringLiteral("/query"), QUrl::StrictMode);
-    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
-    return url;
+Expected<QUrl> QueryBuilder::url() const {
+    const Expected<QString> base = Settings::current().value(Setting::AnswerBaseUrl);
+    if (!base)
+        return Unexpected{base.error()};
+    if (std::optional<QUrl> composed = url(*base))
+        return *composed;
+    return Unexpected{Error::url(UrlError::BadUrl, *base)};
 }
 
 } // namespace pellwick

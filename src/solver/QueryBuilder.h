@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 namespace pellwick {
 
@@ -27,11 +31,13 @@ struct QueryBuilder {
     QueryBuilder& addExcludePodID(const QString& podID);
     QueryBuilder& addScanner(const QString& scanner);
 
-    /// The query URL under `base` (the service's absolute base URL, e.g. https://host/v2):
-    /// path "<base path>/query", the base's own query first, then appid, input, async, the
-    /// formats, assumptions, scanners and pod ids. An invalid or relative base gives an
-    /// invalid URL.
-    QUrl url(const QUrl& base) const;
+    /// The query URL under `baseUrl` (the service's absolute base URL, e.g. https://host/v2):
+    /// path "<base path>/query", the base's own query items first, then appid, input, async,
+    /// the formats, assumptions, scanners and pod ids. Nothing when `baseUrl` is not absolute.
+    std::optional<QUrl> url(const QString& baseUrl) const;
+    /// The same under the configured answer-service base URL; an error names a missing or
+    /// malformed setting.
+    Expected<QUrl> url() const;
 };
 
 } // namespace pellwick

@@ -4,7 +4,7 @@
 #include "platform/storage/KeyedUnarchiver.h"
 #include "platform/storage/Preferences.h"
 
-#include <QDebug>
+#include "platform/Log.h"
 
 namespace pellwick {
 
@@ -14,14 +14,16 @@ QList<SolutionModel> unarchiveSolutions(const QList<QByteArray>& archives) {
     for (qsizetype i = 0; i < archives.size(); ++i) {
         const StorageResult<KeyedDecoder> root = unarchiveTopLevelObject(archives[i]);
         if (!root) {
-            qWarning().noquote() << "Stored solution" << i << "does not decode:" << root.error();
+            logLine(
+                QStringLiteral("Stored solution %1 does not decode: %2").arg(i).arg(root.error()));
             continue;
         }
         if (root.value().className() != SolutionModel::archiveClass().name)
             continue;
         StorageResult<SolutionModel> model = SolutionModel::decode(root.value());
         if (!model) {
-            qWarning().noquote() << "Stored solution" << i << "does not decode:" << model.error();
+            logLine(
+                QStringLiteral("Stored solution %1 does not decode: %2").arg(i).arg(model.error()));
             continue;
         }
         models.append(std::move(model).value());
@@ -36,7 +38,7 @@ QList<QByteArray> archiveSolutions(const QList<SolutionModel>& models) {
         StorageResult<QByteArray> archive = archiveRootObject(
             SolutionModel::archiveClass(), [&model](KeyedEncoder& e) { model.encode(e); });
         if (!archive) {
-            qWarning().noquote() << "A solution cannot be stored:" << archive.error();
+            logLine(QStringLiteral("A solution cannot be stored: ") + archive.error());
             continue;
         }
         archives.append(std::move(archive).value());

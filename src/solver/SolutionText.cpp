@@ -2,7 +2,7 @@
 
 #include "solver/AnswerModel.h"
 
-#include <QDebug>
+#include "platform/Log.h"
 
 #include <vector>
 
@@ -19,7 +19,9 @@ std::vector<const AnswerPod*> resultPods(const AnswerModel& model) {
             titles.append(pod.title);
         }
     }
-    qInfo() << "Result pods:" << titles;
+    logLine(QStringLiteral("Result pods: %1 (%2)")
+                .arg(pods.size())
+                .arg(titles.join(QStringLiteral(", "))));
     return pods;
 }
 
@@ -48,7 +50,7 @@ std::optional<QString> extractStepText(const AnswerModel& model) {
 }
 
 QString plaintextToLatex(const QString& text) {
-    qInfo().noquote() << "Plain text result:" << text;
+    logLine(QStringLiteral("Plain text result: ") + text);
     QString latex = text;
     latex.remove(QLatin1Char(' '));
     latex.replace(QChar(0x00B1), QLatin1String("\\pm"));
@@ -59,7 +61,11 @@ QString plaintextToLatex(const QString& text) {
             continue;
         const qsizetype end = start + marker.size();
         latex = braceParentheses(end, latex);
-        qInfo().noquote() << "Braced" << marker << "at" << start << end << "->" << latex;
+        logLine(QStringLiteral("Braced %1 after %2..%3: %4")
+                    .arg(marker)
+                    .arg(start)
+                    .arg(end)
+                    .arg(latex));
     }
     latex.replace(QLatin1String("sqrt"), QLatin1String("\\sqrt"));
     return latex;

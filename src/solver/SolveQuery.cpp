@@ -1,5 +1,6 @@
 #include "solver/SolveQuery.h"
 
+#include "platform/Settings.h"
 #include "solver/QueryBuilder.h"
 
 namespace pellwick {
@@ -8,6 +9,10 @@ namespace {
 
 // Already in encoded form; the service wants "output=json" on both sides of the pod state.
 constexpr char solveSuffix[] = "&output=json&podstate=Result__Step-by-step+solution&output=json";
+
+QString withSuffix(const QUrl& url) {
+    return QString::fromUtf8(url.toEncoded()) + QLatin1String(solveSuffix);
+}
 
 } // namespace
 
@@ -21,11 +26,22 @@ QString solveInput(const QString& latex) {
     return QLatin1String("solve+") + text;
 }
 
-QString buildSolveQueryURL(const QString& latex, const QUrl& base, const QString& appID) {
-    const QUrl url = QueryBuilder(solveInput(latex), appID).url(base);
-    if (!url.isValid())
-        return {};
-    return QString::fromLatin1(url.toEncoded()) + QLatin1String(solveSuffix);
+std::optional<QString> buildSolveQueryURL(const QString& latex, const QString& baseUrl,
+                                          const QString& appID) {
+    const std::optional<QUrl> url = QueryBuilder(solveInput(latex), appID).url(baseUrl);
+    if (!url)
+        return std::nullopt;
+    return withSuffix(*url);
+}
+
+Expected<QString> buildSolveQueryURL(const QString& latex) {
+    const Expected<QString> appID = Settings::current().value(Setting::AnswerAppId);
+    if (!appID)
+        return Unexpected{appID.error()};
+    const Expected<QUrl> url = QueryBuilder(solveInput(latex), *appID).url();
+    if (!url)
+        return Unexpected{url.error()};
+    return withSuffix(*url);
 }
 
 } // namespace pellwick

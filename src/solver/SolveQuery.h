@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QString>
-#include <QUrl>
+
+#include <optional>
 
 namespace pellwick {
 
@@ -9,8 +12,11 @@ namespace pellwick {
 /// "Plus" and "Minus", a space before "{" dropped, other spaces as "+", and "solve+" in front.
 QString solveInput(const QString& latex);
 
-/// The complete GET URL that asks the service under `base` to solve `latex`, as JSON with the
-/// step-by-step state of the result pod.
-QString buildSolveQueryURL(const QString& latex, const QUrl& base, const QString& appID);
+/// The complete GET URL that asks the service under `baseUrl` to solve `latex`, as JSON with
+/// the step-by-step state of the result pod. Nothing when `baseUrl` is not an absolute URL.
+std::optional<QString> buildSolveQueryURL(const QString& latex, const QString& baseUrl,
+                                          const QString& appID);
+/// The same for the configured service; an error names a missing or malformed setting.
+Expected<QString> buildSolveQueryURL(const QString& latex);
 
 } // namespace pellwick

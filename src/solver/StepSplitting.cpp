@@ -1,13 +1,13 @@
 #include "solver/StepSplitting.h"
 
-#include "solver/StringsUtil.h"
+#include "platform/Localization.h"
 
 #include <utility>
 
 namespace pellwick {
 
 QList<QStringList> splitStepByStep(const QString& text) {
-    const QString step = StringsUtil::localizedText("Step") + QLatin1Char(' ');
+    const QString step = localized(QStringLiteral("Step")) + QLatin1Char(' ');
     QList<QStringList> groups;
     QStringList current{step + QLatin1Char('1')};
     for (const QString& line : text.split(QLatin1Char('\n'))) {

@@ -1,6 +1,6 @@
 #include "solver/StringsUtil.h"
 
-#include <QCoreApplication>
+#include "platform/Localization.h"
 
 namespace pellwick {
 
@@ -21,7 +21,7 @@ const QString& StringsUtil::noSolutionFound() {
 }
 
 QString StringsUtil::localizedText(const char* english) {
-    return QCoreApplication::translate("Localizable", english);
+    return localized(QString::fromUtf8(english));
 }
 
 } // namespace pellwick

@@ -7,11 +7,11 @@ using namespace pellwick;
 
 namespace {
 
-const QUrl base(QStringLiteral("https://api.example.com/v2"));
+const QString base = QStringLiteral("https://api.example.com/v2");
 const QString appID = QStringLiteral("K3T8ZP-RM2WXCA5E7");
 
 QString inputItem(const QString& latex) {
-    const QString url = buildSolveQueryURL(latex, base, appID);
+    const QString url = buildSolveQueryURL(latex, base, appID).value_or(QString());
     const qsizetype start = url.indexOf(QLatin1String("&input=")) + 7;
     return url.mid(start, url.indexOf(QLatin1Char('&'), start) - start);
 }
@@ -19,7 +19,8 @@ QString inputItem(const QString& latex) {
 } // namespace
 
 TEST(SolveQuery, BuildsTheWholeUrlByteForByte) {
-    const QString url = buildSolveQueryURL(QStringLiteral("x^2-4=0"), base, appID);
+    const QString url =
+        buildSolveQueryURL(QStringLiteral("x^2-4=0"), base, appID).value_or(QString());
     EXPECT_EQ(url, QLatin1String("https://api.example.com/v2/query?appid=K3T8ZP-RM2WXCA5E7"
                                  "&input=solve+x%5E2Minus4%3D0&async=false&output=json"
                                  "&podstate=Result__Step-by-step+solution&output=json"));
@@ -52,8 +53,9 @@ TEST(SolveQuery, RewritesTheLatexIntoTheServiceInput) {
 
 TEST(QueryBuilder, EncodesExactlyTheCharactersOutsideTheQuerySet) {
     const QString value = QStringLiteral("aZ09-._~!$'()*+,;:@/? &=^{}\\|#%\"<>[]`\u00E9");
-    const QUrl url = QueryBuilder(value, QStringLiteral("id")).url(base);
-    EXPECT_EQ(url.toEncoded(),
+    const std::optional<QUrl> url = QueryBuilder(value, QStringLiteral("id")).url(base);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->toEncoded(),
               "https://api.example.com/v2/query?appid=id"
               "&input=aZ09-._~!$'()*+,;:@/?%20%26%3D%5E%7B%7D%5C%7C%23%25%22%3C%3E%5B%5D%60%C3%A9"
               "&async=false");
@@ -69,7 +71,7 @@ TEST(QueryBuilder, SendsListsInServiceOrderWithScannersBeforePodIds) {
                                    .addFormat(QStringLiteral("plaintext"))
                                    .addFormat(QString());
     EXPECT_EQ(&same, &query);
-    EXPECT_EQ(query.url(QUrl(QStringLiteral("http://127.0.0.1:8080/v2?key=1#frag"))).toEncoded(),
+    EXPECT_EQ(query.url(QStringLiteral("http://127.0.0.1:8080/v2?key=1#frag"))->toEncoded(),
               "http://127.0.0.1:8080/v2/query?key=1&appid=id&input=pi&async=true"
               "&format=plaintext&format=&assumption=a%3Db&scanner=Sc&includepodid=In"
               "&excludepodid=Ex");
@@ -77,8 +79,10 @@ TEST(QueryBuilder, SendsListsInServiceOrderWithScannersBeforePodIds) {
 
 TEST(QueryBuilder, GivesNoUrlForABaseThatIsNotAbsolute) {
     const QueryBuilder query(QStringLiteral("x"), appID);
-    EXPECT_FALSE(query.url(QUrl()).isValid());
-    EXPECT_FALSE(query.url(QUrl(QStringLiteral("/v2"))).isValid());
-    EXPECT_TRUE(
-        buildSolveQueryURL(QStringLiteral("x"), QUrl(QStringLiteral("v2")), appID).isEmpty());
+    for (const char* bad : {"", "/v2", "v2", "https://", "not a url"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(query.url(QString::fromLatin1(bad)), std::nullopt);
+        EXPECT_EQ(buildSolveQueryURL(QStringLiteral("x"), QString::fromLatin1(bad), appID),
+                  std::nullopt);
+    }
 }

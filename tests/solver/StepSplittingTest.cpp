@@ -1,4 +1,5 @@
 #include "solver/StepSplitting.h"
+#include "platform/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -26,4 +27,11 @@ TEST(StepSplitting, ALineEndingInAColonOpensAStepUnlessItIsTheFirstOfItsStep) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(splitStepByStep(QString::fromUtf8(c.text)), c.groups);
     }
+}
+
+TEST(StepSplitting, TitlesFollowTheCurrentLanguage) {
+    ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("de")));
+    const QList<QStringList> groups = splitStepByStep(QStringLiteral("A:\nB:"));
+    Localization::instance().setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(groups, (QList<QStringList>{{"Schritt 1", "A:"}, {"Schritt 2", "B:"}}));
 }

@@ -1,0 +1,50 @@
+#include "solver/SolveRequest.h"
+
+#include "platform/Dispatch.h"
+#include "platform/Log.h"
+#include "platform/net/HttpClient.h"
+#include "solver/AnswerModel.h"
+#include "solver/SavedSolutions.h"
+#include "solver/SolveQuery.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pellwick {
+
+void requestSolution(const QString& latex, SolutionCompletion completion) {
+    const Expected<QString> url = buildSolveQueryURL(latex);
+    if (!url) {
+        logLine(QStringLiteral("Cannot ask for a solution: ") + url.error().debugDescription());
+        // Never synchronously: callers finish their own set-up before the outcome arrives.
+        dispatchMain([completion = std::move(completion)] { completion(std::nullopt); });
+        return;
+    }
+    HttpClient::getJson(
+        *url, [latex, completion = std::move(completion)](Expected<nlohmann::json> answer) {
+            handleSolveResponse(answer, latex, completion);
+        });
+}
+
+void handleSolveResponse(const Expected<nlohmann::json>& answer, const QString& latex,
+                         const SolutionCompletion& completion) {
+    if (!answer) {
+        logLine(QStringLiteral("Solve request failed: ") + answer.error().debugDescription());
+        completion(std::nullopt);
+        return;
+    }
+    const auto result = answer->is_object() ? answer->find("queryresult") : answer->end();
+    if (result == answer->end() || !result->is_object()) {
+        logLine(QStringLiteral("Solve request answered without a query result"));
+        completion(std::nullopt);
+        return;
+    }
+    AnswerModel model;
+    model.parse(*result);
+    SolutionModel solution;
+    solution.fill(latex, model);
+    // Stored first, so that a screen the completion opens finds it in the history.
+    addSolution(solution, historyKey);
+    completion(std::move(solution));
+}
+
+} // namespace pellwick
