@@ -1,24 +1,52 @@
 #include "platform/storage/Preferences.h"
+#include "platform/storage/KeyedArchiver.h"
+#include "platform/storage/KeyedUnarchiver.h"
+#include "platform/storage/PropertyList.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
 namespace pellwick {
 namespace {
 
-TEST(Preferences, TypedValuesSurviveAReopen) {
+class PreferencesTest : public ::testing::Test {
+protected:
+    QByteArray fileBytes() const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeFile(const QByteArray& bytes) const {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QStringList setAside() const {
+        return QDir(dir.path()).entryList({"preferences.plist.damaged-*"}, QDir::Files, QDir::Name);
+    }
+
     QTemporaryDir dir;
-    const QString path = dir.filePath("prefs/preferences.plist");
+    QString path = dir.filePath("preferences.plist");
+};
+
+TEST_F(PreferencesTest, TypedValuesSurviveAReopen) {
     {
-        Preferences prefs(path);
+        Preferences prefs(dir.filePath("new/folder/preferences.plist"));
         EXPECT_TRUE(prefs.setString("ns_rateme", "1"));
         EXPECT_TRUE(prefs.setBoolean("user_rated", true));
         EXPECT_TRUE(prefs.setDataArray("LIST", {QByteArray("a"), QByteArray("\0b", 2)}));
         EXPECT_TRUE(prefs.setData("blob", QByteArray("xyz")));
         EXPECT_TRUE(prefs.remove("blob"));
     }
-    Preferences prefs(path);
+    Preferences prefs(dir.filePath("new/folder/preferences.plist"));
     EXPECT_EQ(prefs.string("ns_rateme"), QString("1"));
     EXPECT_TRUE(prefs.boolean("user_rated"));
     EXPECT_FALSE(prefs.boolean("absent"));
@@ -26,6 +54,163 @@ TEST(Preferences, TypedValuesSurviveAReopen) {
     EXPECT_FALSE(prefs.data("blob"));
     EXPECT_FALSE(prefs.string("user_rated")) << "a Boolean is not a string";
     EXPECT_FALSE(prefs.dataArray("ns_rateme"));
+    EXPECT_TRUE(prefs.setDataArray("MIXED", {}));
+    EXPECT_TRUE(prefs.setObject(
+        "MIXED", PlistValue(PlistValue::Array{PlistValue(QByteArray("d")), PlistValue("s")})));
+    EXPECT_FALSE(prefs.dataArray("MIXED")) << "an array that is not all data";
+}
+
+TEST_F(PreferencesTest, BooleansReadFromOtherKinds) {
+    const struct {
+        PlistValue value;
+        bool expected;
+    } cases[] = {
+        {PlistValue(false), false},
+        {PlistValue(2), true},
+        {PlistValue(0), false},
+        {PlistValue(0.5), true},
+        {PlistValue("YES"), true},
+        {PlistValue("true"), true},
+        {PlistValue("1"), true},
+        {PlistValue("no"), false},
+        {PlistValue("0"), false},
+        {PlistValue(""), false},
+        {PlistValue(QByteArray("1")), false},
+    };
+    Preferences prefs(path);
+    for (const auto& c : cases) {
+        prefs.setObject("flag", c.value);
+        EXPECT_EQ(prefs.boolean("flag"), c.expected)
+            << writePropertyList(c.value, PlistFormat::Xml).value().toStdString();
+    }
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsSetAsideAndNeverOverwritten) {
+    const QByteArray xmlArray =
+        writePropertyList(PlistValue(PlistValue::Array{}), PlistFormat::Xml).value();
+    const QByteArray damaged[] = {"garbage", QByteArray(), QByteArray("bplist00\x01\x02", 10),
+                                  xmlArray};
+    int round = 0;
+    for (const QByteArray& bytes : damaged) {
+        writeFile(bytes);
+        Preferences prefs(path);
+        EXPECT_FALSE(prefs.string("ns_rateme")) << round;
+        const QStringList aside = setAside();
+        ASSERT_EQ(aside.size(), round + 1) << "every damaged file is kept";
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(prefs.setString("ns_rateme", "1"));
+        EXPECT_TRUE(prefs.synchronize());
+        EXPECT_EQ(Preferences(path).string("ns_rateme"), QString("1"));
+        ++round;
+    }
+    // Each kept file still holds what it held.
+    QStringList contents;
+    for (const QString& name : setAside()) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        contents.append(QString::fromLatin1(file.readAll().toHex()));
+    }
+    QStringList expected;
+    for (const QByteArray& bytes : damaged)
+        expected.append(QString::fromLatin1(bytes.toHex()));
+    std::sort(contents.begin(), contents.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST_F(PreferencesTest, AWriteThatFailsLeavesTheOldFile) {
+    Preferences prefs(path);
+    ASSERT_TRUE(prefs.setString("kept", "old"));
+    ASSERT_TRUE(prefs.synchronize());
+    const QByteArray before = fileBytes();
+
+    // A string the format cannot hold is refused and does not block later writes.
+    EXPECT_FALSE(prefs.setString("bad", QString::fromUtf8("a\0b", 3)));
+    EXPECT_FALSE(prefs.string("bad"));
+    EXPECT_TRUE(prefs.synchronize());
+    EXPECT_EQ(fileBytes(), before);
+
+    // A file-size limit makes the next write fail after its first bytes reached the disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 64);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_TRUE(prefs.setData("big", QByteArray(64 << 10, 'x')));
+    const bool written = prefs.synchronize();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"preferences.plist"}))
+        << "no partial file is left behind";
+    EXPECT_EQ(Preferences(path).string("kept"), QString("old"));
+}
+
+TEST_F(PreferencesTest, SeesChangesMadeByAnotherStoreOfTheSameFile) {
+    Preferences mine(path);
+    Preferences theirs(path);
+    ASSERT_TRUE(mine.setString("a", "1"));
+    ASSERT_TRUE(mine.synchronize());
+    EXPECT_EQ(theirs.string("a"), QString("1"));
+    ASSERT_TRUE(theirs.setString("b", "2"));
+    ASSERT_TRUE(theirs.synchronize());
+    ASSERT_TRUE(mine.setString("c", "3")); // must not lose "b"
+    ASSERT_TRUE(mine.synchronize());
+    Preferences fresh(path);
+    EXPECT_EQ(fresh.string("b"), QString("2"));
+    EXPECT_EQ(fresh.string("c"), QString("3"));
+}
+
+TEST_F(PreferencesTest, WritersOnManyThreadsLoseNothing) {
+    Preferences prefs(path);
+    constexpr int kThreads = 8;
+    constexpr int kWrites = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&prefs, t] {
+            const QString key = QStringLiteral("key%1").arg(t);
+            for (int i = 0; i < kWrites; ++i) {
+                prefs.setDataArray(key, QList<QByteArray>(i + 1, QByteArray::number(i)));
+                prefs.dataArray(QStringLiteral("key%1").arg((t + 1) % kThreads));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_TRUE(prefs.synchronize());
+    Preferences fresh(path);
+    for (int t = 0; t < kThreads; ++t) {
+        auto list = fresh.dataArray(QStringLiteral("key%1").arg(t));
+        ASSERT_TRUE(list) << t;
+        EXPECT_EQ(*list, QList<QByteArray>(kWrites, QByteArray::number(kWrites - 1)));
+    }
+}
+
+TEST_F(PreferencesTest, ALongListOfArchivesLoadsQuickly) {
+    const ArchiveClass model{"Vorlane.SolutionModel", {"Vorlane.SolutionModel", "NSObject"}};
+    QList<QByteArray> list;
+    for (int i = 0; i < 10000; ++i) {
+        list.append(archiveRootObject(model, [i](KeyedEncoder& e) {
+                        e.encodeString("input", QStringLiteral("x^{%1}=\\frac{1}{2}").arg(i));
+                        e.encodeString("output", QStringLiteral("x=%1").arg(i));
+                        e.encodeString("stepbystep", QStringLiteral("step\n").repeated(5));
+                    }).value());
+    }
+    ASSERT_TRUE(Preferences(path).setDataArray("HISTORY", list));
+
+    QElapsedTimer timer;
+    timer.start();
+    Preferences prefs(path);
+    int decoded = 0;
+    const QList<QByteArray> stored = prefs.dataArray("HISTORY").value_or(QList<QByteArray>());
+    for (const QByteArray& bytes : stored)
+        decoded += unarchiveTopLevelObject(bytes).value().decodeString("input").present();
+    // Reads of an unchanged file cost no parsing.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(prefs.dataArray("HISTORY")->size(), 10000);
+    EXPECT_EQ(decoded, 10000);
+    EXPECT_LT(timer.elapsed(), 8000);
 }
 
 } // namespace

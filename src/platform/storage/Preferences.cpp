@@ -42,6 +42,16 @@ Preferences& Preferences::standard() {
 Preferences::Preferences(QString filePath)
     : m_path(std::move(filePath)) {}
 
+Preferences::~Preferences() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
+}
+
 Preferences::FileStamp Preferences::stampOnDisk() const {
     struct stat st;
     if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
@@ -51,6 +61,9 @@ Preferences::FileStamp Preferences::stampOnDisk() const {
 }
 
 void Preferences::refreshLocked() const {
+    // Changes of this store that are not on disk yet are newer than anything there.
+    if (hasUnwrittenChangesLocked())
+        return;
     const FileStamp stamp = stampOnDisk();
     if (!m_loaded || *m_loaded != stamp)
         loadLocked(stamp);
@@ -109,25 +122,77 @@ bool Preferences::moveAsideLocked(const QString& reason) const {
     return false;
 }
 
-bool Preferences::writeLocked() {
+bool Preferences::storeLocked(const QString& key, const std::optional<PlistValue>& value) {
+    refreshLocked();
     if (m_keepFile) {
-        qWarning().noquote() << "Preferences not saved: keeping the unusable file" << m_path;
+        qWarning().noquote() << "Preference" << key << "not set: keeping the unusable file"
+                             << m_path;
         return false;
     }
+    auto it = m_values.find(key);
+    std::optional<PlistValue> previous;
+    if (it != m_values.end())
+        previous = it->second;
+    else if (!value)
+        return true;
+    auto apply = [this, &key](const std::optional<PlistValue>& v) {
+        if (v)
+            m_values.insert_or_assign(key, *v);
+        else
+            m_values.erase(key);
+    };
+    apply(value);
+    // A value the file cannot hold never enters the store, or it would block every later write.
     auto bytes = writePropertyList(PlistValue(m_values));
     if (!bytes) {
-        qWarning().noquote() << "Preferences not saved:" << bytes.error();
+        apply(previous);
+        qWarning().noquote() << "Preference" << key << "not set:" << bytes.error();
         return false;
     }
+    m_pending = std::move(bytes).value();
+    ++m_changes;
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { writerLoop(); });
+    m_wake.notify_one();
+    return true;
+}
+
+void Preferences::writerLoop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || m_written != m_changes; });
+        if (m_written == m_changes)
+            return; // stopping, with nothing left to write
+        const quint64 changes = m_changes;
+        const QByteArray bytes = m_pending;
+        m_writing = true;
+        lock.unlock();
+        const bool ok = writeFile(bytes);
+        const FileStamp stamp = stampOnDisk();
+        lock.lock();
+        m_writing = false;
+        m_written = changes;
+        m_lastWriteOk = ok;
+        if (ok)
+            m_loaded = stamp;
+        m_done.notify_all();
+    }
+}
+
+bool Preferences::writeFile(const QByteArray& bytes) const {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.value()) != bytes.value().size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         qWarning().noquote() << "Preferences not saved to" << m_path << ":" << file.errorString();
         return false;
     }
-    m_loaded = stampOnDisk();
     return true;
+}
+
+bool Preferences::synchronize() {
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return !hasUnwrittenChangesLocked(); });
+    return m_lastWriteOk && !m_keepFile;
 }
 
 std::optional<PlistValue> Preferences::object(const QString& key) const {
@@ -174,9 +239,7 @@ std::optional<QList<QByteArray>> Preferences::dataArray(const QString& key) cons
 
 bool Preferences::setObject(const QString& key, const PlistValue& value) {
     std::lock_guard lock(m_mutex);
-    refreshLocked();
-    m_values.insert_or_assign(key, value);
-    return writeLocked();
+    return storeLocked(key, value);
 }
 
 bool Preferences::setString(const QString& key, const QString& value) {
@@ -201,10 +264,7 @@ bool Preferences::setDataArray(const QString& key, const QList<QByteArray>& valu
 
 bool Preferences::remove(const QString& key) {
     std::lock_guard lock(m_mutex);
-    refreshLocked();
-    if (m_values.erase(key) == 0)
-        return true;
-    return writeLocked();
+    return storeLocked(key, std::nullopt);
 }
 
 } // namespace pellwick

@@ -6,14 +6,20 @@
 #include <QList>
 #include <QString>
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <sys/types.h>
+#include <thread>
 
 namespace pellwick {
 
 /// The key-value preferences store: one property-list file, read into memory and rewritten whole
 /// and atomically on every change. Safe to use from any thread.
+///
+/// Changes take effect in memory at once; the file is written by a writer thread of the store
+/// right after, so that callers do not wait for the disk, and changes that come while it writes
+/// go out together in the next write. `synchronize()` waits for the disk.
 ///
 /// The file is read again only when it changed on disk since this store last read or wrote it, so
 /// reads cost no parsing. A file that cannot be read or parsed is moved aside (kept beside it
@@ -25,6 +31,8 @@ public:
     static Preferences& standard();
 
     explicit Preferences(QString filePath);
+    /// Waits for the last write.
+    ~Preferences();
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
@@ -42,14 +50,20 @@ public:
     /// An array whose every element is data; absent when missing or of another kind.
     std::optional<QList<QByteArray>> dataArray(const QString& key) const;
 
-    // Each write changes the store at once and then rewrites the file. It answers whether the
-    // file was written; a failure is also reported on the console, and the value stays in memory.
+    // Each change answers whether it was taken: a value that the file cannot hold (a string with
+    // a NUL character) is refused and changes nothing, and nothing is taken while an unusable
+    // file could not be set aside. Failures of the disk are reported on the console and by
+    // synchronize(); the changes then stay in memory and go out with the next write.
     bool setObject(const QString& key, const PlistValue& value);
     bool setString(const QString& key, const QString& value);
     bool setBoolean(const QString& key, bool value);
     bool setData(const QString& key, const QByteArray& value);
     bool setDataArray(const QString& key, const QList<QByteArray>& value);
     bool remove(const QString& key);
+
+    /// Waits until every change made so far has been written; answers whether the file holds
+    /// them.
+    bool synchronize();
 
 private:
     // What identifies one version of the file on disk.
@@ -63,10 +77,14 @@ private:
     };
 
     FileStamp stampOnDisk() const;
+    bool hasUnwrittenChangesLocked() const { return m_written != m_changes || m_writing; }
     void refreshLocked() const;
     void loadLocked(const FileStamp& stamp) const;
     bool moveAsideLocked(const QString& reason) const;
-    bool writeLocked();
+    // Sets (or with no value removes) one key and hands the new contents to the writer.
+    bool storeLocked(const QString& key, const std::optional<PlistValue>& value);
+    void writerLoop();
+    bool writeFile(const QByteArray& bytes) const;
 
     const QString m_path;
     mutable std::mutex m_mutex;
@@ -74,6 +92,17 @@ private:
     mutable std::optional<FileStamp> m_loaded; // none before the first load
     // Set when a damaged file could not be moved aside: it is then never overwritten.
     mutable bool m_keepFile = false;
+
+    // The writer's side: the contents to write, counted changes, and how the last write went.
+    QByteArray m_pending;
+    quint64 m_changes = 0;
+    quint64 m_written = 0; // the change count of the last write tried
+    bool m_writing = false;
+    bool m_lastWriteOk = true;
+    bool m_stopping = false;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::thread m_writer;
 };
 
 } // namespace pellwick

@@ -53,6 +53,13 @@ StorageResult<PlistValue> fromDictionary(plist_t node, int depth, int maxDepth) 
             return value;
         members.insert_or_assign(QString::fromUtf8(key.get()), std::move(value).value());
     }
+    // XML has no UID element: a UID is written as a dictionary of one integer, "CF$UID".
+    if (members.size() == 1) {
+        const auto& [key, value] = *members.begin();
+        if (key == QLatin1String("CF$UID") && value.integer() && *value.integer() >= 0)
+            return StorageResult<PlistValue>::success(
+                PlistValue(PlistUid{quint64(*value.integer())}));
+    }
     return StorageResult<PlistValue>::success(PlistValue(std::move(members)));
 }
 
