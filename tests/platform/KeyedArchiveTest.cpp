@@ -26,10 +26,10 @@ TEST(KeyedArchive, RoundTripsMembersOfEveryKind) {
         e.encodeObject("child", {"App.Part", {"App.Part", "NSObject"}},
                        [](KeyedEncoder& c) { c.encodeString("name", QStringLiteral("inner")); });
     });
-    ASSERT_TRUE(bytes.ok()) << bytes.error().toStdString();
+    ASSERT_TRUE(bytes.hasValue()) << bytes.error().toStdString();
 
     auto root = unarchiveTopLevelObject(bytes.value());
-    ASSERT_TRUE(root.ok()) << root.error().toStdString();
+    ASSERT_TRUE(root.hasValue()) << root.error().toStdString();
     const KeyedDecoder& d = root.value();
     EXPECT_EQ(d.className(), "App.Thing");
     EXPECT_EQ(d.classes(), QStringList({"App.Thing", "NSObject"}));
@@ -84,10 +84,10 @@ TEST(KeyedArchive, WritesTheFormatsOwnLayout) {
         e.encodeObject("next", model, [](KeyedEncoder& c) { c.encodeString("input", "y"); });
         e.encodeString("stepbystep", QStringLiteral("x^2=4"));
     });
-    ASSERT_TRUE(bytes.ok());
+    ASSERT_TRUE(bytes.hasValue());
     ASSERT_TRUE(bytes.value().startsWith("bplist00"));
     auto plist = parsePropertyList(bytes.value());
-    ASSERT_TRUE(plist.ok());
+    ASSERT_TRUE(plist.hasValue());
     const PlistValue expected = archiveOf({
         PlistValue("$null"),
         dict({{"$class", uid(5)},
@@ -118,7 +118,7 @@ TEST(KeyedArchive, ReadsArchivesWrittenElsewhere) {
         QFile file(test::fixturePath(PELLWICK_TEST_DATA, QStringLiteral("fixtures/") + c.file));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
         auto root = unarchiveTopLevelObject(file.readAll());
-        ASSERT_TRUE(root.ok()) << c.file << ": " << root.error().toStdString();
+        ASSERT_TRUE(root.hasValue()) << c.file << ": " << root.error().toStdString();
         EXPECT_EQ(root.value().className(), "Vorlane.SolutionModel");
         EXPECT_EQ(root.value().decodeString("input").value, c.input) << c.file;
         EXPECT_EQ(root.value().decodeString("output").value, c.output) << c.file;
@@ -150,14 +150,14 @@ TEST(KeyedArchive, DamagedArchivesGiveClearErrors) {
     };
     for (const auto& c : cases) {
         auto root = unarchiveTopLevelObject(writePropertyList(c.archive).value());
-        ASSERT_FALSE(root.ok()) << c.name;
+        ASSERT_FALSE(root.hasValue()) << c.name;
         EXPECT_TRUE(root.error().contains(c.error)) << c.name << ": " << root.error().toStdString();
     }
-    EXPECT_FALSE(unarchiveTopLevelObject("not a property list").ok());
+    EXPECT_FALSE(unarchiveTopLevelObject("not a property list").hasValue());
 
     auto nullRoot =
         unarchiveTopLevelObject(writePropertyList(archiveOf({PlistValue("$null")}, 0)).value());
-    ASSERT_TRUE(nullRoot.ok());
+    ASSERT_TRUE(nullRoot.hasValue());
     EXPECT_TRUE(nullRoot.value().isNull());
     EXPECT_EQ(nullRoot.value().decodeString("input").status, KeyedStatus::Missing);
 }
@@ -183,7 +183,7 @@ TEST(KeyedArchive, DamagedMembersAreReportedOneByOne) {
         dict({{"$class", uid(2)}, {"chain", uid(7)}}),
     });
     auto root = unarchiveTopLevelObject(writePropertyList(archive).value());
-    ASSERT_TRUE(root.ok()) << root.error().toStdString();
+    ASSERT_TRUE(root.hasValue()) << root.error().toStdString();
     const KeyedDecoder& d = root.value();
     EXPECT_EQ(d.decodeString("ok").value, QString("fine"));
     const struct {

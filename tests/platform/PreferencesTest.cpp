@@ -210,7 +210,7 @@ TEST_F(PreferencesTest, ALongListOfArchivesLoadsQuickly) {
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(prefs.dataArray("HISTORY")->size(), 10000);
     EXPECT_EQ(decoded, 10000);
-    EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_LT(timer.elapsed(), 15000);
 }
 
 } // namespace

@@ -31,19 +31,19 @@ PlistValue everyKind() {
 TEST(PropertyList, EveryKindRoundTripsInBothFormats) {
     for (PlistFormat format : {PlistFormat::Binary, PlistFormat::Xml}) {
         auto bytes = writePropertyList(everyKind(), format);
-        ASSERT_TRUE(bytes.ok()) << bytes.error().toStdString();
+        ASSERT_TRUE(bytes.hasValue()) << bytes.error().toStdString();
         EXPECT_EQ(bytes.value().startsWith("bplist00"), format == PlistFormat::Binary);
         auto back = parsePropertyList(bytes.value());
-        ASSERT_TRUE(back.ok()) << back.error().toStdString();
+        ASSERT_TRUE(back.hasValue()) << back.error().toStdString();
         EXPECT_TRUE(back.value() == everyKind()) << int(format);
     }
 }
 
 TEST(PropertyList, RefusesToWriteWhatItCouldNotReadBack) {
-    EXPECT_FALSE(writePropertyList(PlistValue(QString::fromUtf8("a\0b", 3))).ok());
+    EXPECT_FALSE(writePropertyList(PlistValue(QString::fromUtf8("a\0b", 3))).hasValue());
     PlistValue::Dictionary badKey;
     badKey.insert_or_assign(QString::fromUtf8("k\0", 2), PlistValue(1));
-    EXPECT_FALSE(writePropertyList(PlistValue(badKey), PlistFormat::Xml).ok());
+    EXPECT_FALSE(writePropertyList(PlistValue(badKey), PlistFormat::Xml).hasValue());
 }
 
 // A binary property list assembled object by object, so that damaged ones can be made.
@@ -105,7 +105,7 @@ std::vector<QByteArray> chain(int length, bool doubled) {
 
 TEST(PropertyList, DamagedOrHostileBinaryInputIsRefusedQuickly) {
     const QByteArray good = binaryPlist({arrayOf({1, 1}, 2), QByteArray("\x51x")});
-    ASSERT_TRUE(parsePropertyList(good).ok());
+    ASSERT_TRUE(parsePropertyList(good).hasValue());
 
     const QByteArray bigData = dataOf(2 << 20);
     const struct {
@@ -123,7 +123,9 @@ TEST(PropertyList, DamagedOrHostileBinaryInputIsRefusedQuickly) {
         {"reference cycle", binaryPlist({arrayOf({1}, 2), arrayOf({0}, 2)}), "cycle"},
         {"count beyond the input", binaryPlist({QByteArray("\xAF\x13") + bigEndian(1ull << 60, 8)}),
          "longer than its body"},
-        {"string beyond the input", binaryPlist({QByteArray("\x5F\x10\x7F" "abc")}),
+        {"string beyond the input",
+         binaryPlist({QByteArray("\x5F\x10\x7F"
+                                 "abc")}),
          "longer than its body"},
         {"nested too deeply", binaryPlist(chain(1000, false)), "nested too deeply"},
         {"shared references expanding to 2^40 values", binaryPlist(chain(40, true)),
@@ -135,8 +137,9 @@ TEST(PropertyList, DamagedOrHostileBinaryInputIsRefusedQuickly) {
         QElapsedTimer timer;
         timer.start();
         auto result = parsePropertyList(c.bytes);
-        ASSERT_FALSE(result.ok()) << c.name;
-        EXPECT_TRUE(result.error().contains(c.error)) << c.name << ": " << result.error().toStdString();
+        ASSERT_FALSE(result.hasValue()) << c.name;
+        EXPECT_TRUE(result.error().contains(c.error))
+            << c.name << ": " << result.error().toStdString();
         EXPECT_LT(timer.elapsed(), 1000) << c.name;
     }
 }
@@ -159,15 +162,16 @@ TEST(PropertyList, DamagedOrHostileXmlInputIsRefused) {
     };
     for (const auto& c : cases) {
         auto result = parsePropertyList(c.bytes);
-        ASSERT_FALSE(result.ok()) << c.name;
-        EXPECT_TRUE(result.error().contains(c.error)) << c.name << ": " << result.error().toStdString();
+        ASSERT_FALSE(result.hasValue()) << c.name;
+        EXPECT_TRUE(result.error().contains(c.error))
+            << c.name << ": " << result.error().toStdString();
     }
 
     // Comments and character data may hold anything.
-    auto commented = parsePropertyList(
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><!-- </dict> <array> -->"
-        "<dict><key>k</key><string><![CDATA[<array>]]></string></dict></plist>");
-    ASSERT_TRUE(commented.ok()) << commented.error().toStdString();
+    auto commented =
+        parsePropertyList("<?xml version=\"1.0\"?><plist version=\"1.0\"><!-- </dict> <array> -->"
+                          "<dict><key>k</key><string><![CDATA[<array>]]></string></dict></plist>");
+    ASSERT_TRUE(commented.hasValue()) << commented.error().toStdString();
     ASSERT_TRUE(commented.value().member("k"));
 }
 

@@ -37,7 +37,7 @@ public:
         m_records[record].insert_or_assign(keyedarchive::escapeKey(key), std::move(value));
     }
 
-    StorageResult<QByteArray> finish(quint64 root) {
+    Expected<QByteArray, QString> finish(quint64 root) {
         PlistValue::Array objects;
         objects.reserve(m_objects.size());
         for (auto& object : m_objects)
@@ -102,8 +102,8 @@ void KeyedEncoder::encodeObject(const QString& key, const ArchiveClass& cls,
     m_writer.setMember(m_record, key, PlistValue(PlistUid{uid}));
 }
 
-StorageResult<QByteArray> archiveRootObject(const ArchiveClass& cls,
-                                            const std::function<void(KeyedEncoder&)>& encode) {
+Expected<QByteArray, QString> archiveRootObject(const ArchiveClass& cls,
+                                                const std::function<void(KeyedEncoder&)>& encode) {
     KeyedArchiveWriter writer;
     const quint64 root = writer.addObject(cls, encode);
     return writer.finish(root);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/storage/StorageResult.h"
+#include "platform/Expected.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,7 +46,7 @@ private:
 
 /// A keyed archive (binary property list) whose root object is of class `cls` and whose members
 /// `encode` writes. Fails only on contents the format cannot hold (a NUL character in a string).
-StorageResult<QByteArray> archiveRootObject(const ArchiveClass& cls,
-                                            const std::function<void(KeyedEncoder&)>& encode);
+Expected<QByteArray, QString> archiveRootObject(const ArchiveClass& cls,
+                                                const std::function<void(KeyedEncoder&)>& encode);
 
 } // namespace pellwick

@@ -195,36 +195,35 @@ KeyedMember<KeyedDecoder> KeyedDecoder::decodeObject(const QString& key) const {
     return open(m_archive, uid, m_path);
 }
 
-StorageResult<KeyedDecoder> unarchiveTopLevelObject(const QByteArray& bytes) {
-    using R = StorageResult<KeyedDecoder>;
+Expected<KeyedDecoder, QString> unarchiveTopLevelObject(const QByteArray& bytes) {
     auto parsed = parsePropertyList(bytes);
     if (!parsed)
-        return R::failure(QStringLiteral("not a keyed archive: ") + parsed.error());
+        return Unexpected{QStringLiteral("not a keyed archive: ") + parsed.error()};
     auto archive = std::make_shared<KeyedDecoder::Archive>(std::move(parsed).value());
     const PlistValue& plist = archive->plist;
 
     const PlistValue* archiver = plist.member(keyedarchive::kArchiverKey);
     if (!archiver || !archiver->string() || *archiver->string() != keyedarchive::kArchiver)
-        return R::failure(QStringLiteral("not a keyed archive: no archiver name"));
+        return Unexpected{QStringLiteral("not a keyed archive: no archiver name")};
     const PlistValue* version = plist.member(keyedarchive::kVersionKey);
     if (!version || !version->integer() || *version->integer() != keyedarchive::kVersion)
-        return R::failure(QStringLiteral("keyed archive of an unknown version"));
+        return Unexpected{QStringLiteral("keyed archive of an unknown version")};
     const PlistValue* objects = plist.member(keyedarchive::kObjectsKey);
     if (!objects || !objects->array() || objects->array()->empty())
-        return R::failure(QStringLiteral("keyed archive without objects"));
+        return Unexpected{QStringLiteral("keyed archive without objects")};
     archive->objects = objects->array();
     const PlistValue* top = plist.member(keyedarchive::kTopKey);
     const PlistValue* root = top ? top->member(keyedarchive::kRootKey) : nullptr;
     if (!root || !root->uid())
-        return R::failure(QStringLiteral("keyed archive without a root object"));
+        return Unexpected{QStringLiteral("keyed archive without a root object")};
 
     auto opened = KeyedDecoder::open(archive, root->uid()->value, {});
     if (opened.status == KeyedStatus::Null)
-        return R::success(KeyedDecoder());
+        return KeyedDecoder();
     if (!opened.present())
-        return R::failure(QStringLiteral("keyed archive whose root object is ") +
-                          keyedStatusText(opened.status));
-    return R::success(std::move(*opened.value));
+        return Unexpected{QStringLiteral("keyed archive whose root object is ") +
+                          keyedStatusText(opened.status)};
+    return std::move(*opened.value);
 }
 
 } // namespace pellwick

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Expected.h"
 #include "platform/storage/PlistValue.h"
-#include "platform/storage/StorageResult.h"
 
 #include <QByteArray>
 #include <QString>
@@ -58,7 +58,7 @@ public:
 
 private:
     struct Archive;
-    friend StorageResult<KeyedDecoder> unarchiveTopLevelObject(const QByteArray& bytes);
+    friend Expected<KeyedDecoder, QString> unarchiveTopLevelObject(const QByteArray& bytes);
 
     static KeyedMember<KeyedDecoder> open(std::shared_ptr<const Archive> archive, quint64 uid,
                                           std::vector<quint64> owners);
@@ -91,6 +91,6 @@ private:
 
 /// Opens a keyed archive at its root object. Fails with a message when the bytes are not a keyed
 /// archive or its root object cannot be read; a null root object gives a null decoder.
-StorageResult<KeyedDecoder> unarchiveTopLevelObject(const QByteArray& bytes);
+Expected<KeyedDecoder, QString> unarchiveTopLevelObject(const QByteArray& bytes);
 
 } // namespace pellwick

@@ -1,9 +1,9 @@
 #include "platform/storage/Preferences.h"
 
+#include "platform/Log.h"
 #include "platform/storage/PropertyList.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,16 +108,18 @@ bool Preferences::moveAsideLocked(const QString& reason) const {
         const QString target = attempt == 0 ? base : base + u'-' + QString::number(attempt);
         // Never replaces an existing file.
         if (QFile::rename(m_path, target)) {
-            qWarning().noquote() << "Preferences file" << m_path << "was set aside as" << target
-                                 << "because" << reason << "- starting with empty preferences";
+            logLine(QStringLiteral("Preferences file %1 was set aside as %2 because %3; starting "
+                                   "with empty preferences")
+                        .arg(m_path, target, reason));
             m_loaded = stampOnDisk();
             return true;
         }
         if (!QFile::exists(target))
             break;
     }
-    qWarning().noquote() << "Preferences file" << m_path << "is unusable because" << reason
-                         << "and could not be set aside; it will not be written";
+    logLine(QStringLiteral("Preferences file %1 is unusable because %2, and could not be set "
+                           "aside; it will not be written")
+                .arg(m_path, reason));
     m_keepFile = true;
     return false;
 }
@@ -125,8 +127,8 @@ bool Preferences::moveAsideLocked(const QString& reason) const {
 bool Preferences::storeLocked(const QString& key, const std::optional<PlistValue>& value) {
     refreshLocked();
     if (m_keepFile) {
-        qWarning().noquote() << "Preference" << key << "not set: keeping the unusable file"
-                             << m_path;
+        logLine(
+            QStringLiteral("Preference %1 not set: keeping the unusable file %2").arg(key, m_path));
         return false;
     }
     auto it = m_values.find(key);
@@ -146,7 +148,7 @@ bool Preferences::storeLocked(const QString& key, const std::optional<PlistValue
     auto bytes = writePropertyList(PlistValue(m_values));
     if (!bytes) {
         apply(previous);
-        qWarning().noquote() << "Preference" << key << "not set:" << bytes.error();
+        logLine(QStringLiteral("Preference %1 not set: %2").arg(key, bytes.error()));
         return false;
     }
     m_pending = std::move(bytes).value();
@@ -183,7 +185,7 @@ bool Preferences::writeFile(const QByteArray& bytes) const {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << "Preferences not saved to" << m_path << ":" << file.errorString();
+        logLine(QStringLiteral("Preferences not saved to %1: %2").arg(m_path, file.errorString()));
         return false;
     }
     return true;

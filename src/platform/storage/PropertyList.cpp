@@ -21,9 +21,9 @@ using Node = std::unique_ptr<void, NodeFree>;
 // Dates count seconds from the start of 2001 (UTC).
 constexpr qint64 kDateEpochMSecs = 978307200000;
 
-StorageResult<PlistValue> fromNode(plist_t node, int depth, int maxDepth);
+Expected<PlistValue, QString> fromNode(plist_t node, int depth, int maxDepth);
 
-StorageResult<PlistValue> fromArray(plist_t node, int depth, int maxDepth) {
+Expected<PlistValue, QString> fromArray(plist_t node, int depth, int maxDepth) {
     PlistValue::Array items;
     const uint32_t size = plist_array_get_size(node);
     items.reserve(size);
@@ -33,10 +33,10 @@ StorageResult<PlistValue> fromArray(plist_t node, int depth, int maxDepth) {
             return item;
         items.push_back(std::move(item).value());
     }
-    return StorageResult<PlistValue>::success(PlistValue(std::move(items)));
+    return PlistValue(std::move(items));
 }
 
-StorageResult<PlistValue> fromDictionary(plist_t node, int depth, int maxDepth) {
+Expected<PlistValue, QString> fromDictionary(plist_t node, int depth, int maxDepth) {
     PlistValue::Dictionary members;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(node, &it);
@@ -57,71 +57,68 @@ StorageResult<PlistValue> fromDictionary(plist_t node, int depth, int maxDepth) 
     if (members.size() == 1) {
         const auto& [key, value] = *members.begin();
         if (key == QLatin1String("CF$UID") && value.integer() && *value.integer() >= 0)
-            return StorageResult<PlistValue>::success(
-                PlistValue(PlistUid{quint64(*value.integer())}));
+            return PlistValue(PlistUid{quint64(*value.integer())});
     }
-    return StorageResult<PlistValue>::success(PlistValue(std::move(members)));
+    return PlistValue(std::move(members));
 }
 
-StorageResult<PlistValue> fromNode(plist_t node, int depth, int maxDepth) {
-    using R = StorageResult<PlistValue>;
+Expected<PlistValue, QString> fromNode(plist_t node, int depth, int maxDepth) {
     if (depth > maxDepth)
-        return R::failure(QStringLiteral("property list is nested too deeply"));
+        return Unexpected{QStringLiteral("property list is nested too deeply")};
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t v = 0;
         plist_get_bool_val(node, &v);
-        return R::success(PlistValue(v != 0));
+        return PlistValue(v != 0);
     }
     case PLIST_UINT: {
         uint64_t v = 0;
         plist_get_uint_val(node, &v);
-        return R::success(PlistValue(qint64(v)));
+        return PlistValue(qint64(v));
     }
     case PLIST_REAL: {
         double v = 0;
         plist_get_real_val(node, &v);
-        return R::success(PlistValue(v));
+        return PlistValue(v);
     }
     case PLIST_STRING: {
         uint64_t length = 0;
         const char* p = plist_get_string_ptr(node, &length);
-        return R::success(PlistValue(QString::fromUtf8(p, qsizetype(length))));
+        return PlistValue(QString::fromUtf8(p, qsizetype(length)));
     }
     case PLIST_DATA: {
         uint64_t length = 0;
         const char* p = plist_get_data_ptr(node, &length);
-        return R::success(PlistValue(QByteArray(p, qsizetype(length))));
+        return PlistValue(QByteArray(p, qsizetype(length)));
     }
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
         const qint64 ms = kDateEpochMSecs + qint64(sec) * 1000 + usec / 1000;
-        return R::success(PlistValue(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)));
+        return PlistValue(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
     }
     case PLIST_UID: {
         uint64_t v = 0;
         plist_get_uid_val(node, &v);
-        return R::success(PlistValue(PlistUid{v}));
+        return PlistValue(PlistUid{v});
     }
     case PLIST_ARRAY:
         return fromArray(node, depth, maxDepth);
     case PLIST_DICT:
         return fromDictionary(node, depth, maxDepth);
     default:
-        return R::failure(QStringLiteral("property list holds a value of an unknown kind"));
+        return Unexpected{QStringLiteral("property list holds a value of an unknown kind")};
     }
 }
 
-StorageResult<Node> toNode(const PlistValue& value);
+Expected<Node, QString> toNode(const PlistValue& value);
 
 bool hasNul(const QString& s) {
     return s.contains(QChar(0));
 }
 
-StorageResult<Node> toNode(const PlistValue& value) {
-    using R = StorageResult<Node>;
-    auto ok = [](plist_t node) { return R::success(Node(node)); };
+Expected<Node, QString> toNode(const PlistValue& value) {
+    auto ok = [](plist_t node) { return Node(node); };
     switch (value.kind()) {
     case PlistValue::Kind::Boolean:
         return ok(plist_new_bool(*value.boolean() ? 1 : 0));
@@ -131,7 +128,7 @@ StorageResult<Node> toNode(const PlistValue& value) {
         return ok(plist_new_real(*value.real()));
     case PlistValue::Kind::String:
         if (hasNul(*value.string()))
-            return R::failure(QStringLiteral("a string holds a NUL character"));
+            return Unexpected{QStringLiteral("a string holds a NUL character")};
         return ok(plist_new_string(value.string()->toUtf8().constData()));
     case PlistValue::Kind::Data:
         return ok(plist_new_data(value.data()->constData(), uint64_t(value.data()->size())));
@@ -140,7 +137,7 @@ StorageResult<Node> toNode(const PlistValue& value) {
         const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
         if (!value.date()->isValid() || sec < std::numeric_limits<int32_t>::min() ||
             sec > std::numeric_limits<int32_t>::max())
-            return R::failure(QStringLiteral("a date is out of range"));
+            return Unexpected{QStringLiteral("a date is out of range")};
         return ok(plist_new_date(int32_t(sec), int32_t((ms - sec * 1000) * 1000)));
     }
     case PlistValue::Kind::Uid:
@@ -153,32 +150,32 @@ StorageResult<Node> toNode(const PlistValue& value) {
                 return node;
             plist_array_append_item(array.get(), node.value().release());
         }
-        return R::success(std::move(array));
+        return array;
     }
     case PlistValue::Kind::Dictionary: {
         Node dict(plist_new_dict());
         for (const auto& [key, item] : *value.dictionary()) {
             if (hasNul(key))
-                return R::failure(QStringLiteral("a key holds a NUL character"));
+                return Unexpected{QStringLiteral("a key holds a NUL character")};
             auto node = toNode(item);
             if (!node)
                 return node;
             plist_dict_set_item(dict.get(), key.toUtf8().constData(), node.value().release());
         }
-        return R::success(std::move(dict));
+        return dict;
     }
     }
-    return R::failure(QStringLiteral("unknown value kind"));
+    return Unexpected{QStringLiteral("unknown value kind")};
 }
 
 } // namespace
 
-StorageResult<PlistValue> parsePropertyList(const QByteArray& bytes, const PlistLimits& limits) {
-    using R = StorageResult<PlistValue>;
+Expected<PlistValue, QString> parsePropertyList(const QByteArray& bytes,
+                                                const PlistLimits& limits) {
     const bool binary = bytes.startsWith("bplist00");
     const QString problem = binary ? checkBinaryPlist(bytes, limits) : checkXmlPlist(bytes, limits);
     if (!problem.isEmpty())
-        return R::failure(problem);
+        return Unexpected{problem};
     plist_t raw = nullptr;
     if (binary)
         plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
@@ -186,16 +183,15 @@ StorageResult<PlistValue> parsePropertyList(const QByteArray& bytes, const Plist
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);
     Node root(raw);
     if (!root)
-        return R::failure(binary ? QStringLiteral("not a valid binary property list")
-                                 : QStringLiteral("not a valid property list"));
+        return Unexpected{binary ? QStringLiteral("not a valid binary property list")
+                                 : QStringLiteral("not a valid property list")};
     return fromNode(root.get(), 1, limits.maxDepth);
 }
 
-StorageResult<QByteArray> writePropertyList(const PlistValue& value, PlistFormat format) {
-    using R = StorageResult<QByteArray>;
+Expected<QByteArray, QString> writePropertyList(const PlistValue& value, PlistFormat format) {
     auto node = toNode(value);
     if (!node)
-        return R::failure(node.error());
+        return Unexpected{node.error()};
     char* out = nullptr;
     uint32_t length = 0;
     if (format == PlistFormat::Binary)
@@ -203,13 +199,13 @@ StorageResult<QByteArray> writePropertyList(const PlistValue& value, PlistFormat
     else
         plist_to_xml(node.value().get(), &out, &length);
     if (!out)
-        return R::failure(QStringLiteral("the property list could not be written"));
+        return Unexpected{QStringLiteral("the property list could not be written")};
     QByteArray bytes(out, qsizetype(length));
     if (format == PlistFormat::Binary)
         plist_to_bin_free(out);
     else
         plist_to_xml_free(out);
-    return R::success(std::move(bytes));
+    return bytes;
 }
 
 } // namespace pellwick

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Expected.h"
 #include "platform/storage/PlistValue.h"
-#include "platform/storage/StorageResult.h"
 
 #include <QByteArray>
 
@@ -22,12 +22,12 @@ struct PlistLimits {
 };
 
 /// Reads a binary or XML property list; the format is recognised from the first bytes.
-StorageResult<PlistValue> parsePropertyList(const QByteArray& bytes,
-                                            const PlistLimits& limits = {});
+Expected<PlistValue, QString> parsePropertyList(const QByteArray& bytes,
+                                                const PlistLimits& limits = {});
 
 /// Writes a property list. Fails on strings or keys that hold a NUL character, which the format
 /// cannot keep.
-StorageResult<QByteArray> writePropertyList(const PlistValue& value,
-                                            PlistFormat format = PlistFormat::Binary);
+Expected<QByteArray, QString> writePropertyList(const PlistValue& value,
+                                                PlistFormat format = PlistFormat::Binary);
 
 } // namespace pellwick
