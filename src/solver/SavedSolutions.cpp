@@ -12,7 +12,7 @@ QList<SolutionModel> unarchiveSolutions(const QList<QByteArray>& archives) {
     QList<SolutionModel> models;
     models.reserve(archives.size());
     for (qsizetype i = 0; i < archives.size(); ++i) {
-        const StorageResult<KeyedDecoder> root = unarchiveTopLevelObject(archives[i]);
+        const Expected<KeyedDecoder, QString> root = unarchiveTopLevelObject(archives[i]);
         if (!root) {
             logLine(
                 QStringLiteral("Stored solution %1 does not decode: %2").arg(i).arg(root.error()));
@@ -20,7 +20,7 @@ QList<SolutionModel> unarchiveSolutions(const QList<QByteArray>& archives) {
         }
         if (root.value().className() != SolutionModel::archiveClass().name)
             continue;
-        StorageResult<SolutionModel> model = SolutionModel::decode(root.value());
+        Expected<SolutionModel, QString> model = SolutionModel::decode(root.value());
         if (!model) {
             logLine(
                 QStringLiteral("Stored solution %1 does not decode: %2").arg(i).arg(model.error()));
@@ -35,7 +35,7 @@ QList<QByteArray> archiveSolutions(const QList<SolutionModel>& models) {
     QList<QByteArray> archives;
     archives.reserve(models.size());
     for (const SolutionModel& model : models) {
-        StorageResult<QByteArray> archive = archiveRootObject(
+        Expected<QByteArray, QString> archive = archiveRootObject(
             SolutionModel::archiveClass(), [&model](KeyedEncoder& e) { model.encode(e); });
         if (!archive) {
             logLine(QStringLiteral("A solution cannot be stored: ") + archive.error());

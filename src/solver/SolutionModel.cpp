@@ -38,18 +38,18 @@ void SolutionModel::encode(KeyedEncoder& encoder) const {
         encoder.encodeString(QLatin1String(key), this->*field);
 }
 
-StorageResult<SolutionModel> SolutionModel::decode(const KeyedDecoder& decoder) {
+Expected<SolutionModel, QString> SolutionModel::decode(const KeyedDecoder& decoder) {
     SolutionModel model;
     for (const auto& [key, field] : members) {
         KeyedMember<QString> member = decoder.decodeString(QLatin1String(key));
         if (!member.present()) {
-            return StorageResult<SolutionModel>::failure(
+            return Unexpected{
                 QStringLiteral("The member \"%1\" of a stored solution is %2; a string is needed.")
-                    .arg(QLatin1String(key), keyedStatusText(member.status)));
+                    .arg(QLatin1String(key), keyedStatusText(member.status))};
         }
         model.*field = std::move(member.value);
     }
-    return StorageResult<SolutionModel>::success(std::move(model));
+    return model;
 }
 
 } // namespace pellwick

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/storage/StorageResult.h"
+#include "platform/Expected.h"
 
 #include <QString>
 
@@ -29,7 +29,7 @@ struct SolutionModel {
     /// Writes the three fields as string members; an absent field refers to the null object.
     void encode(KeyedEncoder& encoder) const;
     /// Reads a solution back; fails, naming the member, unless all three are strings.
-    static StorageResult<SolutionModel> decode(const KeyedDecoder& decoder);
+    static Expected<SolutionModel, QString> decode(const KeyedDecoder& decoder);
 
     bool operator==(const SolutionModel&) const = default;
 };

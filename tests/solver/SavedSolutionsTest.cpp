@@ -34,8 +34,8 @@ QStringList inputsOf(const QList<SolutionModel>& models) {
 
 QByteArray archiveOf(const ArchiveClass& cls, const std::function<void(KeyedEncoder&)>& encode) {
     auto bytes = archiveRootObject(cls, encode);
-    EXPECT_TRUE(bytes.ok()) << bytes.error().toStdString();
-    return bytes.ok() ? bytes.value() : QByteArray();
+    EXPECT_TRUE(bytes.hasValue()) << bytes.error().toStdString();
+    return bytes.hasValue() ? bytes.value() : QByteArray();
 }
 
 QByteArray fixture(const char* name) {
@@ -64,7 +64,7 @@ TEST(SolutionArchive, IsTheKeyedArchiveFormatWithNullForAbsentFields) {
         archiveSolutions({SolutionModel{QStringLiteral("x^2"), std::nullopt, QStringLiteral("s")}});
     ASSERT_EQ(archives.size(), 1);
     auto parsed = parsePropertyList(archives[0]);
-    ASSERT_TRUE(parsed.ok()) << parsed.error().toStdString();
+    ASSERT_TRUE(parsed.hasValue()) << parsed.error().toStdString();
     const PlistValue& plist = parsed.value();
     EXPECT_EQ(*plist.member("$archiver")->string(), QLatin1String("NSKeyedArchiver"));
     EXPECT_EQ(*plist.member("$version")->integer(), 100000);
