@@ -130,6 +130,12 @@ TEST(PropertyList, DamagedOrHostileBinaryInputIsRefusedQuickly) {
         {"nested too deeply", binaryPlist(chain(1000, false)), "nested too deeply"},
         {"shared references expanding to 2^40 values", binaryPlist(chain(40, true)),
          "too many values"},
+        {"a key with a NUL character",
+         binaryPlist(
+             {QByteArray("\xD1\x00\x01\x00\x02", 5), QByteArray("\x52k\0", 3), QByteArray("\x09")}),
+         "NUL"},
+        {"a key that is not a string",
+         binaryPlist({QByteArray("\xD1\x00\x01\x00\x01", 5), QByteArray("\x09")}), "not a string"},
         {"one big data object referred to many times",
          binaryPlist({arrayOf(std::vector<quint64>(100, 1), 2), bigData}), "too much content"},
     };
@@ -157,6 +163,8 @@ TEST(PropertyList, DamagedOrHostileXmlInputIsRefused) {
         {"deep nesting", deep, "nested too deeply"},
         {"stray closing tags hiding depth",
          "<plist>" + QByteArray("<array></string>").repeated(1000) + "</plist>", "mismatched"},
+        {"a NUL character in a key", "<plist><dict><key>a&#x00;</key><true/></dict></plist>",
+         "NUL"},
         {"unterminated comment", "<plist><!-- <array>", "unterminated"},
         {"unterminated tag", "<plist><array", "unterminated"},
     };

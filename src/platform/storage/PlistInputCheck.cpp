@@ -24,8 +24,9 @@ quint64 saturatingAdd(quint64 a, quint64 b) {
 
 // The layout of one object of a binary list, as far as the checks need it.
 struct ObjectShape {
-    quint64 refsStart = 0; // offset of the first object reference of a container
-    quint64 refCount = 0;  // references held (a dictionary holds keys and values)
+    int type = 0;          // the high half of the marker byte
+    quint64 bodyStart = 0; // where the references of a container or the contents begin
+    quint64 refCount = 0;  // references held (a dictionary holds its keys, then its values)
     quint64 content = 0;   // bytes of string or data contents
 };
 
@@ -41,6 +42,7 @@ public:
 private:
     QString readTrailer();
     QString shapeOf(quint64 object, ObjectShape& shape) const;
+    QString checkKey(quint64 object) const;
     quint64 refAt(quint64 pos) const { return readBigEndian(m_data + pos, m_refSize); }
 
     const uchar* m_data;
@@ -96,6 +98,7 @@ QString BinaryScan::shapeOf(quint64 object, ObjectShape& shape) const {
     }
     const quint64 room = m_tableStart - pos;
     shape = {};
+    shape.type = type;
     switch (type) {
     case 0x4: // data
     case 0x5: // ASCII string
@@ -118,8 +121,26 @@ QString BinaryScan::shapeOf(quint64 object, ObjectShape& shape) const {
     }
     if (shape.content > room || shape.refCount > room / quint64(m_refSize))
         return QStringLiteral("binary property list has an object longer than its body");
-    shape.refsStart = pos;
+    shape.bodyStart = pos;
     return {};
+}
+
+// Dictionary keys become C strings in the property-list library, which aborts on a key that
+// holds a NUL character.
+QString BinaryScan::checkKey(quint64 object) const {
+    ObjectShape shape;
+    if (QString error = shapeOf(object, shape); !error.isEmpty())
+        return error;
+    const uchar* text = m_data + shape.bodyStart;
+    bool nul = false;
+    if (shape.type == 0x5 || shape.type == 0x7)
+        nul = std::memchr(text, 0, shape.content) != nullptr;
+    else if (shape.type == 0x6)
+        for (quint64 i = 0; i + 1 < shape.content && !nul; i += 2)
+            nul = text[i] == 0 && text[i + 1] == 0;
+    else
+        return QStringLiteral("binary property list has a dictionary key that is not a string");
+    return nul ? QStringLiteral("binary property list has a key with a NUL character") : QString();
 }
 
 QString BinaryScan::run() {
@@ -133,6 +154,7 @@ QString BinaryScan::run() {
     };
     std::vector<uchar> state(m_objectCount, Unvisited);
     std::vector<Totals> totals(m_objectCount);
+    std::vector<bool> keyChecked(m_objectCount);
     struct Frame {
         quint64 object;
         ObjectShape shape;
@@ -168,10 +190,16 @@ QString BinaryScan::run() {
             }
             continue;
         }
-        const quint64 child = refAt(frame.shape.refsStart + frame.next * m_refSize);
+        const quint64 child = refAt(frame.shape.bodyStart + frame.next * m_refSize);
         ++frame.next;
         if (child >= m_objectCount)
             return QStringLiteral("binary property list refers to a missing object");
+        if (frame.shape.type == 0xD && frame.next <= frame.shape.refCount / 2 &&
+            !keyChecked[child]) {
+            if (QString error = checkKey(child); !error.isEmpty())
+                return error;
+            keyChecked[child] = true;
+        }
         if (state[child] == OnPath)
             return QStringLiteral("binary property list contains a reference cycle");
         if (state[child] == Done) {
@@ -196,6 +224,21 @@ qsizetype skipPast(const QByteArray& bytes, qsizetype from, const char* token) {
     return at < 0 ? -1 : at + qsizetype(std::strlen(token));
 }
 
+// "&#0;", "&#x000;" and the like.
+bool holdsNulReference(const QByteArray& bytes) {
+    for (qsizetype pos = 0; (pos = bytes.indexOf("&#", pos)) >= 0;) {
+        pos += 2;
+        const bool hex = pos < bytes.size() && (bytes.at(pos) == 'x' || bytes.at(pos) == 'X');
+        pos += hex;
+        const qsizetype start = pos;
+        while (pos < bytes.size() && bytes.at(pos) == '0')
+            ++pos;
+        if (pos > start && pos < bytes.size() && bytes.at(pos) == ';')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString checkBinaryPlist(const QByteArray& bytes, const PlistLimits& limits) {
@@ -207,6 +250,10 @@ QString checkBinaryPlist(const QByteArray& bytes, const PlistLimits& limits) {
 QString checkXmlPlist(const QByteArray& bytes, const PlistLimits& limits) {
     if (bytes.size() > limits.maxInputBytes)
         return QStringLiteral("property list is too large");
+    // Keys become C strings in the property-list library, which aborts on a NUL character;
+    // XML allows none anyway, neither raw nor as a character reference.
+    if (bytes.contains('\0') || holdsNulReference(bytes))
+        return QStringLiteral("XML property list holds a NUL character");
     // Element nesting is counted over every element (plist, dict, array and the scalars), and
     // closing tags must match, so that no stray tag can hide depth from the count.
     static const struct {
