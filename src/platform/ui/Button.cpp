@@ -119,6 +119,7 @@ QSizeF Button::sizeThatFits(const QSizeF&) const {
 }
 
 void Button::layoutSubviews() {
+    Control::layoutSubviews();
     // Image and title side by side, centred together.
     const QRectF area = bounds();
     const QSizeF imageSize = imageView_->image().size();

@@ -2,6 +2,7 @@
 
 #include "platform/Dispatch.h"
 #include "platform/ui/LayerRenderer.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Window.h"
 
 #include <QGraphicsScene>
@@ -301,7 +302,9 @@ void View::layoutIfNeeded() {
         sub->layoutIfNeeded();
 }
 
-void View::layoutSubviews() {}
+void View::layoutSubviews() {
+    LayoutConstraint::solve(this);
+}
 
 QSizeF View::sizeThatFits(const QSizeF&) const {
     return bounds().size();

@@ -111,7 +111,8 @@ public:
     bool needsLayout() const { return needsLayout_; }
     /// Lays out this view and its subtree now, where a layout is pending.
     void layoutIfNeeded();
-    /// Places the subviews; the layout pass calls it. The base does nothing.
+    /// Places the subviews; the layout pass calls it. The base places those that layout
+    /// constraints govern.
     virtual void layoutSubviews();
     /// The size that fits the content within `size`; the base returns the current size.
     virtual QSizeF sizeThatFits(const QSizeF& size) const;
