@@ -162,11 +162,14 @@ Image Image::tinted(const QColor& color) const {
 
 QByteArray Image::jpegData(qreal quality) const {
     const int q = int(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    const QImage upright = uprightBitmap();
+    if (!upright.hasAlphaChannel()) // photographs: no copy, which costs more than the encoding
+        return encode(upright, "JPEG", q);
     // JPEG has no alpha: flatten onto white as a photograph would be.
-    QImage flat(uprightBitmap().size(), QImage::Format_RGB32);
+    QImage flat(upright.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter painter(&flat);
-    painter.drawImage(0, 0, uprightBitmap());
+    painter.drawImage(0, 0, upright);
     painter.end();
     return encode(flat, "JPEG", q);
 }

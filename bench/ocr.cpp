@@ -1,0 +1,70 @@
+// Building an OCR request body for a 12-megapixel photograph, beside libjpeg-turbo's cjpeg
+// compressing the same pixels at the same quality.
+#include "capture/OcrRequestBody.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace pellwick;
+
+namespace {
+
+// Smooth shading with sensor noise: compresses like a photograph, unlike a flat fill.
+const QImage& photograph() {
+    static const QImage image = [] {
+        QImage bitmap(4000, 3000, QImage::Format_RGB32);
+        QRandomGenerator noise(42);
+        for (int y = 0; y < bitmap.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const int n = int(noise.bounded(24));
+                line[x] = qRgb((x / 16 + n) & 255, (y / 12 + n) & 255, ((x + y) / 20 + n) & 255);
+            }
+        }
+        return bitmap;
+    }();
+    return image;
+}
+
+void BM_OcrRequestBody(benchmark::State& state) {
+    const Image image(photograph());
+    const std::vector<OcrFormat> formats{FormatLatex::simplified, FormatMathml::on,
+                                         FormatAnswerSyntax::on};
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const auto body = OcrRequestBody::make(image, formats);
+        const auto wire = body->serialized();
+        bytes = wire.size();
+        benchmark::DoNotOptimize(wire.constData());
+    }
+    state.counters["body_bytes"] = double(bytes);
+}
+BENCHMARK(BM_OcrRequestBody)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CjpegQuality50(benchmark::State& state) {
+    const auto cjpeg = QStandardPaths::findExecutable("cjpeg");
+    QTemporaryDir dir;
+    const auto ppm = dir.filePath("photo.ppm");
+    if (cjpeg.isEmpty() || !photograph().save(ppm, "PPM")) {
+        state.SkipWithError("cjpeg (libjpeg-turbo-progs) is not installed");
+        return;
+    }
+    const auto jpeg = dir.filePath("photo.jpg");
+    for (auto _ : state) {
+        QProcess process;
+        process.start(cjpeg, {"-quality", "50", "-outfile", jpeg, ppm});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            state.SkipWithError("cjpeg failed");
+            return;
+        }
+    }
+    state.counters["jpeg_bytes"] = double(QFileInfo(jpeg).size());
+}
+BENCHMARK(BM_CjpegQuality50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
