@@ -1,10 +1,10 @@
 #include "platform/Dispatch.h"
 
 #include "platform/Clock.h"
+#include "platform/ThreadHop.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QThreadPool>
 
 namespace pellwick {
 
@@ -14,7 +14,7 @@ bool isMainThread() {
 }
 
 void dispatchMain(std::function<void()> work) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+    hopToThread(QCoreApplication::instance(), std::move(work));
 }
 
 void dispatchMainAfter(double delay, std::function<void()> work) {
@@ -28,7 +28,7 @@ void dispatchMainAfter(double delay, std::function<void()> work) {
 }
 
 void dispatchBackground(std::function<void()> work) {
-    QThreadPool::globalInstance()->start(std::move(work));
+    hopToPool(std::move(work));
 }
 
 } // namespace pellwick

@@ -1,5 +1,7 @@
 #include "StandinServer.h"
 
+#include "platform/ThreadHop.h"
+
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -226,8 +228,7 @@ Server::Server()
 
 Server::~Server() {
     QObject* context = d_->context;
-    QMetaObject::invokeMethod(
-        context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+    hopToThreadAndWait(context, [context] { delete context; });
     d_->thread.quit();
     d_->thread.wait();
 }
@@ -235,22 +236,19 @@ Server::~Server() {
 bool Server::listen(quint16 port) {
     bool ok = false;
     Private* d = d_.get();
-    QMetaObject::invokeMethod(
-        d->context,
-        [d, port, &ok] {
-            if (!d->listener) {
-                d->listener = new QTcpServer(d->context);
-                QObject::connect(d->listener, &QTcpServer::newConnection, d->listener, [d] {
-                    while (QTcpSocket* socket = d->listener->nextPendingConnection())
-                        new Connection(
-                            socket, [d](const Request& r) { return d->answer(r); }, d->context);
-                });
-            }
-            ok = d->listener->listen(QHostAddress::LocalHost, port);
-            if (ok)
-                d->port = d->listener->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    hopToThreadAndWait(d->context, [d, port, &ok] {
+        if (!d->listener) {
+            d->listener = new QTcpServer(d->context);
+            QObject::connect(d->listener, &QTcpServer::newConnection, d->listener, [d] {
+                while (QTcpSocket* socket = d->listener->nextPendingConnection())
+                    new Connection(
+                        socket, [d](const Request& r) { return d->answer(r); }, d->context);
+            });
+        }
+        ok = d->listener->listen(QHostAddress::LocalHost, port);
+        if (ok)
+            d->port = d->listener->serverPort();
+    });
     return ok;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/net/NetworkThread.h"
 
+#include "platform/ThreadHop.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
@@ -35,8 +37,7 @@ void shutDown() {
     if (!thread)
         return;
     // Sessions still alive lose their connections here; their tasks never complete.
-    QMetaObject::invokeMethod(
-        context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+    hopToThreadAndWait(context, [context] { delete context; });
     thread->quit();
     thread->wait();
     delete thread;
@@ -62,7 +63,7 @@ bool NetworkThread::post(std::function<void()> work) {
     startLocked(s);
     if (s.stopped)
         return false;
-    QMetaObject::invokeMethod(s.context, std::move(work), Qt::QueuedConnection);
+    hopToThread(s.context, std::move(work));
     return true;
 }
 
