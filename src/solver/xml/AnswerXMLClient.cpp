@@ -2,7 +2,6 @@
 
 #include "platform/Dispatch.h"
 #include "platform/Log.h"
-#include "platform/Settings.h"
 #include "platform/net/HttpClient.h"
 
 namespace pellwick {
@@ -17,16 +16,16 @@ QueryBuilder AnswerXMLClient::query(const QString& input, DataCallback dataCallb
 }
 
 QueryBuilder AnswerXMLClient::send(const QueryBuilder& builder, DataCallback dataCallback) {
-    const auto base = Settings::current().value(Setting::AnswerBaseUrl);
-    if (!base) {
-        logLine(base.error().localizedDescription);
-        dispatchMain([error = base.error(), dataCallback = std::move(dataCallback)] {
+    const auto query = builder.url();
+    if (!query) {
+        logLine(query.error().localizedDescription);
+        dispatchMain([error = query.error(), dataCallback = std::move(dataCallback)] {
             if (dataCallback)
                 dataCallback(Unexpected{error});
         });
         return builder;
     }
-    const auto url = builder.url(QUrl(*base)).toString(QUrl::FullyEncoded) + "&output=json";
+    const auto url = query->toString(QUrl::FullyEncoded) + "&output=json";
 
     // The first answer is only shown on the console.
     HttpClient::getJson(url, [](Expected<nlohmann::json> answer) {
