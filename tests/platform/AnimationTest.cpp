@@ -13,11 +13,11 @@ using namespace pellwick;
 namespace {
 
 double shownAlpha(const View& view) {
-    return view.layer().presented("opacity", view.alpha());
+    return view.layer().presented<double>("opacity");
 }
 
 double shownScale(const View& view) {
-    return view.layer().presented("transform", view.affineTransform()).m11();
+    return view.layer().presented<QTransform>("transform").m11();
 }
 
 } // namespace
@@ -38,7 +38,7 @@ TEST(BlockAnimation, ShowsTheValueHalfWayAndCompletesFinishedAtTheEnd) {
     EXPECT_EQ(view.center(), QPointF(105, 5));
     clock->advance(0.5);
     EXPECT_NEAR(shownAlpha(view), 0.5, 1e-9);
-    EXPECT_NEAR(view.layer().presented("position", QPointF()).x(), 55, 1e-9);
+    EXPECT_NEAR(view.layer().presented<QPointF>("position").x(), 55, 1e-9);
     EXPECT_FALSE(finished);
     clock->advance(0.5);
     EXPECT_EQ(finished, true);
@@ -134,10 +134,10 @@ TEST(LayerAnimation, KeptAnimationFillsForwardAndTellsItsDelegate) {
     clock->advance(0);
     EXPECT_EQ(events, std::vector<std::string>{"start"});
     clock->advance(1);
-    EXPECT_NEAR(valueOr(layer->presentationValue("strokeEnd"), -1.0), 0.6, 1e-9);
+    EXPECT_NEAR(layer->presented<double>("strokeEnd"), 0.6, 1e-9);
     clock->advance(1.5);
     EXPECT_EQ(events, (std::vector<std::string>{"start", "done"}));
-    EXPECT_EQ(valueOr(layer->presentationValue("strokeEnd"), -1.0), 1.0) << "held after the end";
+    EXPECT_EQ(layer->presented<double>("strokeEnd"), 1.0) << "held after the end";
     EXPECT_NE(layer->animation("grow"), nullptr);
     EXPECT_EQ(layer->strokeEnd(), 0.2);
 
@@ -163,9 +163,9 @@ TEST(LayerAnimation, StandaloneLayersAnimateImplicitlyUnlessTheTransactionSaysNo
 
     layer->setOpacity(1);
     ASSERT_TRUE(layer->hasAnimations());
-    EXPECT_EQ(valueOr(layer->presentationValue("opacity"), -1.0), 0.2);
+    EXPECT_EQ(layer->presented<double>("opacity"), 0.2);
     clock->advance(Transaction::animationDuration());
-    EXPECT_EQ(valueOr(layer->presentationValue("opacity"), -1.0), 1.0);
+    EXPECT_EQ(layer->presented<double>("opacity"), 1.0);
     EXPECT_FALSE(layer->hasAnimations());
 
     // A view's own layer never animates outside an animation block.

@@ -35,10 +35,10 @@ LayerValue GradientLayer::value(std::string_view key) const {
 
 void GradientLayer::drawContent(QPainter& painter) const {
     Layer::drawContent(painter);
-    const QList<QColor> colors = presented("colors", colors_);
+    const QList<QColor> colors = presentedOr("colors", colors_);
     if (colors.isEmpty())
         return;
-    const QRectF b = presented("bounds", bounds());
+    const QRectF b = presentedOr("bounds", bounds());
     if (colors.size() == 1) {
         painter.fillRect(b, colors.front());
         return;
@@ -46,9 +46,9 @@ void GradientLayer::drawContent(QPainter& painter) const {
     auto at = [&](const QPointF& unit) {
         return QPointF(b.x() + unit.x() * b.width(), b.y() + unit.y() * b.height());
     };
-    QLinearGradient gradient(at(presented("startPoint", startPoint_)),
-                             at(presented("endPoint", endPoint_)));
-    const QList<double> locations = presented("locations", locations_);
+    QLinearGradient gradient(at(presentedOr("startPoint", startPoint_)),
+                             at(presentedOr("endPoint", endPoint_)));
+    const QList<double> locations = presentedOr("locations", locations_);
     const bool given = locations.size() == colors.size();
     for (qsizetype i = 0; i < colors.size(); ++i) {
         const double where = given ? locations[i] : double(i) / double(colors.size() - 1);

@@ -69,9 +69,9 @@ void Layer::setZPosition(double z) {
 }
 
 QTransform Layer::toSuperlayer(bool presented) const {
-    const QRectF b = presented ? this->presented("bounds", bounds_) : bounds_;
-    const QPointF p = presented ? this->presented("position", position_) : position_;
-    const QTransform t = presented ? this->presented("transform", transform_) : transform_;
+    const QRectF b = presented ? this->presentedOr("bounds", bounds_) : bounds_;
+    const QPointF p = presented ? this->presentedOr("position", position_) : position_;
+    const QTransform t = presented ? this->presentedOr("transform", transform_) : transform_;
     const QPointF c = b.center();
     if (t.isIdentity())
         return QTransform::fromTranslate(p.x() - c.x(), p.y() - c.y());
@@ -277,6 +277,8 @@ void Layer::addAnimation(const Animation& animation, const std::string& key) {
 }
 
 void Layer::finishAnimation(Running* running, bool finished) {
+    // A callback may drop the last owner of this layer (a view deleted in a completion).
+    const auto keepAlive = weak_from_this().lock();
     Clock::current().cancel(running->startTask);
     Clock::current().cancel(running->endTask);
     running->startTask = running->endTask = 0;
@@ -308,6 +310,7 @@ void Layer::removeAnimation(const std::string& key) {
 }
 
 void Layer::removeAllAnimations() {
+    const auto keepAlive = weak_from_this().lock();
     std::vector<std::unique_ptr<Running>> all;
     all.swap(animations_);
     for (auto& running : all) {
@@ -385,7 +388,7 @@ void Layer::render(QPainter& painter) const {
 }
 
 QImage Layer::renderToImage(double scale) const {
-    const QRectF b = presented("bounds", bounds_);
+    const QRectF b = presentedOr("bounds", bounds_);
     const QSize size(int(std::ceil(b.width() * scale - 1e-6)),
                      int(std::ceil(b.height() * scale - 1e-6)));
     if (size.isEmpty())

@@ -136,8 +136,14 @@ public:
     virtual LayerValue value(std::string_view key) const;
     /// The value drawn now: the model value with the running animations applied.
     LayerValue presentationValue(std::string_view key) const;
+    /// The presented value of `key` as a T (a default T when the key is unknown).
     template <class T>
-    T presented(std::string_view key, const T& model) const {
+    T presented(std::string_view key) const {
+        return valueOr(presentationValue(key), T{});
+    }
+    /// Same, given the model value, which it returns at once while nothing animates.
+    template <class T>
+    T presentedOr(std::string_view key, const T& model) const {
         if (animations_.empty())
             return model;
         return valueOr(presentationValue(key), model);

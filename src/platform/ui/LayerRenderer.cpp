@@ -25,8 +25,8 @@ QPainterPath roundedRect(const QRectF& rect, double radius) {
 }
 
 bool shadowVisible(const Layer& layer) {
-    const double opacity = layer.presented("shadowOpacity", layer.shadowOpacity());
-    return opacity > 0 && layer.presented("shadowColor", layer.shadowColor()).alpha() > 0;
+    const double opacity = layer.presentedOr("shadowOpacity", layer.shadowOpacity());
+    return opacity > 0 && layer.presentedOr("shadowColor", layer.shadowColor()).alpha() > 0;
 }
 
 bool hasVisibleSublayers(const Layer& layer) {
@@ -82,7 +82,7 @@ void LayerRenderer::render(QPainter& painter, const Layer& layer) {
 void LayerRenderer::renderOwnSpace(QPainter& painter, const Layer& layer) {
     if (layer.isHidden())
         return;
-    const double opacity = std::clamp(layer.presented("opacity", layer.opacity()), 0.0, 1.0);
+    const double opacity = std::clamp(layer.presentedOr("opacity", layer.opacity()), 0.0, 1.0);
     if (opacity <= 0)
         return;
     // Opacity applies to the layer and its sublayers as one picture.
@@ -99,14 +99,14 @@ void LayerRenderer::renderOwnSpace(QPainter& painter, const Layer& layer) {
 }
 
 QRectF LayerRenderer::extent(const Layer& layer) {
-    const QRectF bounds = layer.presented("bounds", layer.bounds());
+    const QRectF bounds = layer.presentedOr("bounds", layer.bounds());
     QRectF area = bounds;
     if (!layer.masksToBounds())
         for (const auto& sub : layer.sublayers())
             if (!sub->isHidden())
                 area |= sub->toSuperlayer(true).mapRect(extent(*sub));
     if (const auto& mask = layer.mask())
-        area &= mask->toSuperlayer(true).mapRect(mask->presented("bounds", mask->bounds()));
+        area &= mask->toSuperlayer(true).mapRect(mask->presentedOr("bounds", mask->bounds()));
     return area;
 }
 
@@ -114,9 +114,10 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
     const QTransform device = painter.deviceTransform();
     const bool shadow = shadowVisible(layer);
     const double scale = std::sqrt(std::abs(device.determinant()));
-    const double blur = shadow ? layer.presented("shadowRadius", layer.shadowRadius()) * scale : 0;
+    const double blur =
+        shadow ? layer.presentedOr("shadowRadius", layer.shadowRadius()) * scale : 0;
     const QSizeF offset =
-        shadow ? layer.presented("shadowOffset", layer.shadowOffset()) : QSizeF(0, 0);
+        shadow ? layer.presentedOr("shadowOffset", layer.shadowOffset()) : QSizeF(0, 0);
 
     QRect area = device.mapRect(extent(layer)).toAlignedRect();
     if (painter.device()) {
@@ -166,10 +167,10 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
             p.drawImage(pad, pad, picture);
         }
         blurAlpha(cast, int(std::lround(blur / 2)));
-        QColor color = layer.presented("shadowColor", layer.shadowColor());
+        QColor color = layer.presentedOr("shadowColor", layer.shadowColor());
         color.setAlphaF(
             float(color.alphaF() *
-                  std::clamp(layer.presented("shadowOpacity", layer.shadowOpacity()), 0.0, 1.0)));
+                  std::clamp(layer.presentedOr("shadowOpacity", layer.shadowOpacity()), 0.0, 1.0)));
         {
             QPainter p(&cast);
             p.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -184,9 +185,9 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
 }
 
 void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
-    const QRectF bounds = layer.presented("bounds", layer.bounds());
-    const double radius = layer.presented("cornerRadius", layer.cornerRadius());
-    const QColor background = layer.presented("backgroundColor", layer.backgroundColor());
+    const QRectF bounds = layer.presentedOr("bounds", layer.bounds());
+    const double radius = layer.presentedOr("cornerRadius", layer.cornerRadius());
+    const QColor background = layer.presentedOr("backgroundColor", layer.backgroundColor());
     if (background.alpha() > 0) {
         if (radius > 0)
             painter.fillPath(roundedRect(bounds, radius), background);
@@ -215,8 +216,8 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
         for (const auto& sub : subs)
             order.push_back(sub.get());
         std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
-            return a->presented("zPosition", a->zPosition()) <
-                   b->presented("zPosition", b->zPosition());
+            return a->presentedOr("zPosition", a->zPosition()) <
+                   b->presentedOr("zPosition", b->zPosition());
         });
         for (const Layer* sub : order)
             render(painter, *sub);
@@ -224,8 +225,8 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
     if (clip)
         painter.restore();
 
-    const double width = layer.presented("borderWidth", layer.borderWidth());
-    const QColor color = layer.presented("borderColor", layer.borderColor());
+    const double width = layer.presentedOr("borderWidth", layer.borderWidth());
+    const QColor color = layer.presentedOr("borderColor", layer.borderColor());
     if (width > 0 && color.alpha() > 0) {
         const QRectF inner = bounds.adjusted(width / 2, width / 2, -width / 2, -width / 2);
         QPen pen(color, width);
@@ -278,7 +279,7 @@ void LayerRenderer::drawContents(QPainter& painter, const Layer& layer) {
         return;
     const QSizeF size = QSizeF(image.size()) / layer.contentsScale();
     const QRectF target =
-        placeContents(layer.presented("bounds", layer.bounds()), size, layer.contentsGravity());
+        placeContents(layer.presentedOr("bounds", layer.bounds()), size, layer.contentsGravity());
     painter.drawImage(target, image);
 }
 

@@ -72,18 +72,18 @@ LayerValue ShapeLayer::value(std::string_view key) const {
 
 void ShapeLayer::drawContent(QPainter& painter) const {
     Layer::drawContent(painter);
-    QPainterPath path = presented("path", path_);
+    QPainterPath path = presentedOr("path", path_);
     if (path.isEmpty())
         return;
     path.setFillRule(fillRule_ == FillRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-    const QColor fill = presented("fillColor", fillColor_);
+    const QColor fill = presentedOr("fillColor", fillColor_);
     if (fill.alpha() > 0)
         painter.fillPath(path, fill);
 
-    const QColor stroke = presented("strokeColor", strokeColor_);
-    const double width = presented("lineWidth", lineWidth_);
-    const double start = std::clamp(presented("strokeStart", strokeStart_), 0.0, 1.0);
-    const double end = std::clamp(presented("strokeEnd", strokeEnd_), 0.0, 1.0);
+    const QColor stroke = presentedOr("strokeColor", strokeColor_);
+    const double width = presentedOr("lineWidth", lineWidth_);
+    const double start = std::clamp(presentedOr("strokeStart", strokeStart_), 0.0, 1.0);
+    const double end = std::clamp(presentedOr("strokeEnd", strokeEnd_), 0.0, 1.0);
     if (stroke.alpha() == 0 || width <= 0 || end <= start)
         return;
     static constexpr Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
@@ -92,7 +92,7 @@ void ShapeLayer::drawContent(QPainter& painter) const {
     pen.setCapStyle(caps[int(lineCap_)]);
     pen.setJoinStyle(joins[int(lineJoin_)]);
     // Qt measures the miter from the join point, in half the convention used here.
-    pen.setMiterLimit(presented("miterLimit", miterLimit_) / 2);
+    pen.setMiterLimit(presentedOr("miterLimit", miterLimit_) / 2);
     painter.strokePath(start <= 0 && end >= 1 ? path : trimmed(path, start, end), pen);
 }
 
