@@ -461,6 +461,12 @@ void AnimationEngine::layerStartedAnimating(Layer* layer) {
 
 void AnimationEngine::layerDestroyed(Layer* layer) {
     layers_.erase(layer);
+    if (layers_.empty() && frameTask_) {
+        // Idle: no frame stays behind on the clock.
+        if (frameClock_ == &Clock::current())
+            frameClock_->cancel(frameTask_);
+        frameTask_ = 0;
+    }
 }
 
 void AnimationEngine::scheduleFrame() {
