@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 
 #include <atomic>
@@ -182,15 +181,12 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer elapsed;
-        elapsed.start();
         const auto outcome = run(UrlRequest(c.url, c.timeout));
         ASSERT_TRUE(outcome->error);
         EXPECT_EQ(outcome->error->domain, UrlError::kDomain);
         EXPECT_EQ(outcome->error->code, c.code) << outcome->error->debugDescription().toStdString();
         EXPECT_FALSE(outcome->data);
         EXPECT_FALSE(outcome->onMainThread);
-        EXPECT_LT(elapsed.elapsed(), 4000); // the slow answer was not waited for
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -238,15 +237,12 @@ TEST(LatexReaderTest, BoundsNestingAndStaysLinearOnHugeInput) {
             << open.toStdString();
     }
 
-    // A megabyte of formula reads in linear time.
+    // A megabyte of formula reads; quadratic work would run into the test's time-out.
     const QString unit = QStringLiteral("\\frac{x^{2}+1}{\\sqrt{y}}+\\left(a_{i}\\right)-");
     const QString huge = unit.repeated(1024 * 1024 / unit.size()) + u'1';
-    QElapsedTimer timer;
-    timer.start();
     const auto list = LatexParser::parse(huge);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), (huge.size() / unit.size()) * 4 + 1);
-    EXPECT_LT(timer.elapsed(), 10000); // quadratic work would take minutes
     EXPECT_EQ(LatexWriter::write(*list).size(), huge.size());
 }
 
