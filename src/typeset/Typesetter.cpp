@@ -77,9 +77,9 @@ SpaceClass naturalClass(const MathAtom& atom) {
 // The classes of a list's atoms, with TeX's demotion of binary operators that have nothing to
 // operate on (at the start, after an operator, relation, opening or punctuation, or before a
 // relation, closing or punctuation) to ordinary symbols.
-void classify(const MathList& list, std::vector<SpaceClass>& out) {
+void classify(const MathList& list, SpaceClass leading, std::vector<SpaceClass>& out) {
     out.resize(static_cast<std::size_t>(list.size()));
-    SpaceClass previous = SpaceClass::None;
+    SpaceClass previous = leading;
     std::size_t previousAt = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         SpaceClass c = naturalClass(*list.atoms()[i]);
@@ -98,7 +98,7 @@ void classify(const MathList& list, std::vector<SpaceClass>& out) {
         previous = c;
         previousAt = i;
     }
-    if (previous == SpaceClass::Bin)
+    if (previous == SpaceClass::Bin && !out.empty())
         out[previousAt] = SpaceClass::Ord;
 }
 
@@ -242,11 +242,13 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
 
 class ListBuilder {
 public:
-    ListBuilder(const FontSet& fonts, Style style, int depth, double middleHeight = 0)
+    ListBuilder(const FontSet& fonts, Style style, int depth, double middleHeight = 0,
+                SpaceClass leading = SpaceClass::None)
         : m_fonts(fonts)
         , m_style(style)
         , m_depth(depth)
         , m_middleHeight(middleHeight)
+        , m_leading(leading)
         , m_font(&fonts.forStyle(style.style))
         , m_out(std::make_unique<MathListDisplay>()) {}
 
@@ -255,7 +257,8 @@ public:
 private:
     const MathFont& font() const { return *m_font; }
     std::unique_ptr<MathListDisplay> sublist(const MathList& list, Style style,
-                                             double middleHeight = 0) const;
+                                             double middleHeight = 0,
+                                             SpaceClass leading = SpaceClass::None) const;
 
     void addCharacterAtom(const MathList& list, qsizetype i);
     void flushLine();
@@ -278,6 +281,7 @@ private:
     Style m_style;
     int m_depth;
     double m_middleHeight;
+    SpaceClass m_leading; // the class before the list's first atom
     const MathFont* m_font;
     std::unique_ptr<MathListDisplay> m_out;
     std::unique_ptr<LineDisplay> m_line;
@@ -287,15 +291,16 @@ private:
 };
 
 std::unique_ptr<MathListDisplay> ListBuilder::sublist(const MathList& list, Style style,
-                                                      double middleHeight) const {
+                                                      double middleHeight,
+                                                      SpaceClass leading) const {
     if (m_depth >= Typesetter::maxNestingDepth)
         return std::make_unique<MathListDisplay>();
-    return ListBuilder(m_fonts, style, m_depth + 1, middleHeight).build(list);
+    return ListBuilder(m_fonts, style, m_depth + 1, middleHeight, leading).build(list);
 }
 
 std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
-    classify(list, m_classes);
-    SpaceClass previous = SpaceClass::None;
+    classify(list, m_leading, m_classes);
+    SpaceClass previous = m_leading;
     const qsizetype n = list.size();
     for (qsizetype i = 0; i < n; ++i) {
         const MathAtom& atom = *list.at(i);
@@ -358,12 +363,13 @@ std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
             nucleus.ascent = display->ascent();
             nucleus.descent = display->descent();
         }
-        const Display* placed = display.get();
+        Display* placed = display.get();
         place(std::move(display), i);
-        if (atom.hasScripts()) {
+        // Limits set above and below have used the scripts already.
+        if (atom.hasScripts() && placed->kind() != Display::Kind::LargeOperator) {
             addScripts(atom, i, nucleus);
             // The display itself carries the scripts.
-            const_cast<Display*>(placed)->setHasScript(true);
+            placed->setHasScript(true);
         }
     }
     flushLine();
@@ -437,10 +443,29 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
     }
 }
 
+// Whether a superscript is only primes: the font draws those raised already, at full size.
+bool isPrimes(const MathList& list) {
+    return !list.isEmpty() && std::all_of(list.begin(), list.end(), [](const auto& a) {
+        const QString& n = a->nucleus();
+        return !a->hasScripts() && n.size() == 1 &&
+               (n[0] == QChar(0x2032) || n[0] == QChar(0x2033) || n[0] == QChar(0x2034) ||
+                n[0] == QChar(0x2057));
+    });
+}
+
 void ListBuilder::addScripts(const MathAtom& atom, qsizetype i, const Nucleus& nucleus) {
     const MathFont& f = font();
     const MathList* sup = atom.superscript();
     const MathList* sub = atom.subscript();
+    if (sup && !sub && isPrimes(*sup)) {
+        auto primes = sublist(*sup, m_style);
+        primes->setLineType(MathListDisplay::LineType::Superscript);
+        primes->setIndex(i);
+        primes->setPosition({m_x + nucleus.italicCorrection, 0});
+        m_x += nucleus.italicCorrection + primes->width();
+        m_out->addSubDisplay(std::move(primes));
+        return;
+    }
     std::unique_ptr<MathListDisplay> supDisplay, subDisplay;
     if (sup)
         supDisplay = sublist(*sup, m_style.script());
@@ -575,12 +600,13 @@ DisplayPtr ListBuilder::makeFraction(const FractionAtom& atom) {
     const double denX = left + (inner - den->width()) / 2;
     fraction->setParts(std::move(num), {numX, numShift}, std::move(den), {denX, -denShift}, axis,
                        thickness, left, inner);
+    const bool closed = close != nullptr;
     if (open)
         fraction->addDelimiter(std::move(open), {0, 0});
-    if (close)
+    if (closed)
         fraction->addDelimiter(std::move(close), {left + inner, 0});
     fraction->finish();
-    if (!close)
+    if (!closed)
         fraction->setWidth(left + inner + pad);
     return fraction;
 }
@@ -848,7 +874,11 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
         ascents[static_cast<std::size_t>(r)] = strutAscent;
         descents[static_cast<std::size_t>(r)] = strutDescent;
         for (const MathList& cell : row) {
-            out.push_back(sublist(cell, cellStyle));
+            // In aligned equations the right-hand cell goes on from the left-hand one, so a
+            // relation after "&" keeps its space (TeX puts an empty group there).
+            const bool continues = atom.environment() == u"aligned" && out.size() % 2 == 1;
+            out.push_back(
+                sublist(cell, cellStyle, 0, continues ? SpaceClass::Ord : SpaceClass::None));
             const auto& d = out.back();
             const std::size_t c = out.size() - 1;
             widths[c] = std::max(widths[c], d->width());

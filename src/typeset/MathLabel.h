@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/View.h"
+#include "typeset/MathLabelContent.h"
+
+namespace pellwick {
+
+/// The typeset math label: a view that shows a formula, given as LaTeX or as a math list, at a
+/// font size and colour, aligned within its content insets. A LaTeX text that does not parse
+/// shows its error text instead. Its display tree (y up from the bottom of the bounds) is what
+/// the editor hit-tests and places the caret on.
+class MathLabel : public View {
+    Q_OBJECT
+
+public:
+    explicit MathLabel(const QRectF& frame = {});
+
+    void setLatex(const QString& latex);
+    const QString& latex() const { return m_content.latex(); }
+    void setMathList(std::shared_ptr<MathList> list);
+    const std::shared_ptr<MathList>& mathList() const { return m_content.mathList(); }
+    const QString& errorText() const { return m_content.errorText(); }
+
+    double fontSize() const { return m_content.fontSize(); }
+    void setFontSize(double size);
+    QColor textColor() const { return m_content.textColor(); }
+    void setTextColor(const QColor& color);
+    MathTextAlignment textAlignment() const { return m_content.alignment(); }
+    void setTextAlignment(MathTextAlignment alignment);
+    QMarginsF contentInsets() const { return m_content.contentInsets(); }
+    void setContentInsets(const QMarginsF& insets);
+    MathLabelMode labelMode() const { return m_content.mode(); }
+    void setLabelMode(MathLabelMode mode);
+
+    /// The display tree as placed by the last layout; null when nothing is shown.
+    MathListDisplay* displayList() const { return m_content.currentDisplayList(); }
+
+    /// The list changed in place: lays it out and draws it again.
+    void invalidate();
+
+    QSizeF sizeThatFits(const QSizeF& size) const override;
+    void layoutSubviews() override;
+    void draw(QPainter& painter, const QRectF& rect) override;
+
+private:
+    void changed();
+
+    mutable MathLabelContent m_content;
+};
+
+} // namespace pellwick
