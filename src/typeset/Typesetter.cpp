@@ -82,7 +82,8 @@ void classify(const MathList& list, SpaceClass leading, std::vector<SpaceClass>&
     SpaceClass previous = leading;
     std::size_t previousAt = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        SpaceClass c = naturalClass(*list.atoms()[i]);
+        const MathAtom* atom = list.atoms()[i].get();
+        SpaceClass c = atom ? naturalClass(*atom) : SpaceClass::None;
         if (c == SpaceClass::None) {
             out[i] = c;
             continue;
@@ -303,6 +304,8 @@ std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
     SpaceClass previous = m_leading;
     const qsizetype n = list.size();
     for (qsizetype i = 0; i < n; ++i) {
+        if (!list.at(i))
+            continue; // a hole in a list made by hand: nothing to set
         const MathAtom& atom = *list.at(i);
         const SpaceClass cls = m_classes[static_cast<std::size_t>(i)];
         if (cls != SpaceClass::None) {
@@ -424,10 +427,10 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
     if (set.lastSlanted && !atom.hasScripts()) {
         bool nextSlanted = false;
         if (i + 1 < list.size()) {
-            const MathAtom& next = *list.at(i + 1);
-            if (isCharacterType(next.type()) && !next.nucleus().isEmpty()) {
+            const MathAtom* next = list.at(i + 1);
+            if (next && isCharacterType(next->type()) && !next->nucleus().isEmpty()) {
                 qsizetype j = 0;
-                nextSlanted = isSlanted(nextCodePoint(next.nucleus(), j), next.fontStyle());
+                nextSlanted = isSlanted(nextCodePoint(next->nucleus(), j), next->fontStyle());
             }
         }
         if (!nextSlanted)
