@@ -57,9 +57,11 @@ Service answerService() {
     Service service;
     service.name = QStringLiteral("answer");
     service.defaultPort = 8471;
-    service.baseUrlVariables = {QStringLiteral("PELLWICK_ANSWER_BASE_URL")};
-    service.fixedVariables = {
-        {QStringLiteral("PELLWICK_ANSWER_APP_ID"), QStringLiteral("STANDN-0000000001")}};
+    service.environment = [](const QString& baseUrl) {
+        return std::vector<std::pair<QString, QString>>{
+            {QStringLiteral("PELLWICK_ANSWER_BASE_URL"), baseUrl},
+            {QStringLiteral("PELLWICK_ANSWER_APP_ID"), QStringLiteral("STANDN-0000000001")}};
+    };
     service.install = [](Server& server) {
         // The configured base URL may or may not carry the service's "/v2".
         for (const char* path : {"/query", "/v2/query"})

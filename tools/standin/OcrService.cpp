@@ -102,9 +102,12 @@ Service makeOcrService() {
     return Service{
         QStringLiteral("ocr"),
         ocr::kDefaultPort,
-        {QStringLiteral("PELLWICK_OCR_BASE_URL")},
-        {{QStringLiteral("PELLWICK_OCR_APP_ID"), QString::fromLatin1(ocr::kAppId)},
-         {QStringLiteral("PELLWICK_OCR_APP_KEY"), QString::fromLatin1(ocr::kAppKey)}},
+        [](const QString& baseUrl) {
+            return std::vector<std::pair<QString, QString>>{
+                {QStringLiteral("PELLWICK_OCR_BASE_URL"), baseUrl},
+                {QStringLiteral("PELLWICK_OCR_APP_ID"), QString::fromLatin1(ocr::kAppId)},
+                {QStringLiteral("PELLWICK_OCR_APP_KEY"), QString::fromLatin1(ocr::kAppKey)}};
+        },
         [](Server& server) { server.route("POST", QStringLiteral("/v3/latex"), recognize); },
     };
 }

@@ -81,10 +81,9 @@ private:
 struct Service {
     QString name;            // "answer", "ocr", ...
     quint16 defaultPort = 0; // the port `pellwick-standin` uses when none is given
-    /// The `PELLWICK_*` variables that point the program at this service, each given the base
-    /// URL of the server, e.g. {"PELLWICK_ANSWER_BASE_URL"}, plus fixed settings such as app ids.
-    std::vector<QString> baseUrlVariables;
-    std::vector<std::pair<QString, QString>> fixedVariables;
+    /// The `PELLWICK_*` variables that point the program at this service, given the base URL
+    /// of the server it runs on, e.g. {{"PELLWICK_OCR_BASE_URL", baseUrl}, ...}.
+    std::function<std::vector<std::pair<QString, QString>>(const QString& baseUrl)> environment;
     std::function<void(Server&)> install;
 };
 

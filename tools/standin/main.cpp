@@ -2,8 +2,8 @@
 //
 //   pellwick-standin [--SERVICE-port N]... [--any-port]
 //
-// Prints one line per service, "NAME http://127.0.0.1:PORT", then one "export VAR=VALUE" line
-// per setting that points the program at it, and "ready" once all are listening.
+// Prints one line per service, "NAME http://127.0.0.1:PORT", then one "VAR=VALUE" line per
+// setting that points the program at it, and "ready" once all are listening.
 #include "StandinServer.h"
 
 #include <QCoreApplication>
@@ -42,10 +42,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         lines << QStringLiteral("%1 %2").arg(service.name, server->baseUrl());
-        for (const QString& variable : service.baseUrlVariables)
-            lines << QStringLiteral("export %1=%2").arg(variable, server->baseUrl());
-        for (const auto& [variable, value] : service.fixedVariables)
-            lines << QStringLiteral("export %1=%2").arg(variable, value);
+        if (service.environment)
+            for (const auto& [variable, value] : service.environment(server->baseUrl()))
+                lines << QStringLiteral("%1=%2").arg(variable, value);
         servers.push_back(std::move(server));
     }
     lines << QStringLiteral("ready");
