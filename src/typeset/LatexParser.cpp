@@ -3,6 +3,8 @@
 #include "typeset/LatexSymbols.h"
 #include "typeset/MathAtomFactory.h"
 
+#include <algorithm>
+
 namespace pellwick {
 
 namespace {
@@ -51,6 +53,7 @@ constexpr Environment environments[] = {
     {u"cases", u"{", u"", ColumnAlignment::Left, 18, LineStyle::Text},
     {u"array", {}, {}, ColumnAlignment::Center, 18, LineStyle::Text},
     {u"aligned", {}, {}, ColumnAlignment::Right, 0, LineStyle::Display},
+    {u"gathered", {}, {}, ColumnAlignment::Center, 0, LineStyle::Display},
 };
 
 class Reader {
@@ -59,13 +62,57 @@ public:
         : m_text(text)
         , m_base(offsetBase) {}
 
-    MathList readAll() { return readList(Stop::End); }
+    MathList readAll() {
+        MathList list = readList(Stop::End);
+        if (depthOf(list) > LatexParser::maxDepth)
+            fail(QStringLiteral("Formula nested too deeply"), m_deepestAt);
+        return list;
+    }
+
+    // Written back, a level of the formula takes at most three levels of reading (its group, an
+    // alphabet, a table's environment), so what is read can always be read again.
+    static constexpr int recursionLimit = 4 * LatexParser::maxDepth + 8;
+
+    // Levels of lists: 1 for a list without sublists.
+    static int depthOf(const MathList& list) {
+        int deepest = 0;
+        for (const auto& atom : list)
+            deepest = std::max(deepest, depthOf(*atom));
+        return deepest + 1;
+    }
+
+    static int depthOf(const MathAtom& atom) {
+        int deepest = 0;
+        auto visit = [&deepest](const MathList* list) {
+            if (list)
+                deepest = std::max(deepest, depthOf(*list));
+        };
+        visit(atom.superscript());
+        visit(atom.subscript());
+        if (const auto* fraction = atom.as<FractionAtom>()) {
+            visit(&fraction->numerator());
+            visit(&fraction->denominator());
+        } else if (const auto* radical = atom.as<RadicalAtom>()) {
+            visit(&radical->radicand());
+            visit(radical->degree());
+        } else if (const auto* inner = atom.as<InnerListAtom>()) {
+            visit(&inner->innerList());
+        } else if (const auto* table = atom.as<TableAtom>()) {
+            for (qsizetype row = 0; row < table->rowCount(); ++row) {
+                for (const MathList& cell : table->row(row))
+                    visit(&cell);
+            }
+        }
+        return deepest;
+    }
 
 private:
     QStringView m_text;
     qsizetype m_base;
     qsizetype m_pos = 0;
     int m_depth = 0;
+    qsizetype m_deepestAt = 0; // where the reading went deepest, for the nesting error
+    int m_deepest = 0;
     FontStyle m_font = FontStyle::Default;
     CellEnd m_cellEnd = CellEnd::Column;
 
@@ -73,8 +120,14 @@ private:
         Reader& reader;
         explicit Nesting(Reader& r)
             : reader(r) {
-            if (++reader.m_depth > LatexParser::maxDepth)
+            // The formula's own depth is checked once it is read; this bounds the recursion of
+            // reading (braces and alphabets add to it without nesting the formula).
+            if (++reader.m_depth > recursionLimit)
                 reader.fail(QStringLiteral("Formula nested too deeply"), reader.m_pos);
+            if (reader.m_depth > reader.m_deepest) {
+                reader.m_deepest = reader.m_depth;
+                reader.m_deepestAt = reader.m_pos;
+            }
         }
         ~Nesting() { --reader.m_depth; }
     };
@@ -322,6 +375,12 @@ private:
                 fail(QStringLiteral("\\end without \\begin"), start);
             m_cellEnd = CellEnd::Environment;
             return true;
+        }
+        if (name == u"hline" || name == u"hdashline") {
+            // Rules between rows are not drawn; the rows are kept.
+            if (stop != Stop::Cell)
+                fail(QStringLiteral("\\%1 outside a table").arg(name), start);
+            return false;
         }
         if (name == u"middle") {
             if (stop != Stop::Right)

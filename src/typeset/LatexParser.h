@@ -23,13 +23,15 @@ struct LatexError {
 /// \binom \over \atop \choose, \sqrt[n]{}, large operators with \limits \nolimits, \left \middle
 /// \right and \big-sized delimiters, accents, \overline \underline, spacing, alphabets (\mathrm
 /// \mathbf ... \operatorname, \text), \displaystyle and its kin, \color, \not, \mathbin and its
-/// kin, and the environments matrix pmatrix bmatrix Bmatrix vmatrix Vmatrix cases array aligned.
+/// kin, and the environments matrix pmatrix bmatrix Bmatrix vmatrix Vmatrix cases array aligned
+/// gathered (\hline between rows is accepted and not kept).
 /// A formula wrapped in $...$, $$...$$, \(...\) or \[...\] is read without the wrapper.
 ///
-/// Bad input gives an error and no list; nesting deeper than `maxDepth` is an error. Time is
-/// linear in the input.
+/// Bad input gives an error and no list; a formula whose lists nest deeper than `maxDepth` is an
+/// error. Time is linear in the input.
 class LatexParser {
 public:
+    /// Levels of lists in a formula: 1 for "x+1", 2 for "x^{2}", 3 for "\frac{1}{x^{2}}".
     static constexpr int maxDepth = 100;
 
     static std::optional<MathList> parse(QStringView latex, LatexError* error = nullptr);

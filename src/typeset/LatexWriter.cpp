@@ -3,6 +3,9 @@
 #include "typeset/LatexSymbols.h"
 #include "typeset/MathAtomFactory.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace pellwick {
 
 namespace {
@@ -22,7 +25,7 @@ std::optional<char32_t> singleCharacter(QStringView text) {
 
 // Characters that LaTeX reads as something other than themselves.
 bool isSpecial(char32_t c) {
-    return c < 0x20 || c == 0x7F || QStringView(u"{}\\^_&#$%~' \"").contains(QChar(char16_t(c)));
+    return c < 0x20 || c == 0x7F || QStringView(u"{}\\^_&#$%~' ").contains(QChar(char16_t(c)));
 }
 
 struct Environment {
@@ -45,7 +48,7 @@ public:
         for (const auto& atomPointer : list) {
             const MathAtom& atom = *atomPointer;
             // Boundaries carry no alphabet and must stay inside their \left ... \right.
-            const FontStyle style = atom.type() == MathAtomType::Boundary ? open : styleOf(atom);
+            const FontStyle style = atom.type() == MathAtomType::Boundary ? context : styleOf(atom);
             if (style != open) {
                 if (open != context)
                     text(u"}");
@@ -62,8 +65,8 @@ public:
             }
             if (!atom.hasScripts())
                 continue;
-            // Scripts go outside an alphabet group when nothing in them uses its alphabet.
-            if (style != context && (style == FontStyle::Text || !usesStyle(atom, style))) {
+            // Scripts go inside an alphabet group only when all of them is in its alphabet.
+            if (style != context && (style == FontStyle::Text || !allInStyle(atom, style))) {
                 text(u"}");
                 open = context;
             }
@@ -108,16 +111,18 @@ private:
         return atom.fontStyle();
     }
 
-    static bool usesStyle(const MathAtom& atom, FontStyle style) {
+    static bool allInStyle(const MathAtom& atom, FontStyle style) {
+        bool any = false;
         for (const MathList* script : {atom.subscript(), atom.superscript()}) {
             if (!script)
                 continue;
             for (const auto& inner : *script) {
-                if (inner->fontStyle() == style)
-                    return true;
+                if (inner->fontStyle() != style)
+                    return false;
+                any = true;
             }
         }
-        return false;
+        return any;
     }
 
     void writeScripts(const MathAtom& atom, FontStyle context) {
@@ -131,7 +136,9 @@ private:
         }
     }
 
-    void writeText(const MathAtom& atom) {
+    void writeText(const MathAtom& atom) { writeTextCharacters(atom.nucleus()); }
+
+    void writeTextCharacters(QStringView characters) {
         static constexpr std::pair<char16_t, QStringView> escapes[] = {
             {u'{', u"\\{"},
             {u'}', u"\\}"},
@@ -144,17 +151,16 @@ private:
             {u'^', u"\\textasciicircum{}"},
             {u'~', u"\\textasciitilde{}"},
         };
-        const QString& nucleus = atom.nucleus();
-        for (const auto& [character, escape] : escapes) {
-            if (nucleus.size() == 1 && nucleus[0] == character) {
-                out += escape;
-                m_afterControlWord = false;
-                return;
-            }
-        }
-        // Text opened right after a command word: no space needed, braces delimit it.
+        // Text follows "{", so it needs no space after a command word.
         m_afterControlWord = false;
-        out += nucleus;
+        for (QChar c : characters) {
+            const auto* escape = std::find_if(std::begin(escapes), std::end(escapes),
+                                              [c](const auto& e) { return e.first == c; });
+            if (escape != std::end(escapes))
+                out += escape->second;
+            else
+                out += c;
+        }
     }
 
     void writeAtom(const MathAtom& atom, FontStyle context, bool inBracket) {
@@ -253,7 +259,7 @@ private:
                                                                  : OperatorLimits::Never;
             command(u"operatorname");
             text(natural == OperatorLimits::DisplayOnly ? u"*{" : u"{");
-            out += op.nucleus();
+            writeTextCharacters(op.nucleus());
             text(u"}");
         }
         if (op.limits() != natural) {
@@ -315,14 +321,27 @@ private:
             text(u"}");
         }
         for (qsizetype row = 0; row < table.rowCount(); ++row) {
-            if (row > 0)
-                command(u"\\");
             const auto& cells = table.row(row);
+            if (row > 0) {
+                command(u"\\");
+                // "\\[" would read as a line break with a height.
+                const MathAtom* first =
+                    cells.empty() || cells[0].isEmpty() ? nullptr : cells[0].at(0);
+                if (first && first->type() == MathAtomType::Open && first->nucleus() == u"[" &&
+                    first->delimiterSize() == 0 && first->fontStyle() == context)
+                    text(u"{}");
+            }
             for (size_t column = 0; column < cells.size(); ++column) {
                 if (column > 0)
                     text(u"&");
                 writeList(cells[column], context);
             }
+        }
+        // A last row of one empty cell needs a line break of its own to be kept.
+        if (table.rowCount() > 1) {
+            const auto& last = table.row(table.rowCount() - 1);
+            if (last.size() == 1 && last[0].isEmpty())
+                command(u"\\");
         }
         command(u"end");
         text(u"{");
@@ -389,7 +408,12 @@ private:
         for (const auto& [classType, name] : classes) {
             if (classType != type)
                 continue;
-            if (type == MathAtomType::Ordinary && !atom.hasScripts()) {
+            // A lone bin, rel, punct, open or close in braces reads as ordinary.
+            if (type == MathAtomType::Ordinary && !atom.hasScripts() && natural &&
+                (natural->type() == MathAtomType::BinaryOperator ||
+                 natural->type() == MathAtomType::Relation ||
+                 natural->type() == MathAtomType::Punctuation ||
+                 natural->type() == MathAtomType::Open || natural->type() == MathAtomType::Close)) {
                 text(u"{");
             } else {
                 command(name);

@@ -232,10 +232,17 @@ TEST(LatexReaderTest, BoundsNestingAndStaysLinearOnHugeInput) {
         LatexError error;
         EXPECT_FALSE(LatexParser::parse(deep, &error)) << open.toStdString();
         EXPECT_EQ(error.message, u"Formula nested too deeply") << open.toStdString();
-        const int fits = LatexParser::maxDepth / 2 - 1;
+        const int fits = LatexParser::maxDepth / 2;
         EXPECT_TRUE(LatexParser::parse(open.repeated(fits) + u'x' + close.repeated(fits)))
             << open.toStdString();
     }
+    // The bound is on levels of lists: the top level and 99 radicands fit, one more does not.
+    const QString root = QStringLiteral("\\sqrt{");
+    EXPECT_TRUE(LatexParser::parse(root.repeated(99) + u'x' + QString(99, u'}')));
+    LatexError error;
+    EXPECT_FALSE(LatexParser::parse(root.repeated(100) + u'x' + QString(100, u'}'), &error));
+    EXPECT_EQ(error.message, u"Formula nested too deeply");
+    EXPECT_EQ(error.offset, 600);
 
     // A megabyte of formula reads; quadratic work would run into the test's time-out.
     const QString unit = QStringLiteral("\\frac{x^{2}+1}{\\sqrt{y}}+\\left(a_{i}\\right)-");
