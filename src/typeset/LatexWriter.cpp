@@ -65,8 +65,15 @@ public:
             }
             if (!atom.hasScripts())
                 continue;
-            // Scripts go inside an alphabet group only when all of them is in its alphabet.
-            if (style != context && (style == FontStyle::Text || !allInStyle(atom, style))) {
+            // Scripts go inside an alphabet group only when all of them is in its alphabet, or
+            // when their base is a bare group ("{}", "{a+b}"), which reads as a base only when
+            // the scripts follow it.
+            const auto* inner = atom.as<InnerAtom>();
+            const bool groupBase = (inner && !inner->hasBoundaries()) ||
+                                   (MathAtom::isPlainType(atom.type()) &&
+                                    atom.nucleus().isEmpty() && atom.delimiterSize() == 0);
+            if (style != context &&
+                (style == FontStyle::Text || (!groupBase && !allInStyle(atom, style)))) {
                 text(u"}");
                 open = context;
             }

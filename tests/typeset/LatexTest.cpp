@@ -85,6 +85,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"{\\rm d}x", u"\\mathrm{d}x"},
         {u"\\mathbf{ab}^2", u"\\mathbf{ab}^{2}"},
         {u"\\mathbf{a^2}", u"\\mathbf{a^{2}}"},
+        {u"\\mathit{x\\,^{}}", u"\\mathit{x\\,{}^{}}"},
+        {u"{\\it{ab}_{}}", u"\\mathit{{ab}_{}}"},
         {u"\\text{if  }x", u"\\text{if }x"},
         {u"\\text{50\\% off}", u"\\text{50\\% off}"},
         {u"\\color{red} x+1", u"\\color{red}{x+1}"},
