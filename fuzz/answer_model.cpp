@@ -1,31 +1,31 @@
-// Feeds arbitrary bytes through the path of a service answer: JSON, the answer model, the
-// solution's texts and the step groups.
+// Feeds arbitrary bytes through the path of a service answer: the JSON reader, the answer model,
+// and the text work done on its subpods (bracing after a marker, grouping steps). The steps that
+// print to the console are left out, so that the fuzzer's own reports stay readable.
+#include "platform/JsonReader.h"
 #include "solver/AnswerModel.h"
-#include "solver/SolutionModel.h"
+#include "solver/SolutionText.h"
 #include "solver/StepSplitting.h"
-
-#include <QtGlobal>
-
-#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        return true;
-    }();
-    (void)quiet;
-
-    const nlohmann::json answer = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (answer.is_discarded())
+    const auto answer =
+        pellwick::readJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!answer)
         return 0;
-    const auto result = answer.is_object() ? answer.find("queryresult") : answer.end();
+    const auto result = answer->is_object() ? answer->find("queryresult") : answer->end();
     pellwick::AnswerModel model;
-    model.parse(result != answer.end() ? *result : answer);
-    pellwick::SolutionModel solution;
-    solution.fill(QStringLiteral("x"), model);
-    pellwick::splitStepByStep(*solution.stepbystep);
+    model.parse(result != answer->end() ? *result : *answer);
+    for (const pellwick::AnswerPod& pod : model.pods) {
+        for (const pellwick::AnswerSubPod& subpod : pod.subpods) {
+            for (const QLatin1String marker : {QLatin1String("sqrt"), QLatin1String("^")}) {
+                const qsizetype at = subpod.plaintext.indexOf(marker);
+                pellwick::braceParentheses(at < 0 ? at : at + marker.size(), subpod.plaintext);
+            }
+            pellwick::splitStepByStep(subpod.plaintext);
+        }
+    }
     return 0;
 }

@@ -57,7 +57,8 @@ protected:
             outcome->solution = std::move(solution);
         });
         EXPECT_EQ(outcome->calls, 0);
-        EXPECT_TRUE(test::processEventsUntil([&] { return outcome->calls > 0; }));
+        // Generous: the largest answers take a while under the sanitizers on a busy machine.
+        EXPECT_TRUE(test::processEventsUntil([&] { return outcome->calls > 0; }, 120000));
         test::processEventsUntil([] { return false; }, 50); // a second call would come now
         EXPECT_EQ(outcome->calls, 1);
         EXPECT_TRUE(outcome->onMainThread);
