@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace pellwick {
@@ -108,6 +109,11 @@ void registerPlatformClasses(ClassRegistry& r) {
         .property("image", &ImageView::setImage)
         .property("highlightedImage", &ImageView::setHighlightedImage)
         .property("contentMode", &ImageView::setContentMode);
+
+    r.add<ScrollView>("ScrollView", "View")
+        .property("minimumZoomScale", &ScrollView::setMinimumZoomScale)
+        .property("maximumZoomScale", &ScrollView::setMaximumZoomScale)
+        .property("scrollEnabled", &ScrollView::setScrollEnabled);
 
     r.add<GestureRecognizer>("GestureRecognizer")
         .property("enabled", &GestureRecognizer::setEnabled)

@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutConstraint.h"
 
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 #include <QDebug>
@@ -215,7 +216,11 @@ void LayoutConstraint::solve(View* view) {
     // The value of an attribute of a view that is not being placed here, in `view`'s
     // coordinates.
     auto outside = [&](View* v, LayoutAttribute a) -> std::optional<qreal> {
-        const QRectF r = v == view ? view->bounds() : v->convertRectTo(v->bounds(), view);
+        // A scroll view's own edges are those of its content, whatever the offset.
+        const QRectF own = qobject_cast<ScrollView*>(view)
+                               ? QRectF(QPointF(0, 0), view->bounds().size())
+                               : view->bounds();
+        const QRectF r = v == view ? own : v->convertRectTo(v->bounds(), view);
         const bool h = isHorizontal(a);
         const qreal start = h ? r.left() : r.top(), size = h ? r.width() : r.height();
         switch (kindOf(a)) {

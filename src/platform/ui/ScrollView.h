@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <QMarginsF>
+
+namespace pellwick {
+
+class PanGestureRecognizer;
+class ScrollView;
+
+/// Optional hooks of a scroll view's owner; not owned.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    /// The subview that zooming scales; none means the view does not zoom.
+    virtual View* viewForZoomingInScrollView(ScrollView&) { return nullptr; }
+    virtual void scrollViewDidZoom(ScrollView&) {}
+    virtual void scrollViewDidScroll(ScrollView&) {}
+};
+
+/// Shows a part of a larger content area, moved by dragging. The content offset is the point
+/// of the content at the view's top-left corner (the bounds' origin). With a delegate that
+/// names a view for zooming, the content can be scaled between the minimum and maximum zoom
+/// scale; the zooming view is scaled from its top-left corner and gives the content size.
+class ScrollView : public View {
+    Q_OBJECT
+
+public:
+    explicit ScrollView(const QRectF& frame = {});
+    ~ScrollView() override;
+
+    ScrollViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+
+    QPointF contentOffset() const { return bounds().topLeft(); }
+    void setContentOffset(const QPointF& offset, bool animated = false);
+    QSizeF contentSize() const { return contentSize_; }
+    void setContentSize(const QSizeF& size);
+    /// Extra room around the content (top, left, bottom, right as margins).
+    QMarginsF contentInset() const { return contentInset_; }
+    void setContentInset(const QMarginsF& inset);
+
+    qreal minimumZoomScale() const { return minimumZoomScale_; }
+    void setMinimumZoomScale(qreal scale) { minimumZoomScale_ = scale; }
+    qreal maximumZoomScale() const { return maximumZoomScale_; }
+    void setMaximumZoomScale(qreal scale) { maximumZoomScale_ = scale; }
+    qreal zoomScale() const { return zoomScale_; }
+    /// Scales the zooming view, kept between the minimum and maximum scale, and reports it.
+    void setZoomScale(qreal scale, bool animated = false);
+
+    bool isScrollEnabled() const;
+    void setScrollEnabled(bool enabled);
+    PanGestureRecognizer* panGestureRecognizer() const { return pan_; }
+
+    void layoutSubviews() override;
+
+private:
+    View* zoomingView();
+    void placeZoomingView();
+    QPointF clamped(const QPointF& offset) const;
+    void panned();
+
+    ScrollViewDelegate* delegate_ = nullptr;
+    QSizeF contentSize_;
+    QMarginsF contentInset_;
+    qreal minimumZoomScale_ = 1;
+    qreal maximumZoomScale_ = 1;
+    qreal zoomScale_ = 1;
+    PanGestureRecognizer* pan_;
+};
+
+} // namespace pellwick
