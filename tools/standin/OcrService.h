@@ -7,7 +7,7 @@ namespace pellwick::standin::ocr {
 /// The credentials the stand-in accepts (not secrets: they open nothing but the stand-in).
 inline constexpr char kAppId[] = "pellwick_standin_app_id_00000000";
 inline constexpr char kAppKey[] = "0123456789abcdef0123";
-inline constexpr quint16 kDefaultPort = 47302;
+inline constexpr quint16 kDefaultPort = 8472;
 
 /// What a successful recognition answers.
 inline constexpr char kLatex[] = "2 x+3=7";
