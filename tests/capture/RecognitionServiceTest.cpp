@@ -165,9 +165,14 @@ TEST_F(RecognitionServiceTest, AnswersBecomeResultsOrErrors) {
         {ocr::kHttpErrorObject, std::nullopt},
         {ocr::kArray, std::nullopt, false},
     };
+    Outcome global; // the hook hears every outcome after the caller does
+    OcrClient::setGlobalCompletion(recordInto(global));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.appId);
+        global.calls = 0;
         const auto outcome = run(c.appId);
+        EXPECT_EQ(global.calls, 1);
+        EXPECT_EQ(global.error, outcome.error);
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_TRUE(outcome.onMainThread);
         EXPECT_EQ(outcome.error, c.error);
