@@ -11,6 +11,10 @@ namespace pellwick {
 /// cannot be confused.
 template <class E>
 struct Unexpected {
+    // A constructor rather than an aggregate, so that `Unexpected(error)` deduces its type on
+    // every compiler we build with.
+    explicit Unexpected(E e)
+        : error(std::move(e)) {}
     E error;
 };
 template <class E>
