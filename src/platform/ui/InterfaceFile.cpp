@@ -337,8 +337,8 @@ Expected<InterfaceFile, QString> InterfaceFile::load(const QString& name, const 
     const QString path = QDir(bundle.path()).filePath(QStringLiteral("ui/%1.json").arg(name));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Unexpected(
-            QStringLiteral("interface file %1 cannot be read (%2)").arg(name, file.errorString()));
+        return Unexpected<QString>{
+            QStringLiteral("interface file %1 cannot be read (%2)").arg(name, file.errorString())};
     return fromData(file.readAll(), name);
 }
 
@@ -348,10 +348,11 @@ Expected<InterfaceFile, QString> InterfaceFile::fromData(const QByteArray& data,
     file.name_ = name;
     file.root_ = json::parse(data.begin(), data.end(), nullptr, false);
     if (file.root_.is_discarded())
-        return Unexpected(QStringLiteral("interface file %1 is not valid JSON").arg(name));
+        return Unexpected<QString>{QStringLiteral("interface file %1 is not valid JSON").arg(name)};
     if (!file.root_.is_object() || !file.root_.contains("objects") ||
         !file.root_["objects"].is_array())
-        return Unexpected(QStringLiteral("interface file %1 has no list of objects").arg(name));
+        return Unexpected<QString>{
+            QStringLiteral("interface file %1 has no list of objects").arg(name)};
     return file;
 }
 
@@ -377,7 +378,8 @@ Expected<std::vector<QObject*>, QString> InterfaceFile::build(const std::vector<
         builder.connect(root_);
     if (!builder.error.isEmpty()) {
         builder.discard();
-        return Unexpected(QStringLiteral("interface file %1: %2").arg(name_, builder.error));
+        return Unexpected<QString>{
+            QStringLiteral("interface file %1: %2").arg(name_, builder.error)};
     }
     return builder.tops;
 }
@@ -396,10 +398,11 @@ Expected<QObject*, QString> InterfaceFile::instantiate(const QString& identifier
             continue;
         auto made = build({&object}, owner);
         if (!made)
-            return Unexpected(made.error());
+            return Unexpected<QString>{made.error()};
         return made->front();
     }
-    return Unexpected(QStringLiteral("interface file %1 has no entry %2").arg(name_, identifier));
+    return Unexpected<QString>{
+        QStringLiteral("interface file %1 has no entry %2").arg(name_, identifier)};
 }
 
 } // namespace pellwick
