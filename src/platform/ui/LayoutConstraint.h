@@ -53,6 +53,8 @@ public:
     float priority() const { return priority_; }
     void setPriority(float priority);
     /// Installed on a view; set active installs it on the closest view holding both items.
+    /// An active constraint belongs to the view it is installed on; deactivating hands it back
+    /// to the caller, who deletes it or activates it again.
     bool isActive() const { return owner_ != nullptr; }
     void setActive(bool active);
     View* owner() const { return owner_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace pellwick {
 namespace {
@@ -126,8 +127,12 @@ TEST(LayoutConstraintTest, ChangedConstantsTakeEffectInTheNextLayout) {
     EXPECT_EQ(box->bounds().size(), QSizeF(100, 240));
     EXPECT_EQ(box->center(), QPointF(187.5, 300));
 
-    size[0]->setActive(false);
-    size[1]->setActive(false);
+    // Deactivated constraints are the caller's again.
+    std::vector<std::unique_ptr<LayoutConstraint>> released;
+    for (auto* c : size) {
+        c->setActive(false);
+        released.emplace_back(c);
+    }
     EXPECT_EQ(constraints(box).size(), 0u);
 }
 
