@@ -163,6 +163,15 @@ QString BinaryScan::run() {
     std::vector<Frame> path;
     path.reserve(size_t(m_limits.maxDepth));
 
+    auto addTo = [&](Totals& owner, const Totals& part) -> QString {
+        owner.values = saturatingAdd(owner.values, part.values);
+        owner.content = saturatingAdd(owner.content, part.content);
+        if (owner.values > quint64(m_limits.maxValues))
+            return QStringLiteral("binary property list holds too many values");
+        if (owner.content > quint64(m_limits.maxContentBytes))
+            return QStringLiteral("binary property list holds too much content");
+        return {};
+    };
     auto enter = [&](quint64 object) -> QString {
         if (path.size() >= size_t(m_limits.maxDepth))
             return QStringLiteral("binary property list is nested too deeply");
@@ -183,11 +192,10 @@ QString BinaryScan::run() {
             state[frame.object] = Done;
             const Totals done = totals[frame.object];
             path.pop_back();
-            if (!path.empty()) {
-                Totals& parent = totals[path.back().object];
-                parent.values = saturatingAdd(parent.values, done.values);
-                parent.content = saturatingAdd(parent.content, done.content);
-            }
+            if (path.empty())
+                break;
+            if (QString error = addTo(totals[path.back().object], done); !error.isEmpty())
+                return error;
             continue;
         }
         const quint64 child = refAt(frame.shape.bodyStart + frame.next * m_refSize);
@@ -202,18 +210,11 @@ QString BinaryScan::run() {
         }
         if (state[child] == OnPath)
             return QStringLiteral("binary property list contains a reference cycle");
-        if (state[child] == Done) {
-            Totals& parent = totals[frame.object];
-            parent.values = saturatingAdd(parent.values, totals[child].values);
-            parent.content = saturatingAdd(parent.content, totals[child].content);
-        } else if (QString error = enter(child); !error.isEmpty()) {
+        // A finished object is shared: its values count again under every reference.
+        const QString error =
+            state[child] == Done ? addTo(totals[frame.object], totals[child]) : enter(child);
+        if (!error.isEmpty())
             return error;
-        }
-        const Totals& current = totals[path.back().object];
-        if (current.values > quint64(m_limits.maxValues))
-            return QStringLiteral("binary property list holds too many values");
-        if (current.content > quint64(m_limits.maxContentBytes))
-            return QStringLiteral("binary property list holds too much content");
     }
     return {};
 }
