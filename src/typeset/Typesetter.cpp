@@ -894,12 +894,14 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
     const double columnGap = atom.columnSpacing() * f.mu();
     const double rowGap = atom.rowSpacing() * f.size() * 0.2;
     std::vector<double> columnX(static_cast<std::size_t>(columns), 0.0);
-    double x = 0;
+    // A thin margin on each side keeps the cells off the delimiters around them.
+    const double margin = 2 * f.mu();
+    double x = margin;
     for (std::size_t c = 0; c < columnX.size(); ++c) {
         columnX[c] = x;
         x += widths[c] + (c + 1 < columnX.size() ? columnGap : 0);
     }
-    const double totalWidth = x;
+    const double totalWidth = x + margin;
     double totalHeight = 0;
     for (qsizetype r = 0; r < rows; ++r)
         totalHeight += ascents[static_cast<std::size_t>(r)] +
