@@ -108,6 +108,8 @@ TEST(View, HitTestingPicksTheTopmostViewThatTakesTouches) {
         {"alpha below 0.01", [](View* v) { v->setAlpha(0.005); }, [](View* v) { v->setAlpha(1); }},
         {"interaction off", [](View* v) { v->setUserInteractionEnabled(false); },
          [](View* v) { v->setUserInteractionEnabled(true); }},
+        {"squashed flat", [](View* v) { v->setAffineTransform(QTransform::fromScale(0, 0)); },
+         [](View* v) { v->setAffineTransform(QTransform()); }},
     };
     for (const Case& c : skips) {
         c.apply(over);

@@ -390,31 +390,20 @@ void View::animate(double duration, const std::function<void()>& animations,
 
 void View::animate(double duration, double delay, AnimationOptions options,
                    const std::function<void()>& animations, Completion completion) {
-    BlockContext block;
-    block.duration = duration;
-    block.delay = delay;
-    block.options = options;
-    block.timing = curveOf(options);
+    BlockContext block{duration, delay, options, curveOf(options)};
     runBlock(block, animations, std::move(completion));
 }
 
 void View::animateSpring(double duration, double delay, double dampingRatio, double velocity,
                          AnimationOptions options, const std::function<void()>& animations,
                          Completion completion) {
-    BlockContext block;
-    block.duration = duration;
-    block.delay = delay;
-    block.options = options;
-    block.timing = TimingFunction::spring(dampingRatio, velocity);
+    BlockContext block{duration, delay, options, TimingFunction::spring(dampingRatio, velocity)};
     runBlock(block, animations, std::move(completion));
 }
 
 void View::animateKeyframes(double duration, double delay, AnimationOptions options,
                             const std::function<void()>& animations, Completion completion) {
-    BlockContext block;
-    block.duration = duration;
-    block.delay = delay;
-    block.options = options;
+    BlockContext block{duration, delay, options, TimingFunction()};
     block.keyframes = true;
     runBlock(block, animations, std::move(completion));
 }

@@ -223,11 +223,19 @@ View* View::hitTest(const QPointF& point) {
         return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         View* sub = *it;
-        const QPointF local = sub->layer_->toSuperlayer().inverted().map(point);
-        if (View* hit = sub->hitTest(local))
-            return hit;
+        if (const auto local = sub->pointFromSuperview(point))
+            if (View* hit = sub->hitTest(*local))
+                return hit;
     }
     return this;
+}
+
+std::optional<QPointF> View::pointFromSuperview(const QPointF& point) const {
+    bool invertible = false;
+    const QTransform back = layer_->toSuperlayer().inverted(&invertible);
+    if (!invertible)
+        return std::nullopt; // squashed flat: nothing of it can be touched
+    return back.map(point);
 }
 
 bool View::pointInside(const QPointF& point) const {

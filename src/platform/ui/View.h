@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -97,6 +98,9 @@ public:
     /// non-interactive views, and views in an animation that does not allow interaction.
     virtual View* hitTest(const QPointF& point);
     virtual bool pointInside(const QPointF& point) const;
+    /// `point` of the superview (or of the window, for a window's root) in this view's
+    /// coordinates; nothing when the view's transform squashes it flat.
+    std::optional<QPointF> pointFromSuperview(const QPointF& point) const;
 
     // Coordinates
     QPointF convertPointTo(const QPointF& point, const View* view) const;

@@ -138,9 +138,9 @@ View* Window::hitTest(const QPointF& point) const {
     for (View* view : {inputView_.data(), root_.data()}) {
         if (!view)
             continue;
-        const QPointF local = view->layer().toSuperlayer().inverted().map(point);
-        if (View* hit = view->hitTest(local))
-            return hit;
+        if (const auto local = view->pointFromSuperview(point))
+            if (View* hit = view->hitTest(*local))
+                return hit;
     }
     return nullptr;
 }
