@@ -712,7 +712,7 @@ private:
             } else if (c == u'\\') {
                 m_pos = at;
                 const QStringView name = readCommandName();
-                if (const auto escaped = textEscape(name)) {
+                if (const auto escaped = latex::textEscapeCharacter(name)) {
                     append(*escaped);
                 } else if (latex::spaceForName(name)) {
                     append(U' ');
@@ -733,26 +733,6 @@ private:
                 append(c.unicode());
             }
         }
-    }
-
-    static std::optional<char32_t> textEscape(QStringView name) {
-        static constexpr std::pair<QStringView, char32_t> escapes[] = {
-            {u"{", U'{'},
-            {u"}", U'}'},
-            {u"$", U'$'},
-            {u"%", U'%'},
-            {u"&", U'&'},
-            {u"#", U'#'},
-            {u"_", U'_'},
-            {u"textbackslash", U'\\'},
-            {u"textasciicircum", U'^'},
-            {u"textasciitilde", U'~'},
-        };
-        for (const auto& [escape, character] : escapes) {
-            if (escape == name)
-                return character;
-        }
-        return std::nullopt;
     }
 
     // \operatorname{sgn} and \operatorname*{arg\,max}.

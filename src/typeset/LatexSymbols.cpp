@@ -493,6 +493,24 @@ constexpr Space spaces[] = {
     {u"negthinspace", -3},
 };
 
+// Characters that text mode writes as commands, with the command's name.
+struct TextEscape {
+    QStringView name;
+    char16_t character;
+};
+constexpr TextEscape textEscapes[] = {
+    {u"{", u'{'},
+    {u"}", u'}'},
+    {u"$", u'$'},
+    {u"%", u'%'},
+    {u"&", u'&'},
+    {u"#", u'#'},
+    {u"_", u'_'},
+    {u"textbackslash", u'\\'},
+    {u"textasciicircum", u'^'},
+    {u"textasciitilde", u'~'},
+};
+
 constexpr QStringView negations[][2] = {
     {u"=", u"\u2260"},      {u"<", u"\u226E"},      {u">", u"\u226F"},      {u"\u2264", u"\u2270"},
     {u"\u2265", u"\u2271"}, {u"\u2208", u"\u2209"}, {u"\u2261", u"\u2262"}, {u"\u223C", u"\u2241"},
@@ -602,6 +620,27 @@ std::optional<QStringView> negationBase(QStringView negatedRelation) {
             return entry[0];
     }
     return std::nullopt;
+}
+
+std::optional<char16_t> textEscapeCharacter(QStringView name) {
+    for (const TextEscape& escape : textEscapes) {
+        if (escape.name == name)
+            return escape.character;
+    }
+    return std::nullopt;
+}
+
+QString textEscapeSpelling(QChar character) {
+    for (const TextEscape& escape : textEscapes) {
+        if (escape.character != character)
+            continue;
+        // A command word takes "{}" so that a following letter or space stays text.
+        QString spelling = u'\\' + escape.name.toString();
+        if (escape.name.size() > 1)
+            spelling += u"{}";
+        return spelling;
+    }
+    return {};
 }
 
 } // namespace pellwick::latex

@@ -2,6 +2,7 @@
 
 #include "typeset/MathAtom.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -59,5 +60,10 @@ QStringView spaceName(double amount);
 std::optional<QStringView> negated(QStringView relation);
 /// The relation whose negation is `negatedRelation`, or nullopt.
 std::optional<QStringView> negationBase(QStringView negatedRelation);
+
+/// Text mode: the character that the escape `\\name` stands for ("{", "textbackslash"...).
+std::optional<char16_t> textEscapeCharacter(QStringView name);
+/// Text mode: how to write `character`, or empty when it stands as it is.
+QString textEscapeSpelling(QChar character);
 
 } // namespace pellwick::latex

@@ -146,27 +146,14 @@ private:
     void writeText(const MathAtom& atom) { writeTextCharacters(atom.nucleus()); }
 
     void writeTextCharacters(QStringView characters) {
-        static constexpr std::pair<char16_t, QStringView> escapes[] = {
-            {u'{', u"\\{"},
-            {u'}', u"\\}"},
-            {u'$', u"\\$"},
-            {u'%', u"\\%"},
-            {u'&', u"\\&"},
-            {u'#', u"\\#"},
-            {u'_', u"\\_"},
-            {u'\\', u"\\textbackslash{}"},
-            {u'^', u"\\textasciicircum{}"},
-            {u'~', u"\\textasciitilde{}"},
-        };
         // Text follows "{", so it needs no space after a command word.
         m_afterControlWord = false;
         for (QChar c : characters) {
-            const auto* escape = std::find_if(std::begin(escapes), std::end(escapes),
-                                              [c](const auto& e) { return e.first == c; });
-            if (escape != std::end(escapes))
-                out += escape->second;
-            else
+            const QString escape = latex::textEscapeSpelling(c);
+            if (escape.isEmpty())
                 out += c;
+            else
+                out += escape;
         }
     }
 

@@ -103,23 +103,10 @@ void classify(const MathList& list, SpaceClass leading, std::vector<SpaceClass>&
         out[previousAt] = SpaceClass::Ord;
 }
 
-// Atoms set as text in a line display.
+// Atoms set as text in a line display: the plain kinds, except the boundaries of a \left..\right
+// pair, which are drawn as delimiters.
 bool isCharacterType(MathAtomType t) {
-    switch (t) {
-    case MathAtomType::Ordinary:
-    case MathAtomType::Number:
-    case MathAtomType::Variable:
-    case MathAtomType::BinaryOperator:
-    case MathAtomType::UnaryOperator:
-    case MathAtomType::Relation:
-    case MathAtomType::Open:
-    case MathAtomType::Close:
-    case MathAtomType::Punctuation:
-    case MathAtomType::Placeholder:
-        return true;
-    default:
-        return false;
-    }
+    return MathAtom::isPlainType(t) && t != MathAtomType::Boundary;
 }
 
 LineStyle scriptStyleOf(LineStyle s) {

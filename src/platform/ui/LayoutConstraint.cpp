@@ -49,6 +49,21 @@ Kind kindOf(LayoutAttribute a) {
     }
 }
 
+// The value of one kind of attribute of a span that starts at `start` and is `size` long.
+qreal valueAt(Kind k, qreal start, qreal size) {
+    switch (k) {
+    case Kind::Start:
+        return start;
+    case Kind::End:
+        return start + size;
+    case Kind::Center:
+        return start + size / 2;
+    case Kind::Size:
+        return size;
+    }
+    return 0;
+}
+
 // What is known of one view along one axis: up to two values fix it.
 struct Axis {
     std::array<std::optional<qreal>, 4> values;
@@ -84,19 +99,7 @@ struct Axis {
             start = fallbackStart;
         fixed = true;
     }
-    qreal value(Kind k) const {
-        switch (k) {
-        case Kind::Start:
-            return start;
-        case Kind::End:
-            return start + size;
-        case Kind::Center:
-            return start + size / 2;
-        case Kind::Size:
-            return size;
-        }
-        return 0;
-    }
+    qreal value(Kind k) const { return valueAt(k, start, size); }
 };
 
 struct Placement {
@@ -223,17 +226,7 @@ void LayoutConstraint::solve(View* view) {
         const QRectF r = v == view ? own : v->convertRectTo(v->bounds(), view);
         const bool h = isHorizontal(a);
         const qreal start = h ? r.left() : r.top(), size = h ? r.width() : r.height();
-        switch (kindOf(a)) {
-        case Kind::Start:
-            return start;
-        case Kind::End:
-            return start + size;
-        case Kind::Center:
-            return start + size / 2;
-        case Kind::Size:
-            return size;
-        }
-        return std::nullopt;
+        return valueAt(kindOf(a), start, size);
     };
     auto known = [&](View* v, LayoutAttribute a) -> std::optional<qreal> {
         if (!v)

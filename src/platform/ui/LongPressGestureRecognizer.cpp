@@ -1,18 +1,13 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 
 #include <QLineF>
-#include <QPointer>
 
 namespace pellwick {
-
-LongPressGestureRecognizer::~LongPressGestureRecognizer() {
-    stopTimer();
-}
 
 void LongPressGestureRecognizer::touchesBegan(const TouchSet&, const TouchEvent&) {
     if (state() != State::Possible)
         return;
-    stopTimer();
+    timer_.reset();
     if (numberOfTouches() > fingers_) {
         setState(State::Failed);
         return;
@@ -20,20 +15,16 @@ void LongPressGestureRecognizer::touchesBegan(const TouchSet&, const TouchEvent&
     start_ = centroid();
     if (numberOfTouches() < fingers_)
         return;
-    QPointer<LongPressGestureRecognizer> self(this);
-    timer_ = Clock::current().scheduleAfter(duration_, [self] {
-        if (!self)
-            return;
-        self->timer_ = 0;
-        if (self->state() == State::Possible && self->numberOfTouches() == self->fingers_)
-            self->setState(State::Began);
+    timer_ = std::make_unique<Timer>(duration_, false, [this](Timer&) {
+        if (state() == State::Possible && numberOfTouches() == fingers_)
+            setState(State::Began);
     });
 }
 
 void LongPressGestureRecognizer::touchesMoved(const TouchSet&, const TouchEvent&) {
     if (state() == State::Possible) {
         if (QLineF(start_, centroid()).length() > movement_) {
-            stopTimer();
+            timer_.reset();
             setState(State::Failed);
         }
         return;
@@ -42,21 +33,15 @@ void LongPressGestureRecognizer::touchesMoved(const TouchSet&, const TouchEvent&
 }
 
 void LongPressGestureRecognizer::touchesEnded(const TouchSet&, const TouchEvent&) {
-    stopTimer();
+    timer_.reset();
     if (state() == State::Began || state() == State::Changed)
         setState(State::Ended);
     else
         setState(State::Failed);
 }
 
-void LongPressGestureRecognizer::stopTimer() {
-    if (timer_)
-        Clock::current().cancel(timer_);
-    timer_ = 0;
-}
-
 void LongPressGestureRecognizer::reset() {
-    stopTimer();
+    timer_.reset();
     GestureRecognizer::reset();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/Timer.h"
 #include "platform/ui/GestureRecognizer.h"
+
+#include <memory>
 
 namespace pellwick {
 
@@ -10,8 +12,6 @@ class LongPressGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
 
 public:
-    ~LongPressGestureRecognizer() override;
-
     /// Seconds on the program's clock.
     double minimumPressDuration() const { return duration_; }
     void setMinimumPressDuration(double seconds) { duration_ = std::max(0.0, seconds); }
@@ -28,13 +28,11 @@ protected:
     void reset() override;
 
 private:
-    void stopTimer();
-
     double duration_ = 0.5;
     qreal movement_ = 10;
     int fingers_ = 1;
     QPointF start_;
-    Clock::TaskId timer_ = 0;
+    std::unique_ptr<Timer> timer_; // while the fingers are held down
 };
 
 } // namespace pellwick

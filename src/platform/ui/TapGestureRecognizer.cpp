@@ -6,12 +6,8 @@
 
 namespace pellwick {
 
-TapGestureRecognizer::~TapGestureRecognizer() {
-    stopWaiting();
-}
-
 void TapGestureRecognizer::touchesBegan(const TouchSet&, const TouchEvent&) {
-    stopWaiting();
+    deadline_.reset();
     if (numberOfTouches() > fingers_) {
         setState(State::Failed);
         return;
@@ -35,26 +31,17 @@ void TapGestureRecognizer::touchesEnded(const TouchSet& touches, const TouchEven
 }
 
 void TapGestureRecognizer::waitForNextTap() {
-    QPointer<TapGestureRecognizer> self(this);
-    deadline_ = Clock::current().scheduleAfter(TouchDispatcher::multipleTapInterval(), [self] {
-        if (!self)
-            return;
-        self->deadline_ = 0;
-        if (self->state() == State::Possible) {
-            self->setState(State::Failed);
-            self->reset();
-        }
-    });
-}
-
-void TapGestureRecognizer::stopWaiting() {
-    if (deadline_)
-        Clock::current().cancel(deadline_);
-    deadline_ = 0;
+    deadline_ =
+        std::make_unique<Timer>(TouchDispatcher::multipleTapInterval(), false, [this](Timer&) {
+            if (state() == State::Possible) {
+                setState(State::Failed);
+                reset();
+            }
+        });
 }
 
 void TapGestureRecognizer::reset() {
-    stopWaiting();
+    deadline_.reset();
     tapsSeen_ = 0;
     GestureRecognizer::reset();
 }

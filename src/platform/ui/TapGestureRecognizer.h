@@ -1,7 +1,9 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/Timer.h"
 #include "platform/ui/GestureRecognizer.h"
+
+#include <memory>
 
 namespace pellwick {
 
@@ -11,9 +13,6 @@ class TapGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
 
 public:
-    TapGestureRecognizer() = default;
-    ~TapGestureRecognizer() override;
-
     int numberOfTapsRequired() const { return taps_; }
     void setNumberOfTapsRequired(int taps) { taps_ = std::max(1, taps); }
     int numberOfTouchesRequired() const { return fingers_; }
@@ -31,13 +30,12 @@ protected:
 
 private:
     void waitForNextTap();
-    void stopWaiting();
 
     int taps_ = 1;
     int fingers_ = 1;
     int tapsSeen_ = 0;
     QPointF start_;
-    Clock::TaskId deadline_ = 0;
+    std::unique_ptr<Timer> deadline_; // while waiting for the next tap
 };
 
 } // namespace pellwick
