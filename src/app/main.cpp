@@ -1,3 +1,5 @@
+#include "platform/Localization.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -5,6 +7,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Pellwick");
     QCoreApplication::setApplicationName("pellwick");
+    pellwick::Localization::instance().useSystemLanguage();
     QMainWindow window;
     window.setWindowTitle("Pellwick");
     window.resize(390, 844);
