@@ -369,8 +369,16 @@ private:
             return;
         }
         const auto character = singleCharacter(nucleus);
-        if (!character) {
-            // Several characters in one atom: written one by one.
+        const auto naturalAtom =
+            character ? MathAtomFactory::atomForCharacter(*character) : nullptr;
+        // The type the reader gives the nucleus when it stands by itself.
+        std::optional<MathAtomType> natural;
+        if (naturalAtom)
+            natural.emplace(naturalAtom->type());
+        else if (!character)
+            natural = spelledType(nucleus);
+        if (!character && !natural) {
+            // Several characters in one atom that no symbol spells: written one by one.
             for (qsizetype i = 0; i < nucleus.size(); ++i) {
                 const qsizetype length = nucleus[i].isHighSurrogate() ? 2 : 1;
                 writeSpelled(QStringView(nucleus).mid(i, length));
@@ -378,13 +386,13 @@ private:
             }
             return;
         }
-        auto natural = MathAtomFactory::atomForCharacter(*character);
-        if (natural ? natural->type() == type
-                    : type == MathAtomType::Ordinary && !isSpecial(*character)) {
-            if (natural)
-                writeSymbolOrCharacter(*natural, nucleus);
-            else
+        if (natural ? *natural == type : type == MathAtomType::Ordinary && !isSpecial(*character)) {
+            if (naturalAtom)
+                writeSymbolOrCharacter(*naturalAtom, nucleus);
+            else if (character)
                 text(nucleus);
+            else
+                writeSpelled(nucleus);
             return;
         }
         if (type == MathAtomType::Relation) {
@@ -404,10 +412,9 @@ private:
                 continue;
             // A lone bin, rel, punct, open or close in braces reads as ordinary.
             if (type == MathAtomType::Ordinary && !atom.hasScripts() && natural &&
-                (natural->type() == MathAtomType::BinaryOperator ||
-                 natural->type() == MathAtomType::Relation ||
-                 natural->type() == MathAtomType::Punctuation ||
-                 natural->type() == MathAtomType::Open || natural->type() == MathAtomType::Close)) {
+                (*natural == MathAtomType::BinaryOperator || *natural == MathAtomType::Relation ||
+                 *natural == MathAtomType::Punctuation || *natural == MathAtomType::Open ||
+                 *natural == MathAtomType::Close)) {
                 text(u"{");
             } else {
                 command(name);
@@ -420,6 +427,17 @@ private:
         writeSpelled(nucleus);
     }
 
+    // The type of the first symbol, in this order, whose nucleus is `nucleus`.
+    static std::optional<MathAtomType> spelledType(QStringView nucleus) {
+        for (MathAtomType type :
+             {MathAtomType::Ordinary, MathAtomType::Open, MathAtomType::Close,
+              MathAtomType::Relation, MathAtomType::BinaryOperator, MathAtomType::Variable}) {
+            if (latex::symbolForAtom(type, nucleus))
+                return type;
+        }
+        return std::nullopt;
+    }
+
     // The nucleus of an atom as the atom the reader would make of it by itself.
     void writeSpelled(QStringView nucleus) {
         const auto character = singleCharacter(nucleus);
@@ -429,13 +447,9 @@ private:
                 return;
             }
         }
-        for (MathAtomType type :
-             {MathAtomType::Ordinary, MathAtomType::Open, MathAtomType::Close,
-              MathAtomType::Relation, MathAtomType::BinaryOperator, MathAtomType::Variable}) {
-            if (const auto* symbol = latex::symbolForAtom(type, nucleus)) {
-                writeSymbol(*symbol);
-                return;
-            }
+        if (const auto type = spelledType(nucleus)) {
+            writeSymbol(*latex::symbolForAtom(*type, nucleus));
+            return;
         }
         if (character && isSpecial(*character))
             return; // nothing can spell it; leaving it out keeps the LaTeX readable

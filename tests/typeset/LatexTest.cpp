@@ -94,6 +94,7 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\not= \\not\\in", u"\\neq\\notin"},
         {u"A \\not\\subset B", u"A\\not\\subset B"},
         {u"\\mathbin{x}", u"\\mathbin{x}"},
+        {u"{\\bmod}\\mathrel{\\bmod}", u"{\\bmod}\\mathrel{\\bmod}"},
         {u"\\le\\ge\\ne\\to", u"\\leq\\geq\\neq\\to"},
         {u"a\\,b\\;c\\quad d~e", u"a\\,b\\;c\\quad d\\ e"},
         {u"2 \\pmod 5", u"2\\quad(\\operatorname{mod}\\ 5)"},
