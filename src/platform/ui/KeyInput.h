@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace pellwick {
+
+/// What a responder that takes key input adopts: the on-screen keyboard and the physical
+/// keyboard both deliver text through these calls to the window's first responder.
+class KeyInput {
+public:
+    virtual ~KeyInput() = default;
+
+    virtual bool hasText() const = 0;
+    virtual void insertText(const QString& text) = 0;
+    virtual void deleteBackward() = 0;
+};
+
+} // namespace pellwick
