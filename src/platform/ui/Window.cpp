@@ -1,12 +1,16 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/KeyInput.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
 
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pellwick {
@@ -168,6 +172,42 @@ QImage Window::renderToImage(double scale) {
 
 void Window::setNeedsRepaint() {
     viewport()->update();
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    auto* input = dynamic_cast<KeyInput*>(firstResponder_.data());
+    if (!input) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    // Keys that are not text but have a text of their own for the responder.
+    static const std::array<std::pair<int, const char16_t*>, 4> named{{
+        {Qt::Key_Return, u"\n"},
+        {Qt::Key_Enter, u"\n"},
+        {Qt::Key_Left, u"\u2190"},
+        {Qt::Key_Right, u"\u2192"},
+    }};
+    if (event->key() == Qt::Key_Backspace) {
+        input->deleteBackward();
+        return;
+    }
+    for (const auto& [key, text] : named) {
+        if (event->key() == key) {
+            input->insertText(QString::fromUtf16(text));
+            return;
+        }
+    }
+    const QString text = event->text();
+    const bool command =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isPrint() || c.isSurrogate();
+    });
+    if (command || !printable) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    input->insertText(text);
 }
 
 void Window::drawBackground(QPainter* painter, const QRectF& rect) {

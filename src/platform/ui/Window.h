@@ -9,7 +9,9 @@ class View;
 
 /// A phone-sized window showing a root view. Points map to pixels with `scale`. The window
 /// keeps the first responder; while that responder has an input view, the input view sits at
-/// the bottom of the window, above the root view.
+/// the bottom of the window, above the root view. A physical keyboard types into a first
+/// responder that adopts `KeyInput`: printable characters as text, Backspace as
+/// `deleteBackward`, Return as "\n" and the left and right arrows as "←" and "→".
 class Window : public QGraphicsView {
     Q_OBJECT
 
@@ -45,6 +47,8 @@ public:
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// Typing on a physical keyboard reaches a first responder that takes key input.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class View;

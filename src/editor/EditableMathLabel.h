@@ -1,0 +1,142 @@
+#pragma once
+
+#include "editor/CaretView.h"
+#include "platform/ui/KeyInput.h"
+#include "platform/ui/View.h"
+#include "typeset/MathList.h"
+#include "typeset/MathListIndex.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+
+namespace pellwick {
+
+class EditableMathLabel;
+class MathLabel;
+class TapGestureRecognizer;
+
+/// What the owner of an editor hears. Every method is optional.
+class EditableMathLabelDelegate {
+public:
+    virtual ~EditableMathLabelDelegate() = default;
+    /// Return was typed.
+    virtual void returnPressed(EditableMathLabel*) {}
+    /// The formula may have changed.
+    virtual void textModified(EditableMathLabel*) {}
+    virtual void didBeginEditing(EditableMathLabel*) {}
+    virtual void didEndEditing(EditableMathLabel*) {}
+};
+
+/// The editable typeset formula: owns a math list, shows it through a typeset label, keeps the
+/// caret's place in the nested list (the insertion index), marks the placeholder the caret is on,
+/// turns taps into caret moves and takes key input while it is first responder. What each key
+/// does to the list is in EditableMathLabelTyping.cpp.
+class EditableMathLabel : public View, public KeyInput {
+    Q_OBJECT
+
+public:
+    explicit EditableMathLabel(const QRectF& frame = {});
+    ~EditableMathLabel() override;
+
+    // The formula
+    const std::shared_ptr<MathList>& mathList() const { return mathList_; }
+    /// Shows `list` (a new empty list for null) with the caret at its end.
+    void setMathList(std::shared_ptr<MathList> list);
+    void clear();
+    /// Every placeholder in `list` and its nested lists shows the white square again.
+    static void clearPlaceholders(MathList* list);
+
+    const std::optional<MathListIndex>& insertionIndex() const { return insertionIndex_; }
+    MathLabel* label() const { return label_; }
+    CaretView* caretView() const { return caretView_; }
+    TapGestureRecognizer* tapGestureRecognizer() const { return tap_; }
+    QTransform flipTransform() const { return flipTransform_; }
+
+    double fontSize() const;
+    void setFontSize(double size);
+    QMarginsF contentInsets() const;
+    void setContentInsets(const QMarginsF& insets);
+    QColor highlightColor() const { return highlightColor_; }
+
+    EditableMathLabelDelegate* delegate() const { return delegate_; }
+    void setDelegate(EditableMathLabelDelegate* delegate) { delegate_ = delegate; }
+    /// The input view shown while editing; a view that adopts MathKeyboard.
+    View* keyboard() const { return keyboard_; }
+    void setKeyboard(View* keyboard) { keyboard_ = keyboard; }
+
+    // Editing
+    /// Becomes first responder unless it is already.
+    void startEditing();
+    bool canBecomeFirstResponder() const override { return true; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    View* inputView() const override { return keyboard_; }
+
+    // Key input (the rules)
+    bool hasText() const override;
+    void insertText(const QString& text) override;
+    void deleteBackward() override;
+    /// The atom a one-character key text makes; null for none.
+    static std::unique_ptr<MathAtom> atomForCharacter(QChar character);
+
+    // Caret and hit-testing
+    /// The index nearest to `point` (editor coordinates); none without a display tree.
+    std::optional<MathListIndex> closestIndexToPoint(QPointF point);
+    /// Where the caret stands for `index`, in display-tree coordinates (y up); (0, 0) without a
+    /// display tree, (-1, -1) for no position.
+    QPointF caretRectForIndex(const std::optional<MathListIndex>& index);
+    /// Moves the caret to the index nearest to `point` (editor coordinates).
+    void moveCaretToPoint(QPointF point);
+    /// Re-marks the placeholders and places the caret after a change of list or index.
+    void insertionPointChanged();
+
+    void enableTap(bool enabled);
+    void highlightCharacterAtIndex(const MathListIndex& index);
+    void clearHighlights();
+    QSizeF mathDisplaySize() const;
+    /// Inserts the atoms of `list` at the top-level position nearest to `point`.
+    void insertMathList(const MathList& list, QPointF point);
+
+    bool pointInside(const QPointF& point) const override;
+    void setBackgroundColor(const QColor& color);
+    void layoutSubviews() override;
+
+private:
+    void tapped(QPointF location);
+
+    // The typing rules' steps.
+    void handleExponentButton();
+    void handleSubscriptButton();
+    void handleScriptButton(SubIndexType type);
+    void handleSlashButton();
+    void handleRadical(bool withDegree);
+    MathListIndex getIndexAfterSpecialStructure(MathListIndex index, SubIndexType type) const;
+    MathListIndex getOutOfRadical(MathListIndex index) const;
+    void handleMoveCaretToPrev();
+    void handleMoveCaretToNext();
+    void removePlaceholderIfPresent();
+    bool updatePlaceholderIfPresent(std::unique_ptr<MathAtom>& atom);
+    void insertParens();
+    void insertAbsValue();
+    void insertPair(QChar open, QChar close);
+    static bool isTrigFunction(const QString& text);
+    /// The caret's place, the end of the list when there is none.
+    MathListIndex caretIndex() const;
+    void listChanged();
+
+    CaretView* caretView_ = nullptr;
+    std::optional<MathListIndex> insertionIndex_;
+    QTransform flipTransform_;
+    std::shared_ptr<MathList> mathList_;
+    QColor highlightColor_;
+    EditableMathLabelDelegate* delegate_ = nullptr;
+    QPointer<View> keyboard_;
+    MathLabel* label_ = nullptr;
+    TapGestureRecognizer* tap_ = nullptr;
+};
+
+} // namespace pellwick

@@ -1,0 +1,400 @@
+// The typing rules: what each key text and the backspace key do to the formula and the caret.
+// The keyboard sends short texts (a character, a LaTeX name, a symbol or a command text); the
+// editor decides what structure they make, so that every empty slot holds a placeholder and the
+// caret lands on the next place to type.
+#include "editor/EditableMathLabel.h"
+
+#include "editor/MathListEditing.h"
+#include "typeset/MathAtomFactory.h"
+#include "typeset/MathLabel.h"
+#include "typeset/MathSymbols.h"
+
+#include <array>
+#include <functional>
+
+namespace pellwick {
+
+namespace {
+
+bool isPlaceholder(const MathAtom* atom) {
+    return atom && atom->type() == MathAtomType::Placeholder;
+}
+
+std::unique_ptr<MathAtom> placeholderWithScript(SubIndexType type) {
+    auto atom = MathAtomFactory::placeholder();
+    MathList script;
+    script.append(MathAtomFactory::placeholder());
+    if (type == SubIndexType::Superscript)
+        atom->setSuperscript(std::move(script));
+    else
+        atom->setSubscript(std::move(script));
+    return atom;
+}
+
+MathList* scriptOf(MathAtom& atom, SubIndexType type) {
+    return type == SubIndexType::Superscript ? atom.superscript() : atom.subscript();
+}
+
+bool isNucleusPlace(const MathListIndex& index) {
+    return index.finalSubIndexType() == SubIndexType::Nucleus;
+}
+
+// The place after the atom at a nucleus place, past its scripts; any other place as it is.
+MathListIndex pastScripts(const MathListIndex& index) {
+    return isNucleusPlace(index) ? index.levelOut()->next() : index;
+}
+
+// The place after an atom inserted at `index`. At a nucleus place the new atom carries the old
+// atom's scripts, so the caret stays before them: just after the new atom's nucleus.
+MathListIndex afterInsertion(const MathListIndex& index) {
+    if (isNucleusPlace(index))
+        return index.levelOut()->next().levelIn(SubIndexType::Nucleus, 1);
+    return index.next();
+}
+
+// Characters the atom factory has no atom for, and what they make.
+struct CharacterRule {
+    char16_t from, to;
+    std::function<std::unique_ptr<MathAtom>(QChar)> make;
+};
+
+std::unique_ptr<MathAtom> plain(MathAtomType type, QChar c) {
+    return std::make_unique<MathAtom>(type, QString(c));
+}
+
+const std::array<CharacterRule, 14>& characterRules() {
+    using F = MathAtomFactory;
+    using T = MathAtomType;
+    static const std::array<CharacterRule, 14> rules{{
+        {0x00D7, 0x00D7, [](QChar) { return F::times(); }},
+        {0x221A, 0x221A,
+         [](QChar) -> std::unique_ptr<MathAtom> { return F::placeholderSquareRoot(); }},
+        {0x221E, 0x221E, [](QChar c) { return plain(T::Ordinary, c); }},
+        {0x00B0, 0x00B0, [](QChar c) { return plain(T::Ordinary, c); }},
+        {0x2220, 0x2220, [](QChar c) { return plain(T::Ordinary, c); }},
+        {0x00F7, 0x00F7, [](QChar) { return F::divide(); }},
+        {0x2044, 0x2044,
+         [](QChar) -> std::unique_ptr<MathAtom> { return F::placeholderFraction(); }},
+        {'}', '}', [](QChar c) { return plain(T::Close, c); }},
+        {'{', '{', [](QChar c) { return plain(T::Open, c); }},
+        {0x2264, 0x2265, [](QChar c) { return plain(T::Relation, c); }},
+        {'/', '/', [](QChar) { return F::divide(); }},
+        {'*', '*', [](QChar) { return F::times(); }},
+        {0x03B1, 0x03C9, [](QChar c) { return plain(T::Variable, c); }},
+        {0x0391, 0x03A9, [](QChar c) { return plain(T::Variable, c); }},
+    }};
+    return rules;
+}
+
+} // namespace
+
+std::unique_ptr<MathAtom> EditableMathLabel::atomForCharacter(QChar c) {
+    if (auto atom = MathAtomFactory::atomForCharacter(c.unicode()))
+        return atom;
+    for (const CharacterRule& rule : characterRules())
+        if (c.unicode() >= rule.from && c.unicode() <= rule.to)
+            return rule.make(c);
+    if (c == '\'')
+        return nullptr;
+    if (c.unicode() >= 0x21 && c.unicode() <= 0x7D)
+        return plain(MathAtomType::Ordinary, c);
+    return nullptr;
+}
+
+MathListIndex EditableMathLabel::caretIndex() const {
+    return insertionIndex_ ? *insertionIndex_ : MathListIndex::at(mathList_->size());
+}
+
+void EditableMathLabel::listChanged() {
+    label_->setMathList(mathList_);
+    insertionPointChanged();
+}
+
+bool EditableMathLabel::isTrigFunction(const QString& text) {
+    static const std::array<QStringView, 6> names{u"sin", u"cos", u"tan", u"sec", u"csc", u"cot"};
+    return std::find(names.begin(), names.end(), QStringView(text)) != names.end();
+}
+
+void EditableMathLabel::insertText(const QString& text) {
+    if (text == u"\n") {
+        if (delegate_)
+            delegate_->returnPressed(this);
+        return;
+    }
+    if (text == u"reset") {
+        setMathList(nullptr);
+        label_->setMathList(nullptr);
+        if (delegate_)
+            delegate_->textModified(this);
+        return;
+    }
+    if (text == u"^2" || text == u"^3") {
+        insertText(QStringLiteral("^"));
+        insertText(text.mid(1));
+        insertionIndex_ = getIndexAfterSpecialStructure(caretIndex(), SubIndexType::Superscript);
+        insertionPointChanged();
+        return;
+    }
+    if (text == u"\u2190") {
+        handleMoveCaretToPrev();
+        return;
+    }
+    if (text == u"\u2192") {
+        handleMoveCaretToNext();
+        return;
+    }
+    if (text.isEmpty())
+        return;
+
+    insertionIndex_ = caretIndex();
+    const QChar c = text.front();
+    std::unique_ptr<MathAtom> atom =
+        text.size() >= 2 ? MathAtomFactory::atomForLatexSymbolName(text) : atomForCharacter(c);
+    // A relation typed in a denominator ends the fraction.
+    if (insertionIndex_->subIndexType() == SubIndexType::Denominator && atom &&
+        atom->type() == MathAtomType::Relation)
+        insertionIndex_ = insertionIndex_->levelOut()->next();
+
+    if (c == '^') {
+        handleExponentButton();
+    } else if (text == MathSymbols::squareRoot) {
+        handleRadical(false);
+    } else if (text == MathSymbols::cubeRoot) {
+        handleRadical(true);
+    } else if (c == '/') {
+        handleSlashButton();
+    } else if (c == '_') {
+        handleSubscriptButton();
+    } else if (text == u"()") {
+        removePlaceholderIfPresent();
+        insertParens();
+    } else if (text == u"||") {
+        removePlaceholderIfPresent();
+        insertAbsValue();
+    } else if (atom) {
+        const bool fraction = atom->type() == MathAtomType::Fraction;
+        const MathListIndex at = *insertionIndex_;
+        if (!updatePlaceholderIfPresent(atom))
+            insertAtomAtListIndex(*mathList_, std::move(atom), at);
+        insertionIndex_ =
+            fraction ? pastScripts(at).levelIn(SubIndexType::Numerator, 0) : afterInsertion(at);
+    }
+    listChanged();
+    if (isTrigFunction(text)) {
+        insertParens();
+        listChanged();
+    }
+    if (delegate_)
+        delegate_->textModified(this);
+}
+
+void EditableMathLabel::deleteBackward() {
+    const MathListIndex index = caretIndex();
+    const auto previous = index.previous();
+    if (!hasText() || !previous)
+        return;
+    removeAtomAtListIndex(*mathList_, *previous);
+    MathListIndex place = *previous;
+    if (isNucleusPlace(*previous)) {
+        const MathListIndex owner = *previous->levelOut();
+        const auto before = owner.previous();
+        place = before ? before->levelIn(SubIndexType::Nucleus, 1) : owner;
+    }
+    insertionIndex_ = place;
+    // An emptied numerator, denominator, script, radicand or degree gets its placeholder back.
+    if (place.isAtBeginningOfLine() && place.subIndexType() != SubIndexType::None &&
+        !atomAtListIndex(*mathList_, place)) {
+        auto slot = MathAtomFactory::placeholder();
+        slot->setNucleus(MathAtomFactory::staticText(MathSymbols::blackSquare));
+        insertAtomAtListIndex(*mathList_, std::move(slot), place);
+    }
+    listChanged();
+    if (delegate_)
+        delegate_->textModified(this);
+}
+
+void EditableMathLabel::handleExponentButton() {
+    handleScriptButton(SubIndexType::Superscript);
+}
+
+void EditableMathLabel::handleSubscriptButton() {
+    if (caretIndex().hasSubIndexOfType(SubIndexType::Subscript)) {
+        insertionIndex_ = getIndexAfterSpecialStructure(caretIndex(), SubIndexType::Subscript);
+        return;
+    }
+    handleScriptButton(SubIndexType::Subscript);
+}
+
+void EditableMathLabel::handleScriptButton(SubIndexType type) {
+    const MathListIndex index = caretIndex();
+    if (index.isAtBeginningOfLine()) {
+        // Nothing to raise: a placeholder base carries the new script.
+        std::unique_ptr<MathAtom> base = placeholderWithScript(type);
+        if (!updatePlaceholderIfPresent(base))
+            insertAtomAtListIndex(*mathList_, std::move(base), index);
+        insertionIndex_ = index.levelIn(type, 0);
+        return;
+    }
+    // The atom before the caret; at a nucleus place, the atom whose nucleus it follows.
+    const MathListIndex baseIndex = isNucleusPlace(index) ? *index.levelOut() : *index.previous();
+    MathAtom* base = atomAtListIndex(*mathList_, baseIndex);
+    if (!base || !base->scriptsAllowed())
+        return;
+    if (MathList* script = scriptOf(*base, type)) {
+        insertionIndex_ = baseIndex.levelIn(type, script->size());
+        return;
+    }
+    MathList script;
+    script.append(MathAtomFactory::placeholder());
+    if (type == SubIndexType::Superscript)
+        base->setSuperscript(std::move(script));
+    else
+        base->setSubscript(std::move(script));
+    insertionIndex_ = baseIndex.levelIn(type, 0);
+}
+
+void EditableMathLabel::handleSlashButton() {
+    MathList numerator;
+    MathListIndex start = pastScripts(caretIndex());
+    // The numerator takes the run of numbers and letters just before the caret.
+    while (!start.isAtBeginningOfLine()) {
+        const MathAtom* before = atomAtListIndex(*mathList_, start.previous());
+        if (!before ||
+            (before->type() != MathAtomType::Number && before->type() != MathAtomType::Variable))
+            break;
+        numerator.insert(0, before->clone());
+        start = *start.previous();
+    }
+    if (numerator.isEmpty()) {
+        numerator.append(atomForCharacter('1'));
+        const MathAtom* before =
+            start.isAtBeginningOfLine() ? nullptr : atomAtListIndex(*mathList_, start.previous());
+        if (before && before->type() == MathAtomType::Fraction) {
+            insertAtomAtListIndex(*mathList_, MathAtomFactory::times(), start);
+            start = start.next();
+        }
+    } else {
+        removeAtomsInListIndexRange(*mathList_, MathListRange(start, numerator.size()));
+    }
+    MathList denominator;
+    denominator.append(MathAtomFactory::placeholder());
+    insertAtomAtListIndex(
+        *mathList_, std::make_unique<FractionAtom>(std::move(numerator), std::move(denominator)),
+        start);
+    insertionIndex_ = start.levelIn(SubIndexType::Denominator, 0);
+}
+
+void EditableMathLabel::handleRadical(bool withDegree) {
+    const MathListIndex index = pastScripts(caretIndex());
+    // The innermost radical part that holds the caret, if any.
+    std::optional<MathListIndex> part = index;
+    while (part && part->finalSubIndexType() != SubIndexType::Radicand &&
+           part->finalSubIndexType() != SubIndexType::Degree)
+        part = part->levelOut();
+    if (!part) {
+        std::unique_ptr<MathAtom> radical;
+        if (withDegree)
+            radical = MathAtomFactory::placeholderRadical();
+        else
+            radical = MathAtomFactory::placeholderSquareRoot();
+        insertAtomAtListIndex(*mathList_, std::move(radical), index);
+        insertionIndex_ =
+            index.levelIn(withDegree ? SubIndexType::Degree : SubIndexType::Radicand, 0);
+        return;
+    }
+    const MathListIndex owner = *part->levelOut();
+    auto* radical = atomAtListIndex(*mathList_, owner)->as<RadicalAtom>();
+    const bool inDegree = part->finalSubIndexType() == SubIndexType::Degree;
+    if (withDegree) {
+        if (!radical->degree()) {
+            MathList degree;
+            degree.append(MathAtomFactory::placeholder());
+            radical->setDegree(std::move(degree));
+            insertionIndex_ = owner.levelIn(SubIndexType::Degree, 0);
+        } else if (!inDegree) {
+            insertionIndex_ = owner.levelIn(SubIndexType::Degree, 0);
+        } else {
+            insertionIndex_ = getOutOfRadical(index);
+        }
+    } else if (inDegree) {
+        insertionIndex_ = owner.levelIn(SubIndexType::Radicand, 0);
+    } else {
+        insertionIndex_ = getOutOfRadical(index);
+    }
+}
+
+MathListIndex EditableMathLabel::getIndexAfterSpecialStructure(MathListIndex index,
+                                                               SubIndexType type) const {
+    while (index.hasSubIndexOfType(type))
+        index = *index.levelOut();
+    return index.next();
+}
+
+MathListIndex EditableMathLabel::getOutOfRadical(MathListIndex index) const {
+    if (index.hasSubIndexOfType(SubIndexType::Degree))
+        index = getIndexAfterSpecialStructure(index, SubIndexType::Degree);
+    if (index.hasSubIndexOfType(SubIndexType::Radicand))
+        index = getIndexAfterSpecialStructure(index, SubIndexType::Radicand);
+    return index;
+}
+
+void EditableMathLabel::handleMoveCaretToPrev() {
+    const MathListIndex index = caretIndex();
+    if (isNucleusPlace(index))
+        insertionIndex_ = index.levelOut(); // just before the atom whose nucleus it follows
+    else if (const auto previous = index.previous())
+        insertionIndex_ = previous;
+    else if (index.subIndexType() != SubIndexType::None)
+        insertionIndex_ = index.levelOut();
+    insertionPointChanged();
+}
+
+void EditableMathLabel::handleMoveCaretToNext() {
+    const MathListIndex index = caretIndex();
+    if (index.subIndexType() != SubIndexType::None)
+        return;
+    const MathListIndex next = index.next();
+    if (next.atomPosition() <= mathList_->size()) {
+        insertionIndex_ = next;
+        insertionPointChanged();
+    }
+}
+
+void EditableMathLabel::removePlaceholderIfPresent() {
+    const MathListIndex index = caretIndex();
+    if (!isNucleusPlace(index) && isPlaceholder(atomAtListIndex(*mathList_, index)))
+        removeAtomAtListIndex(*mathList_, index);
+}
+
+bool EditableMathLabel::updatePlaceholderIfPresent(std::unique_ptr<MathAtom>& atom) {
+    const MathListIndex index = caretIndex();
+    MathAtom* slot = atomAtListIndex(*mathList_, index);
+    if (isNucleusPlace(index) || !isPlaceholder(slot))
+        return false;
+    // The new atom takes over the slot's scripts.
+    if (slot->superscript())
+        atom->setSuperscript(slot->takeSuperscript());
+    if (slot->subscript())
+        atom->setSubscript(slot->takeSubscript());
+    removeAtomAtListIndex(*mathList_, index);
+    insertAtomAtListIndex(*mathList_, std::move(atom), index);
+    return true;
+}
+
+void EditableMathLabel::insertParens() {
+    insertPair('(', ')');
+}
+
+void EditableMathLabel::insertAbsValue() {
+    insertPair('|', '|');
+}
+
+void EditableMathLabel::insertPair(QChar open, QChar close) {
+    MathListIndex index = caretIndex();
+    insertAtomAtListIndex(*mathList_, atomForCharacter(open), index);
+    index = afterInsertion(index);
+    insertAtomAtListIndex(*mathList_, atomForCharacter(close), index);
+    insertionIndex_ = index;
+}
+
+} // namespace pellwick

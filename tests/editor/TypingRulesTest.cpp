@@ -1,0 +1,199 @@
+#include "EditorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace pellwick;
+using namespace pellwick::test;
+
+namespace {
+
+struct TypingCase {
+    const char* name;
+    QString start; // LaTeX of the formula before typing; the caret at its end
+    QStringList keys;
+    QString latex;
+    QString index;
+    QString marks; // placeholders in reading order: ■ under the caret, □ elsewhere
+};
+
+const QString backspace = QStringLiteral("\u232B");
+const QString left = QStringLiteral("\u2190");
+const QString right = QStringLiteral("\u2192");
+
+std::vector<TypingCase> typingCases() {
+    const QString sqrt(MathSymbols::squareRoot.toString());
+    const QString cbrt(MathSymbols::cubeRoot.toString());
+    return {
+        {"digits", {}, {"1", "2"}, "12", "2", ""},
+        {"slash takes the number before it",
+         {},
+         {"2", "/"},
+         "\\frac{2}{\\square}",
+         "0:den[0]",
+         "■"},
+        {"digit fills the denominator", {}, {"2", "/", "3"}, "\\frac{2}{3}", "0:den[1]", ""},
+        {"slash on nothing makes one over", {}, {"/"}, "\\frac{1}{\\square}", "0:den[0]", "■"},
+        {"slash takes letters and digits",
+         {},
+         {"+", "2", "x", "/"},
+         "+\\frac{2x}{\\square}",
+         "1:den[0]",
+         "■"},
+        {"right arrow in a denominator does nothing",
+         {},
+         {"1", "/", "2", right},
+         "\\frac{1}{2}",
+         "0:den[1]",
+         ""},
+        {"relation ends the fraction", {}, {"1", "/", "2", "="}, "\\frac{1}{2}=", "2", ""},
+        {"slash after a fraction joins with times",
+         "\\frac{1}{2}",
+         {"/"},
+         "\\frac{1}{2}\\times\\frac{1}{\\square}",
+         "2:den[0]",
+         "■"},
+        {"slash inside a superscript",
+         {},
+         {"x", "^", "1", "2", "/"},
+         "x^{\\frac{12}{\\square}}",
+         "0:sup[0:den[0]]",
+         "■"},
+        {"square leaves the caret on the line", {}, {"x", "^2"}, "x^{2}", "1", ""},
+        {"after a square the digit goes to the line", {}, {"x", "^2", "3"}, "x^{2}3", "2", ""},
+        {"cube", {}, {"y", "^3"}, "y^{3}", "1", ""},
+        {"caret raises the atom before it",
+         {},
+         {"x", "^", "2", "^"},
+         "x^{2^{\\square}}",
+         "0:sup[0:sup[0]]",
+         "■"},
+        {"caret enters an existing superscript at its end",
+         "x^{2}",
+         {"^"},
+         "x^{2}",
+         "0:sup[1]",
+         ""},
+        {"underscore leaves the subscript", {}, {"x", "_", "1", "_"}, "x_{1}", "1", ""},
+        {"caret on nothing makes a placeholder base",
+         {},
+         {"^"},
+         "\\square^{\\square}",
+         "0:sup[0]",
+         "□■"},
+        {"root, digit, root leaves the radical", {}, {sqrt, "2", sqrt}, "\\sqrt{2}", "1", ""},
+        {"root key", {}, {sqrt}, "\\sqrt{\\square}", "0:rad[0]", "■"},
+        {"root with degree starts in the degree",
+         {},
+         {cbrt},
+         "\\sqrt[\\square]{\\square}",
+         "0:deg[0]",
+         "■□"},
+        {"root key moves from degree to radicand",
+         {},
+         {cbrt, "3", sqrt},
+         "\\sqrt[3]{\\square}",
+         "0:rad[0]",
+         "■"},
+        {"root with degree from the radicand enters the degree",
+         {},
+         {cbrt, "3", sqrt, "x", cbrt},
+         "\\sqrt[3]{x}",
+         "0:deg[0]",
+         ""},
+        {"root with degree from the degree leaves",
+         {},
+         {cbrt, "3", cbrt},
+         "\\sqrt[3]{\\square}",
+         "1",
+         "□"},
+        {"root with degree adds a degree to a square root",
+         {},
+         {sqrt, "x", cbrt},
+         "\\sqrt[\\square]{x}",
+         "0:deg[0]",
+         "■"},
+        {"trigonometric name brings its parentheses", {}, {"sin"}, "\\sin()", "2", ""},
+        {"parentheses replace the placeholder", {}, {"/", "()"}, "\\frac{1}{()}", "0:den[1]", ""},
+        {"absolute value bars", {}, {"x", "||"}, "x||", "2", ""},
+        {"backspace in a denominator leaves a placeholder",
+         {},
+         {"1", "/", "2", backspace},
+         "\\frac{1}{\\square}",
+         "0:den[0]",
+         "■"},
+        {"backspace at the start of a denominator does nothing",
+         {},
+         {"1", "/", "2", backspace, backspace},
+         "\\frac{1}{\\square}",
+         "0:den[0]",
+         "■"},
+        {"backspace after a fraction removes it", "\\frac{1}{2}", {backspace}, "", "0", ""},
+        {"backspace on an empty formula", {}, {backspace}, "", "0", ""},
+        {"reset", {}, {"1", "+", "x", "reset"}, "", "0", ""},
+        {"left arrow steps back and out", {}, {"1", "/", "2", left, left}, "\\frac{1}{2}", "0", ""},
+        {"left arrow at the start stays", {}, {left}, "", "0", ""},
+        {"right arrow at the end stays", "xy", {right}, "xy", "2", ""},
+        {"right arrow steps on", "xy", {left, left, right}, "xy", "1", ""},
+        {"caret behind a placeholder jumps onto it",
+         {},
+         {"/", left, "x"},
+         "x\\frac{1}{\\square}",
+         "1",
+         "□"},
+        {"apostrophe and space make nothing", {}, {"'", " "}, "", "0", ""},
+        {"braces make open and close atoms", {}, {"{", "}"}, "\\{\\}", "2", ""},
+        {"greek letters", {}, {"\u03B1", "\u03A9"}, "\\alpha\\Omega", "2", ""},
+        {"keyboard symbols",
+         {},
+         {"\u00D7", "\u00F7", "\u221E", "\u2264"},
+         "\\times\\div\\infty\\leq",
+         "4",
+         ""},
+        {"fraction slash makes an empty fraction",
+         {},
+         {"\u2044"},
+         "\\frac{\\square}{\\square}",
+         "0:num[0]",
+         "■□"},
+        {"names the factory knows", {}, {"pi", "times", "2"}, "\\pi\\times2", "3", ""},
+        // Texts the keyboard never sends.
+        {"unknown name", "x", {"notacommand"}, "x", "1", ""},
+        {"empty text", "x", {""}, "x", "1", ""},
+        {"very long text", "x", {QString(10000, 'a')}, "x", "1", ""},
+        {"character outside the table", "x", {"\u4E2D"}, "x", "1", ""},
+        {"unpaired surrogates",
+         "x",
+         {QString(QChar(0xD800)), QString(QChar(0xDC00))},
+         "x",
+         "1",
+         ""},
+        {"control character", "x", {"\t"}, "x", "1", ""},
+    };
+}
+
+void PrintTo(const TypingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TypingRules : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(TypingRules, KeysGiveTheFormulaCaretAndPlaceholders) {
+    const TypingCase& c = GetParam();
+    EditorInWindow e;
+    if (!c.start.isEmpty())
+        e.start(c.start);
+    e.type(c.keys);
+    EXPECT_EQ(e.latex(), c.latex);
+    EXPECT_EQ(e.index(), c.index);
+    EXPECT_EQ(placeholderMarks(e.editor->mathList().get()), c.marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, TypingRules, ::testing::ValuesIn(typingCases()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char ch : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+} // namespace
