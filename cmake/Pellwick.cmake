@@ -28,6 +28,9 @@ if(CCACHE_PROGRAM)
 endif()
 
 # pellwick_library(NAME DEPS...): one library per src/ folder, made of every source in it.
+# The code is the static archive NAME_archive; NAME links all of it into whatever uses it
+# (whole archive), so that objects nothing calls by name, such as the classes that register
+# themselves for interface files, are kept. Link NAME, never the archive itself.
 function(pellwick_library name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -35,9 +38,11 @@ function(pellwick_library name)
     set(compiled ${sources})
     list(FILTER compiled INCLUDE REGEX "\\.cpp$")
     if(compiled)
-        add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-        target_link_libraries(${name} PUBLIC ${ARGN})
+        add_library(${name}_archive STATIC ${sources})
+        target_include_directories(${name}_archive PUBLIC "${PROJECT_SOURCE_DIR}/src")
+        target_link_libraries(${name}_archive PUBLIC ${ARGN})
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
     else() # a folder of headers only, or whose first file is still to come
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")

@@ -1,8 +1,12 @@
 #include "typeset/MathLabel.h"
 
+#include "platform/ui/ClassRegistry.h"
+
 #include <QPainter>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(MathLabel);
 
 MathLabel::MathLabel(const QRectF& frame)
     : View(frame) {}

@@ -11,6 +11,10 @@ namespace pellwick {
 /// the editor hit-tests and places the caret on.
 class MathLabel : public View {
     Q_OBJECT
+    Q_PROPERTY(QString latex READ latex WRITE setLatex)
+    Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+    Q_PROPERTY(QMarginsF contentInsets READ contentInsets WRITE setContentInsets)
 
 public:
     explicit MathLabel(const QRectF& frame = {});

@@ -8,6 +8,7 @@ namespace pellwick {
 /// The shutter: a blue disc with a check mark, drawn to fit its bounds.
 class CameraShutterButton : public Button {
     Q_OBJECT
+    Q_PROPERTY(bool isBlue READ isBlue WRITE setIsBlue)
 
 public:
     explicit CameraShutterButton(const QRectF& frame = {})

@@ -1,11 +1,15 @@
 #include "capture/widgets/CircularProgress.h"
 
 #include "platform/ui/ArcPath.h"
+#include "platform/ui/ClassRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(CircularShapeView);
+PELLWICK_INTERFACE_CLASS(CircularProgress);
 
 // CircularShapeView
 

@@ -18,6 +18,9 @@ namespace pellwick {
 /// arc is stroked.
 class CircularShapeView : public View {
     Q_OBJECT
+    Q_PROPERTY(double startAngle READ startAngle WRITE setStartAngle)
+    Q_PROPERTY(double endAngle READ endAngle WRITE setEndAngle)
+    Q_PROPERTY(double radius READ radius WRITE setRadius)
 
 public:
     /// Made in code: nothing is stroked until the stroke end is raised.

@@ -1,6 +1,7 @@
 #include "capture/widgets/OverlayView.h"
 
 #include "platform/Dispatch.h"
+#include "platform/ui/ClassRegistry.h"
 
 #include <QPointer>
 
@@ -8,6 +9,8 @@
 #include <cmath>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(OverlayView);
 
 namespace {
 

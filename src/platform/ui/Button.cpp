@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -7,6 +8,8 @@
 #include <cmath>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(Button);
 
 namespace {
 // How much of a system button's title shows while it is pressed.

@@ -20,9 +20,26 @@ class Label;
 /// custom button shows exactly what it is given.
 class Button : public Control {
     Q_OBJECT
+    Q_PROPERTY(Type buttonType READ buttonType WRITE setButtonType)
+    Q_PROPERTY(QFont font READ font WRITE setFont)
+    // A title, title colour and image per state; the plain names are the normal state's.
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor)
+    Q_PROPERTY(pellwick::Image image READ image WRITE setImage)
+    Q_PROPERTY(QString highlightedTitle READ titleHighlighted WRITE setTitleHighlighted)
+    Q_PROPERTY(
+        QColor highlightedTitleColor READ titleColorHighlighted WRITE setTitleColorHighlighted)
+    Q_PROPERTY(pellwick::Image highlightedImage READ imageHighlighted WRITE setImageHighlighted)
+    Q_PROPERTY(QString selectedTitle READ titleSelected WRITE setTitleSelected)
+    Q_PROPERTY(QColor selectedTitleColor READ titleColorSelected WRITE setTitleColorSelected)
+    Q_PROPERTY(pellwick::Image selectedImage READ imageSelected WRITE setImageSelected)
+    Q_PROPERTY(QString disabledTitle READ titleDisabled WRITE setTitleDisabled)
+    Q_PROPERTY(QColor disabledTitleColor READ titleColorDisabled WRITE setTitleColorDisabled)
+    Q_PROPERTY(pellwick::Image disabledImage READ imageDisabled WRITE setImageDisabled)
 
 public:
     enum class Type { Custom = 0, System = 1 };
+    Q_ENUM(Type)
 
     explicit Button(const QRectF& frame = {}, Type type = Type::Custom);
     ~Button() override;
@@ -53,6 +70,32 @@ public:
 
 protected:
     void stateDidChange() override;
+
+private:
+    // The per-state properties above.
+#define PELLWICK_BUTTON_STATE(State)                                                               \
+    QString title##State() const {                                                                 \
+        return title(ControlState::State);                                                         \
+    }                                                                                              \
+    void setTitle##State(const QString& t) {                                                       \
+        setTitle(t, ControlState::State);                                                          \
+    }                                                                                              \
+    QColor titleColor##State() const {                                                             \
+        return titleColor(ControlState::State);                                                    \
+    }                                                                                              \
+    void setTitleColor##State(const QColor& c) {                                                   \
+        setTitleColor(c, ControlState::State);                                                     \
+    }                                                                                              \
+    Image image##State() const {                                                                   \
+        return image(ControlState::State);                                                         \
+    }                                                                                              \
+    void setImage##State(const Image& i) {                                                         \
+        setImage(i, ControlState::State);                                                          \
+    }
+    PELLWICK_BUTTON_STATE(Highlighted)
+    PELLWICK_BUTTON_STATE(Selected)
+    PELLWICK_BUTTON_STATE(Disabled)
+#undef PELLWICK_BUTTON_STATE
 
 private:
     template <typename T>

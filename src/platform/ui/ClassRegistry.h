@@ -1,160 +1,97 @@
 #pragma once
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/InterfaceValue.h"
+// How a class becomes something an interface file may name:
+//
+// 1. Where the class is declared, say what a file may set, with Qt's meta-object:
+//      Q_PROPERTY(double lineWidth READ lineWidth WRITE setLineWidth)   // a value
+//      Q_PROPERTY(pellwick::Label* titleLabel MEMBER titleLabel)         // an outlet
+//      Q_PROPERTY(QList<pellwick::Button*> keys MEMBER keys)             // an outlet collection
+//      Q_INVOKABLE void keyPressed(pellwick::Button* sender);             // an action (or a slot)
+//    Values take the forms that InterfaceValue.h lists; an enumeration declared with Q_ENUM
+//    also takes its key names with the first letter in lower case ("scaleAspectFit"). An
+//    outlet is a pointer to a QObject class, an outlet collection a QList of such pointers;
+//    spell the types in full (with "pellwick::") so that the meta-object finds them. A class
+//    has what its bases declare; Qt's own properties (objectName, opacity, pos...) are not a
+//    file's to set.
+//
+// 2. In the class's own .cpp file, at namespace scope, one line:
+//      PELLWICK_INTERFACE_CLASS(CircularProgress);
+//    A file makes the class with `T::fromInterfaceFile(QRectF())` when it has that, else with
+//    `new T`. A class that may only be made in code says so instead with
+//      PELLWICK_CODE_ONLY_CLASS(CameraViewController);
+//    and a file that names it stops the program.
+//
+// Files name a class without its namespace. Libraries are linked whole, so the line in the
+// .cpp is enough: nothing needs to call into the file.
 
-#include <QObject>
-#include <QPointer>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
+
+class QObject;
+struct QMetaObject;
 
 namespace pellwick {
 
-template <>
-std::vector<std::pair<const char*, ContentMode>> enumNames<ContentMode>();
-template <>
-std::vector<std::pair<const char*, Button::Type>> enumNames<Button::Type>();
-
-/// The classes interface files may name: how each is made, and the properties, outlets and
-/// outlet collections that may be set on it by name. A class inherits what its base declares.
+/// The classes interface files may name, with how each is made.
 class ClassRegistry {
 public:
-    /// Sets a property from its file value; gives an error text, empty on success.
-    using PropertySetter = std::function<QString(QObject&, const nlohmann::json&)>;
-    /// Connects an outlet; gives an error text, empty on success.
-    using OutletSetter = std::function<QString(QObject&, QObject*)>;
-    using CollectionSetter = std::function<QString(QObject&, const std::vector<QObject*>&)>;
-
     struct ClassInfo {
-        QString name;
-        QString base;
+        const QMetaObject* metaObject = nullptr;
         std::function<QObject*()> make;
-        std::map<QString, PropertySetter> properties;
-        std::map<QString, OutletSetter> outlets;
-        std::map<QString, CollectionSetter> collections;
     };
 
-    template <typename T>
-    class Builder;
-
-    /// The registry, with the platform's own classes in it.
     static ClassRegistry& shared();
 
-    /// Declares `name`, made with `new T`.
+    /// Declares T, made by a file as the comment above says. Gives true, for static registrars.
     template <typename T>
-    Builder<T> add(const QString& name, const QString& base = {});
-    /// Declares `name` as a class that is only made in code: making it from an interface file
-    /// stops the program.
+    bool add();
+    /// Declares T as made only in code: a file that names it stops the program.
     template <typename T>
-    Builder<T> addCodeOnly(const QString& name, const QString& base = {});
+    bool addCodeOnly();
 
     const ClassInfo* find(const QString& name) const;
-    /// Looks a member up in the class and then its bases.
-    const PropertySetter* property(const QString& className, const QString& name) const;
-    const OutletSetter* outlet(const QString& className, const QString& name) const;
-    const CollectionSetter* collection(const QString& className, const QString& name) const;
+    /// The name a file gives the class: its class name without the namespace.
+    static QString nameOf(const QMetaObject& metaObject);
 
 private:
-    ClassRegistry();
-    ClassInfo& declare(const QString& name, const QString& base, std::function<QObject*()> make);
-    template <typename Member>
-    const Member* lookUp(const QString& className, const QString& name,
-                         std::map<QString, Member> ClassInfo::*table) const;
+    ClassRegistry() = default;
+    bool declare(const QMetaObject& metaObject, std::function<QObject*()> make);
 
     std::map<QString, ClassInfo> classes_;
 };
-
-template <typename T>
-class ClassRegistry::Builder {
-public:
-    explicit Builder(ClassInfo& info)
-        : info_(info) {}
-
-    /// A property set through a member function taking one value.
-    template <typename V, typename R>
-    Builder& property(const QString& name, R (T::*setter)(V)) {
-        return property<std::decay_t<V>>(
-            name, [setter](T& o, const std::decay_t<V>& v) { (o.*setter)(v); });
-    }
-    /// A property set through a function.
-    template <typename V>
-    Builder& property(const QString& name, std::function<void(T&, const V&)> set) {
-        info_.properties[name] = [name, set](QObject& o, const nlohmann::json& value) {
-            const auto v = fromInterfaceValue<V>(value);
-            if (!v)
-                return QStringLiteral("the value of %1 has the wrong form: %2")
-                    .arg(name, QString::fromStdString(value.dump()));
-            set(static_cast<T&>(o), *v);
-            return QString();
-        };
-        return *this;
-    }
-    /// An outlet held in a member (a pointer or a QPointer to a QObject class).
-    template <typename O, typename Holder>
-    Builder& outlet(const QString& name, Holder T::*member) {
-        info_.outlets[name] = [name, member](QObject& o, QObject* target) {
-            O* typed = qobject_cast<O*>(target);
-            if (target && !typed)
-                return QStringLiteral("outlet %1 takes a %2, not a %3")
-                    .arg(name, QString::fromLatin1(O::staticMetaObject.className()),
-                         QString::fromLatin1(target->metaObject()->className()));
-            static_cast<T&>(o).*member = typed;
-            return QString();
-        };
-        return *this;
-    }
-    /// An outlet connected through a function.
-    template <typename O>
-    Builder& outlet(const QString& name, std::function<void(T&, O*)> set) {
-        info_.outlets[name] = [name, set](QObject& o, QObject* target) {
-            O* typed = qobject_cast<O*>(target);
-            if (target && !typed)
-                return QStringLiteral("outlet %1 takes a %2")
-                    .arg(name, QString::fromLatin1(O::staticMetaObject.className()));
-            set(static_cast<T&>(o), typed);
-            return QString();
-        };
-        return *this;
-    }
-    /// An outlet collection held in a vector member of pointers or QPointers.
-    template <typename O, typename Holder>
-    Builder& outletCollection(const QString& name, std::vector<Holder> T::*member) {
-        info_.collections[name] = [name, member](QObject& o, const std::vector<QObject*>& all) {
-            std::vector<Holder> typed;
-            for (QObject* item : all) {
-                O* t = qobject_cast<O*>(item);
-                if (!t)
-                    return QStringLiteral("outlet collection %1 takes %2 objects")
-                        .arg(name, QString::fromLatin1(O::staticMetaObject.className()));
-                typed.push_back(t);
-            }
-            static_cast<T&>(o).*member = std::move(typed);
-            return QString();
-        };
-        return *this;
-    }
-
-private:
-    ClassInfo& info_;
-};
-
-template <typename T>
-ClassRegistry::Builder<T> ClassRegistry::add(const QString& name, const QString& base) {
-    return Builder<T>(declare(name, base, [] { return static_cast<QObject*>(new T); }));
-}
 
 /// Stops the program: this class may only be made in code.
 [[noreturn]] void codeOnlyClassMadeFromInterfaceFile();
 
 template <typename T>
-ClassRegistry::Builder<T> ClassRegistry::addCodeOnly(const QString& name, const QString& base) {
-    return Builder<T>(
-        declare(name, base, []() -> QObject* { codeOnlyClassMadeFromInterfaceFile(); }));
+bool ClassRegistry::add() {
+    return declare(T::staticMetaObject, []() -> QObject* {
+        if constexpr (requires { T::fromInterfaceFile(QRectF()); })
+            return T::fromInterfaceFile(QRectF()).release();
+        else
+            return new T;
+    });
+}
+
+template <typename T>
+bool ClassRegistry::addCodeOnly() {
+    return declare(T::staticMetaObject, []() -> QObject* { codeOnlyClassMadeFromInterfaceFile(); });
 }
 
 } // namespace pellwick
+
+#define PELLWICK_REGISTRAR_NAME2(line) pellwickInterfaceClassRegistered##line
+#define PELLWICK_REGISTRAR_NAME(line) PELLWICK_REGISTRAR_NAME2(line)
+
+/// Registers a class for interface files from its own .cpp file (see the top of this file).
+#define PELLWICK_INTERFACE_CLASS(T)                                                                \
+    [[maybe_unused]] static const bool PELLWICK_REGISTRAR_NAME(__LINE__) =                         \
+        ::pellwick::ClassRegistry::shared().add<T>()
+/// Registers a class that interface files may name but only code may make.
+#define PELLWICK_CODE_ONLY_CLASS(T)                                                                \
+    [[maybe_unused]] static const bool PELLWICK_REGISTRAR_NAME(__LINE__) =                         \
+        ::pellwick::ClassRegistry::shared().addCodeOnly<T>()

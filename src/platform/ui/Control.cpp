@@ -1,11 +1,14 @@
 #include "platform/ui/Control.h"
 
 #include "platform/FatalError.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(Control);
 
 Control::Control(const QRectF& frame)
     : View(frame) {}

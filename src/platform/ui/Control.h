@@ -39,6 +39,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ControlStates)
 /// margin, so a finger may stray a little). A disabled control passes its touches on.
 class Control : public View, public TouchResponder {
     Q_OBJECT
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
+    Q_PROPERTY(bool selected READ isSelected WRITE setSelected)
 
 public:
     explicit Control(const QRectF& frame = {});

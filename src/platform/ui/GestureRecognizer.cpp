@@ -1,6 +1,7 @@
 #include "platform/ui/GestureRecognizer.h"
 
 #include "platform/FatalError.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/TouchResponder.h"
 #include "platform/ui/View.h"
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(GestureRecognizer);
 
 GestureRecognizer::GestureRecognizer() = default;
 GestureRecognizer::~GestureRecognizer() = default;

@@ -36,6 +36,8 @@ public:
 /// recognised; for a continuous one at began, every change, and the end or cancel.
 class GestureRecognizer : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
+    Q_PROPERTY(bool cancelsTouchesInView READ cancelsTouchesInView WRITE setCancelsTouchesInView)
 
 public:
     enum class State { Possible = 0, Began = 1, Changed = 2, Ended = 3, Cancelled = 4, Failed = 5 };

@@ -1,8 +1,12 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/ClassRegistry.h"
+
 #include <QPainter>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(ImageView);
 
 QRectF contentRect(ContentMode mode, const QSizeF& content, const QRectF& bounds) {
     if (content.isEmpty())

@@ -5,6 +5,10 @@
 
 namespace pellwick {
 
+// In a namespace of its own, so that the meta-object knows the mode names.
+namespace contentModes {
+Q_NAMESPACE
+
 /// How content is placed in a view's bounds. The values are those interface files use.
 enum class ContentMode {
     ScaleToFill = 0,
@@ -21,6 +25,10 @@ enum class ContentMode {
     BottomLeft = 11,
     BottomRight = 12,
 };
+Q_ENUM_NS(ContentMode)
+
+} // namespace contentModes
+using contentModes::ContentMode;
 
 /// Where content of `content` size goes in `bounds` under `mode`.
 QRectF contentRect(ContentMode mode, const QSizeF& content, const QRectF& bounds);
@@ -28,6 +36,9 @@ QRectF contentRect(ContentMode mode, const QSizeF& content, const QRectF& bounds
 /// Shows an image placed by its content mode. A template image is drawn in the tint colour.
 class ImageView : public View {
     Q_OBJECT
+    Q_PROPERTY(pellwick::Image image READ image WRITE setImage)
+    Q_PROPERTY(pellwick::Image highlightedImage READ highlightedImage WRITE setHighlightedImage)
+    Q_PROPERTY(pellwick::ContentMode contentMode READ contentMode WRITE setContentMode)
 
 public:
     explicit ImageView(const QRectF& frame = {});

@@ -3,6 +3,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/InterfaceMembers.h"
 #include "platform/ui/InterfaceObject.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/View.h"
@@ -57,16 +58,6 @@ std::optional<T> named(const std::pair<const char*, T> (&table)[N], const QStrin
         if (name == QLatin1String(n))
             return value;
     return std::nullopt;
-}
-
-// The registered name of an object's class: its own or its nearest registered base's.
-QString registeredClass(const QObject* object) {
-    for (const QMetaObject* m = object->metaObject(); m; m = m->superClass()) {
-        const QString name = QString::fromLatin1(m->className()).section(QStringLiteral("::"), -1);
-        if (ClassRegistry::shared().find(name))
-            return name;
-    }
-    return {};
 }
 
 class Builder {
@@ -137,7 +128,7 @@ public:
             if (!connectOutlets(*m.object, m.cls, *m.node, "outlets", "outletCollections"))
                 return false;
         if (owner_) {
-            const QString cls = registeredClass(owner_);
+            const QString cls = ClassRegistry::nameOf(*owner_->metaObject());
             if (!connectOutlets(*owner_, cls, root, "ownerOutlets", "ownerOutletCollections"))
                 return false;
         }
@@ -175,8 +166,7 @@ private:
     bool setProperty(QObject& object, const QString& cls, const QString& key, const json& value) {
         if (value.is_object() && value.contains("class")) {
             // An object made in place and connected like an outlet.
-            const auto* setter = ClassRegistry::shared().outlet(cls, key);
-            if (!setter)
+            if (!interfaceMembers::hasOutlet(object, key))
                 return fail(QStringLiteral("class %1 has no outlet %2").arg(cls, key)), false;
             QObject* nested = make(value, nullptr);
             if (!nested)
@@ -184,14 +174,11 @@ private:
             nested_.push_back(nested);
             if (!qobject_cast<View*>(nested))
                 nested->setParent(&object);
-            const QString problem = (*setter)(object, nested);
+            const QString problem = interfaceMembers::setOutlet(object, key, nested);
             return problem.isEmpty() || (fail(problem), false);
         }
-        const auto* setter = ClassRegistry::shared().property(cls, key);
-        if (!setter)
-            return fail(QStringLiteral("class %1 has no property %2").arg(cls, key)), false;
-        const QString problem = (*setter)(object, value);
-        return problem.isEmpty() || (fail(QStringLiteral("%1: %2").arg(cls, problem)), false);
+        const QString problem = interfaceMembers::setProperty(object, key, value);
+        return problem.isEmpty() || (fail(problem), false);
     }
 
     QObject* lookUp(const QString& id, QObject* self) {
@@ -244,27 +231,22 @@ private:
         if (node.contains(key) && node[key].is_object()) {
             for (const auto& [name, id] : node[key].items()) {
                 const QString outlet = QString::fromStdString(name);
-                const auto* setter = ClassRegistry::shared().outlet(cls, outlet);
                 QObject* target = lookUp(str(id), &object);
-                if (!setter)
+                if (!interfaceMembers::hasOutlet(object, outlet))
                     return fail(QStringLiteral("class %1 has no outlet %2").arg(cls, outlet)),
                            false;
                 if (!target)
                     return fail(QStringLiteral("outlet %1 names the unknown id %2")
                                     .arg(outlet, str(id))),
                            false;
-                if (QString problem = (*setter)(object, target); !problem.isEmpty())
+                if (QString problem = interfaceMembers::setOutlet(object, outlet, target);
+                    !problem.isEmpty())
                     return fail(problem), false;
             }
         }
         if (node.contains(collectionKey) && node[collectionKey].is_object()) {
             for (const auto& [name, ids] : node[collectionKey].items()) {
                 const QString outlet = QString::fromStdString(name);
-                const auto* setter = ClassRegistry::shared().collection(cls, outlet);
-                if (!setter)
-                    return fail(QStringLiteral("class %1 has no outlet collection %2")
-                                    .arg(cls, outlet)),
-                           false;
                 std::vector<QObject*> targets;
                 for (const json& id : ids.is_array() ? ids : json::array()) {
                     QObject* target = lookUp(str(id), &object);
@@ -274,7 +256,9 @@ private:
                                false;
                     targets.push_back(target);
                 }
-                if (QString problem = (*setter)(object, targets); !problem.isEmpty())
+                if (QString problem =
+                        interfaceMembers::setOutletCollection(object, outlet, targets);
+                    !problem.isEmpty())
                     return fail(problem), false;
             }
         }

@@ -27,7 +27,8 @@ namespace pellwick {
 ///                 "action": NAME}]}
 /// and a CONSTRAINT is {"id", "first", "attribute", "relation" ("==", "<=", ">="), "second",
 /// "secondAttribute", "multiplier", "constant", "priority"}, its items given by id ("$self" for
-/// the object that declares it).
+/// the object that declares it). ClassRegistry.h says how a class declares what a file may set
+/// and makes itself known to files.
 class InterfaceFile {
 public:
     /// Reads "<name>.json" from the "ui" folder of `bundle`.

@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Fonts.h"
 
 #include <QFontMetricsF>
@@ -9,6 +10,8 @@
 #include <cmath>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(Label);
 
 namespace {
 constexpr qreal unlimited = 1e7;

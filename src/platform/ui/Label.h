@@ -11,6 +11,14 @@ namespace pellwick {
 /// vertically. Text that does not fit ends in an ellipsis, unless the label may shrink it.
 class Label : public View {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+    Q_PROPERTY(QFont font READ font WRITE setFont)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+    Q_PROPERTY(Qt::Alignment textAlignment READ textAlignment WRITE setTextAlignment)
+    Q_PROPERTY(int numberOfLines READ numberOfLines WRITE setNumberOfLines)
+    Q_PROPERTY(bool adjustsFontSizeToFitWidth READ adjustsFontSizeToFitWidth WRITE
+                   setAdjustsFontSizeToFitWidth)
+    Q_PROPERTY(double minimumScaleFactor READ minimumScaleFactor WRITE setMinimumScaleFactor)
 
 public:
     explicit Label(const QRectF& frame = {});

@@ -1,8 +1,12 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 
+#include "platform/ui/ClassRegistry.h"
+
 #include <QLineF>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(LongPressGestureRecognizer);
 
 void LongPressGestureRecognizer::touchesBegan(const TouchSet&, const TouchEvent&) {
     if (state() != State::Possible)

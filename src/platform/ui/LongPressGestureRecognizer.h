@@ -10,6 +10,8 @@ namespace pellwick {
 /// Recognises fingers held still for a while; then reports their moves until they lift.
 class LongPressGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
+    Q_PROPERTY(double minimumPressDuration READ minimumPressDuration WRITE setMinimumPressDuration)
+    Q_PROPERTY(double allowableMovement READ allowableMovement WRITE setAllowableMovement)
 
 public:
     /// Seconds on the program's clock.

@@ -1,10 +1,13 @@
 #include "platform/ui/PanGestureRecognizer.h"
 
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/View.h"
 
 #include <QLineF>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(PanGestureRecognizer);
 
 namespace {
 // A window vector in a view's coordinates: the difference of the two mapped ends.

@@ -7,6 +7,10 @@ namespace pellwick {
 /// Recognises a drag: begins once the fingers have moved a little, then reports every move.
 class PanGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
+    Q_PROPERTY(
+        int minimumNumberOfTouches READ minimumNumberOfTouches WRITE setMinimumNumberOfTouches)
+    Q_PROPERTY(
+        int maximumNumberOfTouches READ maximumNumberOfTouches WRITE setMaximumNumberOfTouches)
 
 public:
     int minimumNumberOfTouches() const { return minimum_; }

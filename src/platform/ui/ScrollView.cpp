@@ -1,10 +1,13 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 #include <algorithm>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(ScrollView);
 
 namespace {
 constexpr double animationDuration = 0.3;

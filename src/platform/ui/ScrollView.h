@@ -25,6 +25,9 @@ public:
 /// scale; the zooming view is scaled from its top-left corner and gives the content size.
 class ScrollView : public View {
     Q_OBJECT
+    Q_PROPERTY(double minimumZoomScale READ minimumZoomScale WRITE setMinimumZoomScale)
+    Q_PROPERTY(double maximumZoomScale READ maximumZoomScale WRITE setMaximumZoomScale)
+    Q_PROPERTY(bool scrollEnabled READ isScrollEnabled WRITE setScrollEnabled)
 
 public:
     explicit ScrollView(const QRectF& frame = {});

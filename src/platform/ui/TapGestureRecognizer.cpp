@@ -1,10 +1,13 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/TouchDispatcher.h"
 
 #include <QLineF>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(TapGestureRecognizer);
 
 void TapGestureRecognizer::touchesBegan(const TouchSet&, const TouchEvent&) {
     deadline_.reset();

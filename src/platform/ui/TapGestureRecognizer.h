@@ -11,6 +11,9 @@ namespace pellwick {
 /// movement.
 class TapGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
+    Q_PROPERTY(int numberOfTapsRequired READ numberOfTapsRequired WRITE setNumberOfTapsRequired)
+    Q_PROPERTY(
+        int numberOfTouchesRequired READ numberOfTouchesRequired WRITE setNumberOfTouchesRequired)
 
 public:
     int numberOfTapsRequired() const { return taps_; }

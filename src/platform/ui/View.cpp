@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/Dispatch.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Window.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(View);
 
 View::View(const QRectF& frame)
     : View(std::make_shared<Layer>(), frame) {}

@@ -34,6 +34,18 @@ class Window;
 /// but the layer tree does the drawing, so windows and snapshots draw the same thing.
 class View : public QGraphicsObject {
     Q_OBJECT
+    Q_PROPERTY(QRectF frame READ frame WRITE setFrame)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
+    Q_PROPERTY(double alpha READ alpha WRITE setAlpha)
+    Q_PROPERTY(bool hidden READ isHidden WRITE setHidden)
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+    Q_PROPERTY(bool clipsToBounds READ clipsToBounds WRITE setClipsToBounds)
+    Q_PROPERTY(
+        bool userInteractionEnabled READ isUserInteractionEnabled WRITE setUserInteractionEnabled)
+    Q_PROPERTY(QColor tintColor READ tintColor WRITE setTintColor)
+    Q_PROPERTY(double cornerRadius READ layerCornerRadius WRITE setLayerCornerRadius)
+    Q_PROPERTY(double borderWidth READ layerBorderWidth WRITE setLayerBorderWidth)
+    Q_PROPERTY(QColor borderColor READ layerBorderColor WRITE setLayerBorderColor)
 
 public:
     explicit View(const QRectF& frame = {});
@@ -173,6 +185,14 @@ protected:
     virtual void didMoveToWindow() {}
 
 private:
+    // The layer's corner and border, as interface files set them on the view.
+    double layerCornerRadius() const { return layer_->cornerRadius(); }
+    void setLayerCornerRadius(double radius) { layer_->setCornerRadius(radius); }
+    double layerBorderWidth() const { return layer_->borderWidth(); }
+    void setLayerBorderWidth(double width) { layer_->setBorderWidth(width); }
+    QColor layerBorderColor() const { return layer_->borderColor(); }
+    void setLayerBorderColor(const QColor& color) { layer_->setBorderColor(color); }
+
     friend class Layer;
     friend class LayerRenderer;
     friend class Window;

@@ -2,7 +2,9 @@
 #include "TouchTestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/InterfaceObject.h"
 #include "platform/ui/Label.h"
@@ -16,12 +18,18 @@ namespace pellwick {
 // A view of the program's kind: inspectable properties, outlets and actions.
 class TestPanel : public View, public InterfaceObject {
     Q_OBJECT
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(double ratio MEMBER ratio)
+    Q_PROPERTY(pellwick::Label* titleLbl MEMBER titleLbl)
+    Q_PROPERTY(pellwick::Button* okButton MEMBER okButton)
+    Q_PROPERTY(QList<pellwick::Button*> keys MEMBER keys)
+    Q_PROPERTY(pellwick::LayoutConstraint* heightConstraint MEMBER heightConstraint)
 public:
     QString caption;
     double ratio = 0;
     Label* titleLbl = nullptr;
-    QPointer<Button> okButton;
-    std::vector<Button*> keys;
+    Button* okButton = nullptr;
+    QList<Button*> keys;
     LayoutConstraint* heightConstraint = nullptr;
     QStringList calls;
     int awakenings = 0;
@@ -31,15 +39,19 @@ public:
         ++awakenings;
         wiredWhenAwoken = titleLbl && okButton && keys.size() == 2 && !caption.isEmpty();
     }
+    Q_INVOKABLE void keyPressed(pellwick::Button* sender) {
+        calls << "key " + sender->currentTitle();
+    }
 public slots:
-    void keyPressed(pellwick::Button* sender) { calls << "key " + sender->currentTitle(); }
     void tapped(pellwick::GestureRecognizer*) { calls << "double tap"; }
 };
 
+// The file's owner is not made by the file: it needs no registration.
 class TestOwner : public QObject {
     Q_OBJECT
+    Q_PROPERTY(pellwick::TestPanel* panel MEMBER panel)
 public:
-    QPointer<TestPanel> panel;
+    TestPanel* panel = nullptr;
     int oks = 0;
 public slots:
     void ok() { ++oks; }
@@ -49,28 +61,12 @@ class CodeOnlyView : public View {
     Q_OBJECT
 };
 
+PELLWICK_INTERFACE_CLASS(TestPanel);
+PELLWICK_CODE_ONLY_CLASS(CodeOnlyView);
+
 namespace {
 
-void registerTestClasses() {
-    static bool done = false;
-    if (std::exchange(done, true))
-        return;
-    auto& r = ClassRegistry::shared();
-    r.add<TestPanel>("TestPanel", "View")
-        .property<QString>("caption", [](TestPanel& p, const QString& c) { p.caption = c; })
-        .property<double>("ratio", [](TestPanel& p, const double& v) { p.ratio = v; })
-        .outlet<Label>("titleLbl", &TestPanel::titleLbl)
-        .outlet<Button>("okButton", &TestPanel::okButton)
-        .outlet<LayoutConstraint>("heightConstraint", &TestPanel::heightConstraint)
-        .outletCollection<Button>("keys", &TestPanel::keys);
-    r.add<TestOwner>("TestOwner").outlet<TestPanel>("panel", &TestOwner::panel);
-    r.addCodeOnly<CodeOnlyView>("CodeOnlyView", "View");
-}
-
-class InterfaceFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { registerTestClasses(); }
-};
+class InterfaceFileTest : public ::testing::Test {};
 
 TEST_F(InterfaceFileTest, BuildsTheTreeWithPropertiesOutletsAndActions) {
     ScopedManualClock clock;
@@ -99,6 +95,9 @@ TEST_F(InterfaceFileTest, BuildsTheTreeWithPropertiesOutletsAndActions) {
     EXPECT_EQ(panel->okButton->buttonType(), Button::Type::System);
     EXPECT_EQ(panel->okButton->titleColor(ControlState::Highlighted), QColor(Qt::red));
     EXPECT_EQ(panel->subviews().size(), 5u);
+    const auto* picture = qobject_cast<ImageView*>(panel->subviews().back());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->contentMode(), ContentMode::ScaleAspectFit);
 
     // Outlets, the collection in file order, the owner's outlet, then one awake call.
     EXPECT_EQ(panel->keys.size(), 2u);
@@ -156,6 +155,9 @@ TEST_F(InterfaceFileTest, FaultyFilesAreRefusedWithTheReason) {
         {R"({"objects": [{"class": "Gizmo"}]})", "unknown class Gizmo"},
         {R"({"objects": [{"class": "Label", "properties": {"colour": "#fff"}}]})",
          "class Label has no property colour"},
+        // Qt's own properties are not the file's to set.
+        {R"({"objects": [{"class": "View", "properties": {"opacity": 0.5}}]})",
+         "class View has no property opacity"},
         {R"({"objects": [{"class": "Label", "properties": {"text": 12}}]})",
          "the value of text has the wrong form"},
         {R"({"objects": [{"class": "View", "subviews": [{"class": "TapGestureRecognizer"}]}]})",
