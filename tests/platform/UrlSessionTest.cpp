@@ -161,6 +161,13 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
     Response slow = Response::text("late");
     slow.delay = 5;
     answer("/slow", slow);
+    // A status of 200 with a body that does not inflate: the content cannot be decoded, which
+    // is no answer of the server's.
+    // A gzip stream whose deflated data was scrambled after the header.
+    Response damagedGzip = Response::text(QByteArray::fromHex(
+        "1f8b0800414c206b02ffab5690137613f70ae808f0d26908f0f744bfb8bc585a0700172a2c010000"));
+    damagedGzip.headers.emplace_back("Content-Encoding", "gzip");
+    answer("/damaged-gzip", damagedGzip);
 
     struct Case {
         const char* name;
@@ -175,6 +182,7 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
         {"closed mid-body", url("/mid-body"), 60, UrlError::NetworkConnectionLost},
         {"closed without answer", url("/dropped"), 60, UrlError::NetworkConnectionLost},
         {"timed out", url("/slow"), 0.2, UrlError::TimedOut},
+        {"damaged gzip body", url("/damaged-gzip"), 60, UrlError::CannotDecodeContentData},
         {"empty URL", QUrl(), 60, UrlError::BadUrl},
         {"relative URL", QUrl("/just/a/path"), 60, UrlError::BadUrl},
         {"unsupported scheme", QUrl("ftp://127.0.0.1/file"), 60, UrlError::UnsupportedUrl},
@@ -188,6 +196,25 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
         EXPECT_FALSE(outcome->data);
         EXPECT_FALSE(outcome->onMainThread);
     }
+}
+
+TEST_F(UrlSessionTest, APostIsNeverSentAgainAfterTheConnectionDrops) {
+    // The server reads the whole request, then closes without answering: a service may already
+    // have counted it.
+    server.route("POST", "/recognize", [](const standin::Request&) {
+        Response dropped;
+        dropped.closeWithoutAnswer = true;
+        return dropped;
+    });
+    UrlRequest request(url("/recognize"));
+    request.httpMethod = "POST";
+    request.setValue("application/json", "Content-Type");
+    request.httpBody = R"({"src":"data:image/jpeg;base64,AAAA"})";
+    const auto outcome = run(request);
+    EXPECT_EQ(outcome->errorCode(), UrlError::NetworkConnectionLost);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body, request.httpBody);
 }
 
 TEST_F(UrlSessionTest, BodiesOverTheLimitFailInsteadOfFillingMemory) {

@@ -2,12 +2,15 @@
 
 #include "platform/net/NetworkThread.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace pellwick {
@@ -76,22 +79,63 @@ constexpr ErrorMapping kErrorMappings[] = {
     {QNetworkReply::ProtocolFailure, UrlError::CannotParseResponse},
 };
 
+bool isContentError(QNetworkReply::NetworkError error) {
+    return error >= QNetworkReply::ContentAccessDenied &&
+           error <= QNetworkReply::UnknownContentError &&
+           error != QNetworkReply::ContentReSendError;
+}
+
+bool isServerError(QNetworkReply::NetworkError error) {
+    return error >= QNetworkReply::InternalServerError &&
+           error <= QNetworkReply::UnknownServerError;
+}
+
 int urlErrorCode(QNetworkReply::NetworkError error) {
     for (const ErrorMapping& mapping : kErrorMappings)
         if (mapping.qt == error)
             return mapping.url;
-    return UrlError::BadServerResponse; // a content or server error without an HTTP answer
+    // Qt reports a body it could not decode (a damaged gzip stream) as an unknown content error
+    // beside a success status.
+    if (isContentError(error))
+        return UrlError::CannotDecodeContentData;
+    return UrlError::BadServerResponse; // a server error without an HTTP answer
 }
 
-// Qt flags 4xx and 5xx answers as errors; for us they are answers like any other.
-bool isHttpStatusError(QNetworkReply::NetworkError error) {
-    const int code = error;
-    return (code >= QNetworkReply::ContentAccessDenied &&
-            code <= QNetworkReply::UnknownContentError &&
-            error != QNetworkReply::ContentReSendError) ||
-           (code >= QNetworkReply::InternalServerError &&
-            code <= QNetworkReply::UnknownServerError);
+// Qt flags 4xx and 5xx answers as errors; for us they are answers like any other. Its content
+// errors beside any other status are failures of the transfer itself.
+bool isHttpStatusError(QNetworkReply::NetworkError error, const HttpUrlResponse& response) {
+    return response.statusCode >= 400 && (isContentError(error) || isServerError(error));
 }
+
+// A request body that goes out once. When a connection drops after a request was sent, Qt
+// rewinds the body to send the request again on a new connection; this body refuses once any
+// of it has been read, so the task fails with the dropped connection instead.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject* parent)
+        : QIODevice(parent)
+        , m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read; }
+    bool atEnd() const override { return m_read == m_bytes.size(); }
+    bool reset() override { return m_read == 0; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = std::min(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    qint64 m_read = 0;
+};
 
 int timeoutMilliseconds(double seconds) {
     if (!(seconds > 0))
@@ -197,12 +241,21 @@ void DataTask::start() {
 
     QNetworkAccessManager* manager = session_->accessManager();
     const QByteArray method = request_.httpMethod.toUpper();
-    if (method == "GET" && request_.httpBody.isEmpty())
+    // Qt sends a request again by itself when its connection drops before an answer. That is
+    // harmless for GET and HEAD (the solve queries and other reads ask again for the same
+    // thing), so they keep it. Any other method (the OCR recognition is a POST, which a service
+    // may count and charge for) reaches the service at most once.
+    if (method == "GET" && request_.httpBody.isEmpty()) {
         reply_ = manager->get(request);
-    else if (method == "HEAD" && request_.httpBody.isEmpty())
+    } else if (method == "HEAD" && request_.httpBody.isEmpty()) {
         reply_ = manager->head(request);
-    else
-        reply_ = manager->sendCustomRequest(request, request_.httpMethod, request_.httpBody);
+    } else {
+        request.setHeader(QNetworkRequest::ContentLengthHeader, request_.httpBody.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* body = new OneShotBody(request_.httpBody, nullptr);
+        reply_ = manager->sendCustomRequest(request, request_.httpMethod, body);
+        body->setParent(reply_);
+    }
 
     const std::weak_ptr<DataTask> weak = weak_from_this();
     QObject::connect(reply_, &QNetworkReply::metaDataChanged, reply_, [weak] {
@@ -270,7 +323,7 @@ void DataTask::onFinished() {
         return finish(std::nullopt, response, Error::url(*failure_, address));
     if (state() == State::Canceling)
         return finish(std::nullopt, response, Error::url(UrlError::Cancelled, address));
-    if (qtError == QNetworkReply::NoError || (response && isHttpStatusError(qtError)))
+    if (qtError == QNetworkReply::NoError || (response && isHttpStatusError(qtError, *response)))
         return finish(std::move(body_), response, std::nullopt);
     finish(std::nullopt, response, Error::url(urlErrorCode(qtError), address));
 }
