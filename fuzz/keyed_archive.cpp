@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 using namespace pellwick;
 
@@ -32,10 +33,21 @@ void walk(const KeyedDecoder& decoder, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (auto plist = parsePropertyList(bytes)) {
-        // What was read must write back in both formats and read again.
-        for (PlistFormat format : {PlistFormat::Binary, PlistFormat::Xml})
-            if (auto written = writePropertyList(plist.value(), format))
-                parsePropertyList(written.value());
+        // What was read must write back in both formats and read again; a binary list must
+        // read back as what was written, so that writing it again gives the same bytes.
+        if (auto xml = writePropertyList(plist.value(), PlistFormat::Xml))
+            parsePropertyList(xml.value());
+        if (auto binary = writePropertyList(plist.value(), PlistFormat::Binary)) {
+            auto again = parsePropertyList(binary.value());
+            if (!again) {
+                std::fprintf(stderr, "written list does not read: %s\n", qPrintable(again.error()));
+                std::abort();
+            }
+            if (writePropertyList(again.value(), PlistFormat::Binary).value() != binary.value()) {
+                std::fprintf(stderr, "written list reads back differently\n");
+                std::abort();
+            }
+        }
     }
     if (auto root = unarchiveTopLevelObject(bytes))
         walk(root.value(), 0);

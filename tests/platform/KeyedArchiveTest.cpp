@@ -17,6 +17,7 @@ TEST(KeyedArchive, RoundTripsMembersOfEveryKind) {
     auto bytes = archiveRootObject(kThing, [](KeyedEncoder& e) {
         e.encodeString("text", QStringLiteral("x^{2} = √2 ±"));
         e.encodeString("empty", QString());
+        e.encodeString("nul", QString::fromUtf8("x\0y", 3));
         e.encodeString("absent", std::nullopt);
         e.encodeData("bytes", QByteArray("\0\1\2", 3));
         e.encodeInteger("count", -42);
@@ -35,6 +36,7 @@ TEST(KeyedArchive, RoundTripsMembersOfEveryKind) {
     EXPECT_EQ(d.classes(), QStringList({"App.Thing", "NSObject"}));
     EXPECT_EQ(d.decodeString("text").value, QStringLiteral("x^{2} = √2 ±"));
     EXPECT_EQ(d.decodeString("empty").value, QString());
+    EXPECT_EQ(d.decodeString("nul").value, QString::fromUtf8("x\0y", 3));
     EXPECT_EQ(d.decodeString("absent").status, KeyedStatus::Null);
     EXPECT_EQ(d.decodeString("nowhere").status, KeyedStatus::Missing);
     EXPECT_EQ(d.decodeString("count").status, KeyedStatus::WrongKind);
@@ -113,6 +115,8 @@ TEST(KeyedArchive, ReadsArchivesWrittenElsewhere) {
         {"archive-plain-strings.bplist", "\\frac{1}{2}+x", QStringLiteral("x=½±√3"),
          "Step 1\nStep 2"},
         {"archive-string-records.bplist", "x^{2}=4", "x=\\pm 2", std::nullopt},
+        {"archive-nul-strings.bplist", QString::fromUtf8("x\0=1", 4),
+         QString::fromUtf8("\0√2\0", 6), std::nullopt},
     };
     for (const auto& c : cases) {
         QFile file(test::fixturePath(PELLWICK_TEST_DATA, QStringLiteral("fixtures/") + c.file));

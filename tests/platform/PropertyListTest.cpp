@@ -37,11 +37,38 @@ TEST(PropertyList, EveryKindRoundTripsInBothFormats) {
     }
 }
 
+TEST(PropertyList, BinaryListsKeepStringsWithNulAndGrowTheirSizes) {
+    // NUL characters, lengths past the marker's own nibble, more objects than one-byte
+    // references reach, and a body past two-byte offsets.
+    PlistValue::Array many;
+    for (int i = 0; i < 300; ++i)
+        many.emplace_back(qint64(i) * 1000003);
+    PlistValue::Dictionary top;
+    top.insert_or_assign("nul", PlistValue(QString::fromUtf8("a\0b", 3)));
+    top.insert_or_assign("nul only", PlistValue(QString(1, QChar(0))));
+    top.insert_or_assign("nul beyond ascii", PlistValue(QString::fromUtf8("\0√x\0", 6)));
+    top.insert_or_assign("long", PlistValue(QStringLiteral("x").repeated(40)));
+    top.insert_or_assign("many", PlistValue(std::move(many)));
+    top.insert_or_assign("large", PlistValue(QByteArray(70000, 'd')));
+    const PlistValue value(std::move(top));
+    auto bytes = writePropertyList(value);
+    ASSERT_TRUE(bytes.hasValue()) << bytes.error().toStdString();
+    // Held as a UTF-16 string object of three code units.
+    EXPECT_TRUE(bytes.value().contains(QByteArray("\x63\0a\0\0\0b", 7)));
+    auto back = parsePropertyList(bytes.value());
+    ASSERT_TRUE(back.hasValue()) << back.error().toStdString();
+    EXPECT_TRUE(back.value() == value);
+}
+
 TEST(PropertyList, RefusesToWriteWhatItCouldNotReadBack) {
-    EXPECT_FALSE(writePropertyList(PlistValue(QString::fromUtf8("a\0b", 3))).hasValue());
+    const PlistValue nul(QString::fromUtf8("a\0b", 3));
+    EXPECT_FALSE(writePropertyList(nul, PlistFormat::Xml).hasValue()) << "XML holds no NUL";
     PlistValue::Dictionary badKey;
     badKey.insert_or_assign(QString::fromUtf8("k\0", 2), PlistValue(1));
-    EXPECT_FALSE(writePropertyList(PlistValue(badKey), PlistFormat::Xml).hasValue());
+    for (PlistFormat format : {PlistFormat::Binary, PlistFormat::Xml})
+        EXPECT_FALSE(writePropertyList(PlistValue(badKey), format).hasValue()) << int(format);
+    const PlistValue farFuture(QDateTime(QDate(9999, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_FALSE(writePropertyList(farFuture).hasValue());
 }
 
 // A binary property list assembled object by object, so that damaged ones can be made.

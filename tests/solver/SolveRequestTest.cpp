@@ -119,6 +119,16 @@ TEST_F(SolveRequestTest, AnAnswerWithoutResultStillGivesAStoredSolution) {
     EXPECT_EQ(loadHistories().size(), 2);
 }
 
+TEST_F(SolveRequestTest, AResultHoldingANulCharacterIsStoredWhole) {
+    answer(Response::json(R"({"queryresult":{"numpods":1,"pods":[{"id":"Result","numsubpods":1,
+                              "subpods":[{"title":"","plaintext":"y = 1\u0000 2"}]}]}})"));
+    const Outcome outcome = solve(QStringLiteral("y"));
+    ASSERT_TRUE(outcome.solution);
+    ASSERT_TRUE(outcome.solution->output);
+    EXPECT_TRUE(outcome.solution->output->contains(QChar(0)));
+    EXPECT_TRUE(outcome.inHistoryAlready) << "nothing the service sends is dropped";
+}
+
 TEST_F(SolveRequestTest, BodiesThatAreNotAnAnswerGiveNothingAndStoreNothing) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const struct {

@@ -125,8 +125,8 @@ QString BinaryScan::shapeOf(quint64 object, ObjectShape& shape) const {
     return {};
 }
 
-// Dictionary keys become C strings in the property-list library, which aborts on a key that
-// holds a NUL character.
+// Keys with a NUL character are refused: the XML form cannot hold them, and readers elsewhere take
+// keys as C strings.
 QString BinaryScan::checkKey(quint64 object) const {
     ObjectShape shape;
     if (QString error = shapeOf(object, shape); !error.isEmpty())

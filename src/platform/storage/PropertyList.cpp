@@ -1,5 +1,7 @@
 #include "platform/storage/PropertyList.h"
 
+#include "platform/storage/BinaryPlistReader.h"
+#include "platform/storage/BinaryPlistWriter.h"
 #include "platform/storage/PlistInputCheck.h"
 
 #include <plist/plist.h>
@@ -176,35 +178,29 @@ Expected<PlistValue, QString> parsePropertyList(const QByteArray& bytes,
     const QString problem = binary ? checkBinaryPlist(bytes, limits) : checkXmlPlist(bytes, limits);
     if (!problem.isEmpty())
         return Unexpected{problem};
-    plist_t raw = nullptr;
     if (binary)
-        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &raw);
-    else
-        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);
+        return readBinaryPropertyList(bytes, limits);
+    plist_t raw = nullptr;
+    plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &raw);
     Node root(raw);
     if (!root)
-        return Unexpected{binary ? QStringLiteral("not a valid binary property list")
-                                 : QStringLiteral("not a valid property list")};
+        return Unexpected{QStringLiteral("not a valid property list")};
     return fromNode(root.get(), 1, limits.maxDepth);
 }
 
 Expected<QByteArray, QString> writePropertyList(const PlistValue& value, PlistFormat format) {
+    if (format == PlistFormat::Binary)
+        return writeBinaryPropertyList(value);
     auto node = toNode(value);
     if (!node)
         return Unexpected{node.error()};
     char* out = nullptr;
     uint32_t length = 0;
-    if (format == PlistFormat::Binary)
-        plist_to_bin(node.value().get(), &out, &length);
-    else
-        plist_to_xml(node.value().get(), &out, &length);
+    plist_to_xml(node.value().get(), &out, &length);
     if (!out)
         return Unexpected{QStringLiteral("the property list could not be written")};
     QByteArray bytes(out, qsizetype(length));
-    if (format == PlistFormat::Binary)
-        plist_to_bin_free(out);
-    else
-        plist_to_xml_free(out);
+    plist_to_xml_free(out);
     return bytes;
 }
 

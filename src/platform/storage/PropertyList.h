@@ -25,8 +25,8 @@ struct PlistLimits {
 Expected<PlistValue, QString> parsePropertyList(const QByteArray& bytes,
                                                 const PlistLimits& limits = {});
 
-/// Writes a property list. Fails on strings or keys that hold a NUL character, which the format
-/// cannot keep.
+/// Writes a property list. Fails on keys that hold a NUL character, and in XML on strings that
+/// hold one, which that format cannot keep; binary lists keep them.
 Expected<QByteArray, QString> writePropertyList(const PlistValue& value,
                                                 PlistFormat format = PlistFormat::Binary);
 
