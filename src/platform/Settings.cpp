@@ -1,9 +1,10 @@
 #include "platform/Settings.h"
 
-#include <QFile>
+#include "platform/storage/ConfigLocation.h"
+#include "platform/storage/StoreFile.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -139,21 +140,23 @@ bool Settings::anyConfigured() const {
 }
 
 QString Settings::defaultFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           QStringLiteral("/settings.json");
+    return appConfigFilePath(QStringLiteral("settings.json")).valueOr(QString());
 }
 
 Settings Settings::load(const QString& filePath, const QProcessEnvironment& environment) {
     Settings settings;
-    QFile file(filePath);
-    if (file.exists()) {
+    // Far more than the few addresses it holds; what is larger is no settings file.
+    constexpr qint64 kMaxFileBytes = 1 << 20;
+    // An empty path, for want of a configuration folder, reads as a missing file.
+    auto bytes = readStoreFile(filePath, kMaxFileBytes);
+    if (bytes || bytes.error().kind != StoreFileProblem::Kind::Missing) {
         QJsonParseError parseError{};
         QJsonDocument document;
-        if (!file.open(QIODevice::ReadOnly)) {
-            settings.fileProblem_ = QStringLiteral("The settings file %1 cannot be read: %2.")
-                                        .arg(filePath, file.errorString());
+        if (!bytes) {
+            settings.fileProblem_ = QStringLiteral("The settings file %1 is not read because %2.")
+                                        .arg(filePath, bytes.error().reason);
         } else {
-            document = QJsonDocument::fromJson(file.readAll(), &parseError);
+            document = QJsonDocument::fromJson(bytes.value(), &parseError);
             if (parseError.error != QJsonParseError::NoError)
                 settings.fileProblem_ =
                     QStringLiteral("The settings file %1 is not valid JSON (%2 at offset %3).")
@@ -196,8 +199,12 @@ Settings Settings::fromValues(const std::map<Setting, QString>& values) {
 Settings Settings::current() {
     std::lock_guard lock(currentMutex());
     auto& slot = currentSlot();
-    if (!slot)
-        slot = load(defaultFilePath(), QProcessEnvironment::systemEnvironment());
+    if (!slot) {
+        const auto path = appConfigFilePath(QStringLiteral("settings.json"));
+        slot = load(path.valueOr(QString()), QProcessEnvironment::systemEnvironment());
+        if (!path)
+            slot->fileProblem_ = QStringLiteral("No settings file is read: %1.").arg(path.error());
+    }
     return *slot;
 }
 

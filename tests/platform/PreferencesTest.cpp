@@ -1,4 +1,5 @@
 #include "platform/storage/Preferences.h"
+#include "platform/Log.h"
 #include "platform/storage/KeyedArchiver.h"
 #include "platform/storage/KeyedUnarchiver.h"
 #include "platform/storage/PropertyList.h"
@@ -10,8 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace pellwick {
@@ -123,9 +128,9 @@ TEST_F(PreferencesTest, AWriteThatFailsLeavesTheOldFile) {
     ASSERT_TRUE(prefs.synchronize());
     const QByteArray before = fileBytes();
 
-    // A string the format cannot hold is refused and does not block later writes.
-    EXPECT_FALSE(prefs.setString("bad", QString::fromUtf8("a\0b", 3)));
-    EXPECT_FALSE(prefs.string("bad"));
+    // A value the format cannot hold is refused and does not block later writes.
+    EXPECT_FALSE(prefs.setObject("bad", PlistValue(QDateTime(QDate(9999, 1, 1), QTime(0, 0)))));
+    EXPECT_FALSE(prefs.object("bad"));
     EXPECT_TRUE(prefs.synchronize());
     EXPECT_EQ(fileBytes(), before);
 
@@ -144,6 +149,79 @@ TEST_F(PreferencesTest, AWriteThatFailsLeavesTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"preferences.plist"}))
         << "no partial file is left behind";
     EXPECT_EQ(Preferences(path).string("kept"), QString("old"));
+}
+
+TEST_F(PreferencesTest, WhatIsNotARegularFileIsNeitherReadNorMovedNorReplaced) {
+    const QByteArray fifo = QFile::encodeName(dir.filePath("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QString target; // what the preferences path links to; empty: the FIFO itself
+    };
+    const Case cases[] = {
+        {"a FIFO", {}},
+        {"a link to a FIFO", dir.filePath("fifo")},
+        {"a link to an endless device", "/dev/zero"},
+        {"a link to a folder", dir.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.target.isEmpty())
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(c.target, path));
+        struct stat before;
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+
+        LogCapture log;
+        Preferences prefs(path);
+        EXPECT_FALSE(prefs.string("ns_rateme"));
+        EXPECT_FALSE(prefs.setString("ns_rateme", "1")) << "nothing replaces it";
+        EXPECT_TRUE(log.contains("not a regular file")) << log.lines().join('\n').toStdString();
+
+        struct stat after;
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_TRUE(setAside().isEmpty());
+    }
+}
+
+TEST_F(PreferencesTest, AFileOverTheSizeBoundIsSetAsideUnread) {
+    writeFile("bplist00");
+    ASSERT_TRUE(QFile::resize(path, PlistLimits().maxInputBytes + 1)); // sparse: costs no disk
+    LogCapture log;
+    Preferences prefs(path);
+    EXPECT_FALSE(prefs.string("ns_rateme"));
+    EXPECT_EQ(setAside().size(), 1);
+    EXPECT_TRUE(log.contains("larger than"));
+    EXPECT_TRUE(prefs.setString("ns_rateme", "1"));
+    EXPECT_TRUE(prefs.synchronize());
+}
+
+// A disk that fills up: a small file system of its own, mounted in a private mount namespace of
+// a child process, so nothing outside the child sees it.
+TEST_F(PreferencesTest, AFullDiskIsReportedAsSuch) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QByteArray mountPoint = QFile::encodeName(dir.path());
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0) {
+                std::fprintf(stderr, "no private mount namespace here; nothing checked\n");
+                std::_Exit(0);
+            }
+            LogCapture log;
+            Preferences prefs(path);
+            prefs.setData("big", QByteArray(1 << 20, 'x'));
+            const bool written = prefs.synchronize();
+            const bool reported = log.contains("No space left on device");
+            std::fprintf(stderr, "%s\n", qPrintable(log.lines().join('\n')));
+            std::_Exit(!written && reported ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "No space left on device|no private mount namespace");
 }
 
 TEST_F(PreferencesTest, SeesChangesMadeByAnotherStoreOfTheSameFile) {

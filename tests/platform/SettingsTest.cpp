@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace pellwick;
 
 namespace {
@@ -95,6 +97,30 @@ TEST_F(SettingsTest, UnreadableFileIsReportedAndTheEnvironmentStillCounts) {
         ASSERT_FALSE(missing);
         EXPECT_TRUE(missing.error().localizedDescription.contains(path));
     }
+}
+
+TEST_F(SettingsTest, AFileThatIsNotARegularFileIsReportedWithoutWaitingOnIt) {
+    const QString path = dir.filePath("settings.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const Settings settings =
+        Settings::load(path, environment({{"PELLWICK_OCR_BASE_URL", "http://127.0.0.1:1"}}));
+    EXPECT_TRUE(settings.fileProblem().contains("a FIFO, not a regular file"))
+        << settings.fileProblem().toStdString();
+    EXPECT_TRUE(settings.value(Setting::OcrBaseUrl));
+    EXPECT_TRUE(QFileInfo(path).exists()) << "left where it is";
+}
+
+TEST_F(SettingsTest, WithoutHomeTheConfigFolderIsTheAccountsOwn) {
+    const QByteArray home = qgetenv("HOME"), configHome = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString path = Settings::defaultFilePath();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", configHome);
+    EXPECT_FALSE(path.startsWith("//")) << path.toStdString();
+    EXPECT_TRUE(path.startsWith('/')) << path.toStdString();
+    EXPECT_TRUE(path.endsWith("/.config/Pellwick/pellwick-tests/settings.json"))
+        << path.toStdString();
 }
 
 TEST_F(SettingsTest, CurrentReadsTheConfigFolderAndCanBeReplacedForAWhile) {

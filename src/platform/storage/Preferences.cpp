@@ -1,14 +1,12 @@
 #include "platform/storage/Preferences.h"
 
 #include "platform/Log.h"
+#include "platform/storage/ConfigLocation.h"
 #include "platform/storage/PropertyList.h"
+#include "platform/storage/StoreFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -34,8 +32,13 @@ bool readsAsTrue(const PlistValue& value) {
 } // namespace
 
 Preferences& Preferences::standard() {
-    static Preferences store(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-                             QStringLiteral("/preferences.plist"));
+    static Preferences store([] {
+        auto path = appConfigFilePath(QStringLiteral("preferences.plist"));
+        if (path)
+            return path.value();
+        logLine(QStringLiteral("Preferences are kept in memory only: ") + path.error());
+        return QString();
+    }());
     return store;
 }
 
@@ -54,7 +57,7 @@ Preferences::~Preferences() {
 
 Preferences::FileStamp Preferences::stampOnDisk() const {
     struct stat st;
-    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+    if (m_path.isEmpty() || ::stat(QFile::encodeName(m_path).constData(), &st) != 0)
         return {};
     return {true, st.st_dev, st.st_ino, st.st_size,
             qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
@@ -74,19 +77,28 @@ void Preferences::loadLocked(const FileStamp& stamp) const {
     m_loaded = stamp;
     if (!stamp.exists)
         return;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        moveAsideLocked(QStringLiteral("it cannot be read: ") + file.errorString());
+    struct stat st;
+    auto bytes = readStoreFile(m_path, PlistLimits().maxInputBytes, &st);
+    if (!bytes) {
+        const StoreFileProblem& problem = bytes.error();
+        if (problem.kind == StoreFileProblem::Kind::Missing)
+            return; // gone since it was stamped
+        if (problem.kind == StoreFileProblem::Kind::NotRegular) {
+            // Moving or replacing what is not a file of ours could break whatever it serves.
+            logLine(QStringLiteral("Preferences file %1 is not used because %2; starting with "
+                                   "empty preferences, which will not be saved, and leaving it "
+                                   "as it is")
+                        .arg(m_path, problem.reason));
+            m_keepFile = true;
+            return;
+        }
+        moveAsideLocked(problem.reason);
         return;
     }
     // Remember the version actually read, which may be newer than the one stamped above.
-    struct stat st;
-    if (::fstat(file.handle(), &st) == 0)
-        m_loaded = FileStamp{true, st.st_dev, st.st_ino, st.st_size,
-                             qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-    const QByteArray bytes = file.readAll();
-    file.close();
-    auto parsed = parsePropertyList(bytes);
+    m_loaded = FileStamp{true, st.st_dev, st.st_ino, st.st_size,
+                         qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    auto parsed = parsePropertyList(bytes.value());
     if (!parsed) {
         moveAsideLocked(parsed.error());
         return;
@@ -182,10 +194,11 @@ void Preferences::writerLoop() {
 }
 
 bool Preferences::writeFile(const QByteArray& bytes) const {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        logLine(QStringLiteral("Preferences not saved to %1: %2").arg(m_path, file.errorString()));
+    if (m_path.isEmpty())
+        return false; // a store in memory only, already reported
+    const QString problem = writeStoreFile(m_path, bytes);
+    if (!problem.isEmpty()) {
+        logLine(QStringLiteral("Preferences not saved to %1: %2").arg(m_path, problem));
         return false;
     }
     return true;

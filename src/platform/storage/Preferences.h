@@ -23,11 +23,14 @@ namespace pellwick {
 ///
 /// The file is read again only when it changed on disk since this store last read or wrote it, so
 /// reads cost no parsing. A file that cannot be read or parsed is moved aside (kept beside it
-/// under a time-stamped name) and the store starts empty.
+/// under a time-stamped name) and the store starts empty. What is not a regular file (a FIFO, a
+/// device, a folder, or a link to one) is never read, moved or replaced: the store starts empty
+/// and takes no changes while it is there.
 class Preferences {
 public:
-    /// The process-wide store, in "preferences.plist" under the application's config location.
-    /// Made on first use, which must come after the application object names the application.
+    /// The process-wide store, in "preferences.plist" under the application's config location;
+    /// in memory only, with a message, when there is no home folder. Made on first use, which
+    /// must come after the application object names the application.
     static Preferences& standard();
 
     explicit Preferences(QString filePath);
@@ -50,10 +53,11 @@ public:
     /// An array whose every element is data; absent when missing or of another kind.
     std::optional<QList<QByteArray>> dataArray(const QString& key) const;
 
-    // Each change answers whether it was taken: a value that the file cannot hold (a string with
-    // a NUL character) is refused and changes nothing, and nothing is taken while an unusable
-    // file could not be set aside. Failures of the disk are reported on the console and by
-    // synchronize(); the changes then stay in memory and go out with the next write.
+    // Each change answers whether it was taken: a value that the file cannot hold (a key with
+    // a NUL character, a date out of range) is refused and changes nothing, and nothing is taken
+    // while an unusable file could not be set aside or is not a regular file. Failures of the disk
+    // are reported on the console and by synchronize(); the changes then stay in memory and go out
+    // with the next write.
     bool setObject(const QString& key, const PlistValue& value);
     bool setString(const QString& key, const QString& value);
     bool setBoolean(const QString& key, bool value);
