@@ -68,12 +68,13 @@ void addRoundedPolygon(QPainterPath& path, const std::vector<QPointF>& corners,
     path.closeSubpath();
 }
 
-QPen pen(const QColor& colour, qreal width, bool pointByPoint) {
+// A stroke with the drawing platform's defaults: mitred joins, butt caps and a miter limit of 10
+// (QPen bevels by default). Qt measures the miter from the join point, half of that measure.
+QPen pen(const QColor& colour, qreal width) {
     QPen p(colour, width);
-    if (pointByPoint) {
-        p.setJoinStyle(Qt::MiterJoin);
-        p.setMiterLimit(4);
-    }
+    p.setJoinStyle(Qt::MiterJoin);
+    p.setCapStyle(Qt::FlatCap);
+    p.setMiterLimit(10.0 / 2);
     return p;
 }
 
@@ -103,7 +104,7 @@ void CameraStyleKitClass::drawCameraShutter(QPainter& painter, const QRectF& fra
         QPainterPath oval;
         oval.addEllipse(g.disc);
         p.fillPath(oval, disc);
-        p.strokePath(oval, pen(ring, 3, false));
+        p.strokePath(oval, pen(ring, 3));
         if (!g.checkMark.isEmpty())
             imageNamed(QStringLiteral("CheckMark")).draw(p, g.checkMark);
     });
@@ -251,7 +252,7 @@ void CameraStyleKitClass::drawCameraFocus(QPainter& painter, const QRectF& frame
             square.addRect(group);
             return square;
         }(),
-        QPen(grey, 3));
+        pen(grey, 3));
     // The bevelled frame: the top trapezoid, and the same shape turned to each side.
     struct Side {
         bool vertical;
@@ -302,7 +303,7 @@ void CameraStyleKitClass::drawLaunchCamera(QPainter& painter, const QRectF& fram
     body.addRoundedRect(g.body, 8, 8);
     auto drawLook = [&](const QColor& fill, const QColor& stroke, const QColor& textColour) {
         painter.fillPath(body, fill);
-        painter.strokePath(body, QPen(stroke, 3));
+        painter.strokePath(body, pen(stroke, 3));
         painter.setFont(font);
         painter.setPen(textColour);
         painter.drawText(g.label, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);

@@ -153,6 +153,11 @@ void CircularProgress::setPath(const std::optional<QPainterPath>& path) {
     const QPainterPath shape = path.value_or(QPainterPath());
     progressView().shapeLayer().setPath(shape);
     guideView().shapeLayer().setPath(shape);
+    if (!path) {
+        // Without a path the rings make their arcs again at their next layout.
+        progressView().setNeedsLayout();
+        guideView().setNeedsLayout();
+    }
     setNeedsLayout();
 }
 

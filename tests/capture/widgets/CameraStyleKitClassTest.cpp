@@ -73,5 +73,26 @@ TEST(CameraStyleKitClassTest, FocusOutlineIsThreePixelsWideAtEverySize) {
     }
 }
 
+TEST(CameraStyleKitClassTest, FocusOutlineCornersAreMitredNotBevelled) {
+    for (int side : {40, 100, 250}) {
+        SCOPED_TRACE(side);
+        const QImage image = render({side, side}, &CameraStyleKitClass::drawCameraFocus);
+        const QRgb grey = QColor::fromRgbF(0.521f, 0.521f, 0.521f).rgb();
+        // The outline's outer edges, found across its middle; each corner pixel is filled.
+        int first = -1, last = -1, top = -1, bottom = -1;
+        for (int i = 0; i < side; ++i) {
+            if (image.pixel(i, side / 2) == grey)
+                (first < 0 ? first : last) = i;
+            if (image.pixel(side / 2, i) == grey)
+                (top < 0 ? top : bottom) = i;
+        }
+        ASSERT_GE(first, 0);
+        ASSERT_GE(top, 0);
+        for (QPoint corner :
+             {QPoint(first, top), QPoint(last, top), QPoint(first, bottom), QPoint(last, bottom)})
+            EXPECT_EQ(image.pixel(corner), grey) << corner.x() << "," << corner.y();
+    }
+}
+
 } // namespace
 } // namespace pellwick

@@ -120,6 +120,24 @@ TEST(CircularProgress, ThreeColoursRunLeftToRightOneColourIsSolid) {
     EXPECT_EQ(alphaAt(image, QPointF(50, 50)), 0) << "a ring, not a disc";
 }
 
+TEST(CircularProgress, ClearingThePathMakesTheArcsAgain) {
+    ScopedManualClock clock;
+    CircularProgress ring(QRectF(0, 0, 100, 100), true);
+    ring.setColors({Qt::red});
+    clock->advance(1);
+    ring.setProgress(0.5);
+    QPainterPath line;
+    line.moveTo(10, 10);
+    line.lineTo(20, 10);
+    ring.setPath(line);
+    EXPECT_EQ(alphaAt(ring.renderToImage(), onRing(M_PI / 2)), 0);
+    ring.setPath(std::nullopt);
+    const QImage image = ring.renderToImage();
+    EXPECT_EQ(image.pixelColor(onRing(M_PI / 2).toPoint()), QColor(Qt::red));
+    EXPECT_NEAR(alphaAt(image, onRing(-M_PI / 2)), 0.2 * 255, 2) << "the guide ring too";
+    EXPECT_EQ(ring.guideView().shapeLayer().path(), ring.progressView().shapeLayer().path());
+}
+
 TEST(CircularProgress, GuideIsMadeWhenNeededAndHiddenUnlessAskedFor) {
     ScopedManualClock clock;
     CircularProgress plain(QRectF(0, 0, 100, 100));
