@@ -82,6 +82,8 @@ protected:
     /// The touches being watched, in window points.
     QPointF centroid() const;
     const std::vector<Touch*>& touches() const { return touches_; }
+    /// Where a gesture without touches (the mouse wheel) takes place, in window points.
+    void setWindowLocation(const QPointF& point) { lastLocation_ = point; }
 
 private:
     friend class TouchDispatcher;

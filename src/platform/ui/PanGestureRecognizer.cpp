@@ -1,5 +1,6 @@
 #include "platform/ui/PanGestureRecognizer.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/View.h"
 
@@ -16,6 +17,8 @@ QPointF vectorIn(const View* view, const QPointF& from, const QPointF& to) {
         return to - from;
     return view->mapFromScene(to) - view->mapFromScene(from);
 }
+// The velocity is measured over the moves of this last stretch of time.
+constexpr double velocityWindow = 0.1;
 } // namespace
 
 QPointF PanGestureRecognizer::translationIn(const View* view) const {
@@ -33,6 +36,25 @@ void PanGestureRecognizer::setTranslation(const QPointF& translation, const View
     }
 }
 
+QPointF PanGestureRecognizer::velocityIn(const View* view) const {
+    if (samples_.size() < 2)
+        return {};
+    const Sample& first = samples_.front();
+    const Sample& last = samples_.back();
+    const double elapsed = last.time - first.time;
+    if (elapsed <= 0)
+        return {};
+    return vectorIn(view, first.point, last.point) / elapsed;
+}
+
+void PanGestureRecognizer::sample() {
+    const double now = Clock::current().now();
+    samples_.push_back({now, centroid()});
+    // Keep one sample from before the window, so a steady drag measures the whole window.
+    while (samples_.size() > 2 && samples_[1].time < now - velocityWindow)
+        samples_.erase(samples_.begin());
+}
+
 void PanGestureRecognizer::touchesBegan(const TouchSet&, const TouchEvent&) {
     if (numberOfTouches() > maximum_) {
         if (state() == State::Possible)
@@ -45,9 +67,12 @@ void PanGestureRecognizer::touchesBegan(const TouchSet&, const TouchEvent&) {
         origin_ = centroid();
     else
         setTranslation(translation, nullptr);
+    samples_.clear(); // the centre jumps when a finger is added
+    sample();
 }
 
 void PanGestureRecognizer::touchesMoved(const TouchSet&, const TouchEvent&) {
+    sample();
     if (state() == State::Possible) {
         if (numberOfTouches() >= minimum_ && QLineF(origin_, centroid()).length() > hysteresis)
             setState(State::Began);
@@ -60,6 +85,7 @@ void PanGestureRecognizer::touchesEnded(const TouchSet& touches, const TouchEven
     const bool last = int(touches.size()) >= numberOfTouches();
     if (!last)
         return;
+    sample();
     if (state() == State::Began || state() == State::Changed)
         setState(State::Ended);
     else
@@ -68,6 +94,7 @@ void PanGestureRecognizer::touchesEnded(const TouchSet& touches, const TouchEven
 
 void PanGestureRecognizer::reset() {
     origin_ = {};
+    samples_.clear();
     GestureRecognizer::reset();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/ui/GestureRecognizer.h"
 
+#include <vector>
+
 namespace pellwick {
 
 /// Recognises a drag: begins once the fingers have moved a little, then reports every move.
@@ -22,6 +24,8 @@ public:
     QPointF translationIn(const View* view) const;
     /// Makes the translation read `translation` in `view`'s coordinates from now on.
     void setTranslation(const QPointF& translation, const View* view);
+    /// How fast the fingers moved lately, in `view`'s points per second.
+    QPointF velocityIn(const View* view) const;
 
     /// How far the fingers move before the drag begins, in points.
     static constexpr qreal hysteresis = 10;
@@ -35,7 +39,14 @@ protected:
 private:
     int minimum_ = 1;
     int maximum_ = 1000;
+    void sample();
+
     QPointF origin_; // window points where the translation is zero
+    struct Sample {
+        double time;
+        QPointF point;
+    };
+    std::vector<Sample> samples_; // the last moves, in window points
 };
 
 } // namespace pellwick

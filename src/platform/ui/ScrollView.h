@@ -4,10 +4,15 @@
 
 #include <QMarginsF>
 
+#include <memory>
+
 namespace pellwick {
 
+class GestureRecognizerDelegate;
 class PanGestureRecognizer;
+class PinchGestureRecognizer;
 class ScrollView;
+class Timer;
 
 /// Optional hooks of a scroll view's owner; not owned.
 class ScrollViewDelegate {
@@ -19,10 +24,12 @@ public:
     virtual void scrollViewDidScroll(ScrollView&) {}
 };
 
-/// Shows a part of a larger content area, moved by dragging. The content offset is the point
-/// of the content at the view's top-left corner (the bounds' origin). With a delegate that
-/// names a view for zooming, the content can be scaled between the minimum and maximum zoom
-/// scale; the zooming view is scaled from its top-left corner and gives the content size.
+/// Shows a part of a larger content area, moved by dragging or by the mouse wheel. The content
+/// offset is the point of the content at the view's top-left corner (the bounds' origin). A drag
+/// that ends moving carries on gliding, and bounces back where it overshoots an edge. With a
+/// delegate that names a view for zooming, the content can be scaled between the minimum and
+/// maximum zoom scale, in code or by pinching (two fingers, or Ctrl and the wheel); the zooming
+/// view is scaled from its top-left corner and gives the content size.
 class ScrollView : public View {
     Q_OBJECT
     Q_PROPERTY(double minimumZoomScale READ minimumZoomScale WRITE setMinimumZoomScale)
@@ -55,6 +62,13 @@ public:
     bool isScrollEnabled() const;
     void setScrollEnabled(bool enabled);
     PanGestureRecognizer* panGestureRecognizer() const { return pan_; }
+    PinchGestureRecognizer* pinchGestureRecognizer() const { return pinch_; }
+    /// True while the content glides on after a drag.
+    bool isDecelerating() const { return momentum_ != nullptr; }
+
+    /// Scrolls the content by `distance` points (from the mouse wheel or a touchpad), within
+    /// its edges; false when it cannot move that way.
+    bool scrollByWheel(const QPointF& distance);
 
     void layoutSubviews() override;
 
@@ -63,6 +77,11 @@ private:
     void placeZoomingView();
     QPointF clamped(const QPointF& offset) const;
     void panned();
+    void pinched();
+    void moveContent(const QPointF& offset);
+    void glide(const QPointF& velocity);
+    void glideStep();
+    void stopGliding();
 
     ScrollViewDelegate* delegate_ = nullptr;
     QSizeF contentSize_;
@@ -71,6 +90,12 @@ private:
     qreal maximumZoomScale_ = 1;
     qreal zoomScale_ = 1;
     PanGestureRecognizer* pan_;
+    PinchGestureRecognizer* pinch_;
+    qreal zoomAtPinchStart_ = 1;
+    std::unique_ptr<GestureRecognizerDelegate> together_; // pans and pinches at once
+    std::unique_ptr<Timer> momentum_;                     // steps the glide while it lasts
+    QPointF glideVelocity_;
+    double lastGlideStep_ = 0;
 };
 
 } // namespace pellwick

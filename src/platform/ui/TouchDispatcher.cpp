@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchResponder.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -12,6 +14,7 @@
 #include <QTouchEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pellwick {
 
@@ -104,6 +107,11 @@ bool TouchDispatcher::eventFilter(QObject*, QEvent* event) {
     case QEvent::TouchCancel:
         cancelAll();
         return true;
+    case QEvent::Wheel: {
+        auto* wheelEvent = static_cast<QWheelEvent*>(event);
+        wheel(toWindowPoints(wheelEvent->position()), *wheelEvent);
+        return true;
+    }
     default:
         return false;
     }
@@ -154,6 +162,29 @@ void TouchDispatcher::touchEnded(int id, const QPointF& point) {
 void TouchDispatcher::touchCancelled(int id) {
     if (auto it = touches_.find(id); it != touches_.end())
         step(it->second.get(), TouchPhase::Cancelled, it->second->location_);
+}
+
+void TouchDispatcher::wheel(const QPointF& point, const QWheelEvent& event) {
+    View* hit = window_ ? window_->hitTest(point) : nullptr;
+    if (event.modifiers() & Qt::ControlModifier) {
+        const qreal notches = event.angleDelta().y() / 120.0;
+        for (View* v = hit; v; v = v->superview())
+            for (GestureRecognizer* r : gestureRecognizers(v))
+                if (auto* pinch = qobject_cast<PinchGestureRecognizer*>(r);
+                    pinch && pinch->isEnabled()) {
+                    pinch->zoomByWheel(point, std::pow(PinchGestureRecognizer::wheelStep, notches));
+                    return;
+                }
+        return;
+    }
+    // A touchpad tells how far to go in pixels; a wheel in notches. Turning the wheel towards
+    // the user (a negative delta) moves the content up: the offset grows.
+    const QPointF distance = event.pixelDelta().isNull()
+                                 ? -QPointF(event.angleDelta()) / 120.0 * wheelNotch
+                                 : -QPointF(event.pixelDelta()) / (window_ ? window_->scale() : 1);
+    for (View* v = hit; v; v = v->superview())
+        if (auto* scroll = qobject_cast<ScrollView*>(v); scroll && scroll->scrollByWheel(distance))
+            return;
 }
 
 void TouchDispatcher::cancelAll() {

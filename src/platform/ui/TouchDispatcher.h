@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWheelEvent>
 
 #include <map>
 #include <memory>
@@ -29,12 +30,17 @@ public:
 
     /// Two presses closer than this in seconds (and near each other) make a double tap.
     static double multipleTapInterval();
+    /// How far one notch of the mouse wheel scrolls, in points.
+    static constexpr qreal wheelNotch = 40;
 
     // The steps of a touch, in window points. Mouse and touch events come through these.
     void touchBegan(int id, const QPointF& point);
     void touchMoved(int id, const QPointF& point);
     void touchEnded(int id, const QPointF& point);
     void touchCancelled(int id);
+    /// The mouse wheel at `point`: with Ctrl held it pinches the nearest view that has a pinch
+    /// recogniser, else it scrolls the nearest scroll view that can move that way.
+    void wheel(const QPointF& point, const QWheelEvent& event);
     /// Cancels every touch on the window.
     void cancelAll();
 

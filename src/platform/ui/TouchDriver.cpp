@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace pellwick {
 
@@ -47,6 +48,36 @@ void TouchDriver::release() {
 void TouchDriver::cancel() {
     QEvent event(QEvent::UngrabMouse);
     QCoreApplication::sendEvent(window_.viewport(), &event);
+}
+
+namespace {
+// Fingers get ids of their own, apart from the mouse's.
+constexpr int firstFingerId = 1000;
+
+QPointF toWindow(const View* view, const QPointF& point) {
+    return view ? view->mapToScene(point) : point;
+}
+} // namespace
+
+void TouchDriver::pressFinger(int finger, const View* view, const QPointF& point) {
+    TouchDispatcher::of(&window_)->touchBegan(firstFingerId + finger, toWindow(view, point));
+}
+
+void TouchDriver::moveFinger(int finger, const View* view, const QPointF& point) {
+    TouchDispatcher::of(&window_)->touchMoved(firstFingerId + finger, toWindow(view, point));
+}
+
+void TouchDriver::releaseFinger(int finger, const View* view, const QPointF& point) {
+    TouchDispatcher::of(&window_)->touchEnded(firstFingerId + finger, toWindow(view, point));
+}
+
+void TouchDriver::wheel(const View* view, const QPointF& point, const QPoint& angleDelta,
+                        Qt::KeyboardModifiers modifiers) {
+    QWidget* viewport = window_.viewport();
+    const QPointF at = toViewport(view, point);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &event);
 }
 
 void TouchDriver::tap(const View* view, const QPointF& point) {

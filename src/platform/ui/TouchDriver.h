@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointF>
 
 namespace pellwick {
@@ -22,6 +23,16 @@ public:
     void cancel();
     /// A press and a release at the same point.
     void tap(const View* view, const QPointF& point);
+
+    /// More fingers at once, told apart by `finger` (any number other fingers do not use).
+    void pressFinger(int finger, const View* view, const QPointF& point);
+    void moveFinger(int finger, const View* view, const QPointF& point);
+    void releaseFinger(int finger, const View* view, const QPointF& point);
+
+    /// Turns the mouse wheel over `point` by `angleDelta` (eighths of a degree; 120 is one
+    /// notch, positive away from the user), with `modifiers` held.
+    void wheel(const View* view, const QPointF& point, const QPoint& angleDelta,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 private:
     QPointF toViewport(const View* view, const QPointF& point) const;
