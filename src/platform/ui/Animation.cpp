@@ -1,6 +1,7 @@
 #include "platform/ui/Animation.h"
 
 #include "platform/ui/AnimationEngine.h"
+#include "platform/ui/MainThreadCheck.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
@@ -188,10 +189,12 @@ std::vector<TransactionState>& transactions() {
 } // namespace
 
 void Transaction::begin() {
+    PELLWICK_MAIN_THREAD_ONLY();
     transactions().push_back(transactions().back());
 }
 
 void Transaction::commit() {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (transactions().size() > 1)
         transactions().pop_back();
 }
@@ -201,6 +204,7 @@ bool Transaction::disableActions() {
 }
 
 void Transaction::setDisableActions(bool disable) {
+    PELLWICK_MAIN_THREAD_ONLY();
     transactions().back().disableActions = disable;
 }
 
@@ -209,6 +213,7 @@ double Transaction::animationDuration() {
 }
 
 void Transaction::setAnimationDuration(double seconds) {
+    PELLWICK_MAIN_THREAD_ONLY();
     transactions().back().duration = seconds > 0 ? seconds : 0.25;
 }
 
@@ -390,6 +395,7 @@ void View::animate(double duration, const std::function<void()>& animations,
 
 void View::animate(double duration, double delay, AnimationOptions options,
                    const std::function<void()>& animations, Completion completion) {
+    PELLWICK_MAIN_THREAD_ONLY();
     BlockContext block{duration, delay, options, curveOf(options)};
     runBlock(block, animations, std::move(completion));
 }
@@ -397,12 +403,14 @@ void View::animate(double duration, double delay, AnimationOptions options,
 void View::animateSpring(double duration, double delay, double dampingRatio, double velocity,
                          AnimationOptions options, const std::function<void()>& animations,
                          Completion completion) {
+    PELLWICK_MAIN_THREAD_ONLY();
     BlockContext block{duration, delay, options, TimingFunction::spring(dampingRatio, velocity)};
     runBlock(block, animations, std::move(completion));
 }
 
 void View::animateKeyframes(double duration, double delay, AnimationOptions options,
                             const std::function<void()>& animations, Completion completion) {
+    PELLWICK_MAIN_THREAD_ONLY();
     BlockContext block{duration, delay, options, TimingFunction()};
     block.keyframes = true;
     runBlock(block, animations, std::move(completion));
@@ -410,6 +418,7 @@ void View::animateKeyframes(double duration, double delay, AnimationOptions opti
 
 void View::addKeyframe(double relativeStart, double relativeDuration,
                        const std::function<void()>& animations) {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (blocks().empty() || !blocks().back()->keyframes) {
         if (animations)
             animations();
@@ -425,6 +434,7 @@ void View::addKeyframe(double relativeStart, double relativeDuration,
 }
 
 void View::performWithoutAnimation(const std::function<void()>& changes) {
+    PELLWICK_MAIN_THREAD_ONLY();
     BlockContext block;
     block.disabled = true;
     blocks().push_back(&block);
@@ -473,7 +483,7 @@ void AnimationEngine::tick() {
         const bool running = std::any_of(layer->animations_.begin(), layer->animations_.end(),
                                          [&](const auto& r) { return now < r->end; });
         if (running) {
-            layer->setNeedsRedraw();
+            layer->setNeedsRedraw(false); // the renderer sees what the animations change
             ++it;
         } else {
             it = layers_.erase(it);

@@ -1,23 +1,28 @@
 #include "platform/ui/GradientLayer.h"
 
+#include "platform/ui/MainThreadCheck.h"
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace pellwick {
 
 void GradientLayer::setColors(const QList<QColor>& colors) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("colors", colors_, colors);
 }
 
 void GradientLayer::setLocations(const QList<double>& locations) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("locations", locations_, locations);
 }
 
 void GradientLayer::setStartPoint(const QPointF& point) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("startPoint", startPoint_, point);
 }
 
 void GradientLayer::setEndPoint(const QPointF& point) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("endPoint", endPoint_, point);
 }
 

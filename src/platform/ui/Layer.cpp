@@ -2,6 +2,7 @@
 
 #include "platform/ui/AnimationEngine.h"
 #include "platform/ui/LayerRenderer.h"
+#include "platform/ui/MainThreadCheck.h"
 #include "platform/ui/View.h"
 
 #include <QPainter>
@@ -11,9 +12,28 @@
 
 namespace pellwick {
 
-Layer::Layer() = default;
+namespace {
+quint64 nextVersion() {
+    static quint64 last = 0;
+    return ++last;
+}
+} // namespace
+
+bool detail::placesDrawing(std::string_view key) {
+    static constexpr std::string_view placing[] = {"position",     "transform",   "opacity",
+                                                   "zPosition",    "shadowColor", "shadowOpacity",
+                                                   "shadowOffset", "shadowRadius"};
+    return std::find(std::begin(placing), std::end(placing), key) != std::end(placing);
+}
+
+Layer::Layer()
+    : version_(nextVersion())
+    , drawingVersion_(version_) {
+    PELLWICK_MAIN_THREAD_ONLY();
+}
 
 Layer::~Layer() {
+    PELLWICK_MAIN_THREAD_ONLY();
     AnimationEngine::instance().layerDestroyed(this);
     for (auto& running : animations_) {
         Clock::current().cancel(running->startTask);
@@ -30,6 +50,7 @@ Layer::~Layer() {
 // Geometry
 
 void Layer::setBounds(const QRectF& bounds) {
+    PELLWICK_MAIN_THREAD_ONLY();
     const bool resized = bounds.size() != bounds_.size();
     change("bounds", bounds_, bounds);
     geometryChanged();
@@ -41,6 +62,7 @@ void Layer::setBounds(const QRectF& bounds) {
 }
 
 void Layer::setPosition(const QPointF& position) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("position", position_, position);
     geometryChanged();
 }
@@ -55,6 +77,7 @@ void Layer::setFrame(const QRectF& frame) {
 }
 
 void Layer::setTransform(const QTransform& transform) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("transform", transform_, transform);
     geometryChanged();
 }
@@ -65,6 +88,7 @@ void Layer::geometryChanged() {
 }
 
 void Layer::setZPosition(double z) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("zPosition", zPosition_, z);
 }
 
@@ -81,49 +105,60 @@ QTransform Layer::toSuperlayer(bool presented) const {
 // Appearance
 
 void Layer::setOpacity(double opacity) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("opacity", opacity_, opacity);
 }
 
 void Layer::setHidden(bool hidden) {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (hidden_ == hidden)
         return;
     hidden_ = hidden;
-    setNeedsRedraw();
+    setNeedsRedraw(false);
 }
 
 void Layer::setBackgroundColor(const QColor& color) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("backgroundColor", backgroundColor_, color);
 }
 
 void Layer::setCornerRadius(double radius) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("cornerRadius", cornerRadius_, radius);
 }
 
 void Layer::setBorderWidth(double width) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("borderWidth", borderWidth_, width);
 }
 
 void Layer::setBorderColor(const QColor& color) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("borderColor", borderColor_, color);
 }
 
 void Layer::setShadowColor(const QColor& color) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("shadowColor", shadowColor_, color);
 }
 
 void Layer::setShadowOpacity(double opacity) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("shadowOpacity", shadowOpacity_, opacity);
 }
 
 void Layer::setShadowOffset(const QSizeF& offset) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("shadowOffset", shadowOffset_, offset);
 }
 
 void Layer::setShadowRadius(double radius) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("shadowRadius", shadowRadius_, radius);
 }
 
 void Layer::setMasksToBounds(bool masks) {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (masksToBounds_ == masks)
         return;
     masksToBounds_ = masks;
@@ -131,6 +166,7 @@ void Layer::setMasksToBounds(bool masks) {
 }
 
 void Layer::setMask(std::shared_ptr<Layer> mask) {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (mask == mask_)
         return;
     if (mask_)
@@ -146,16 +182,19 @@ void Layer::setMask(std::shared_ptr<Layer> mask) {
 }
 
 void Layer::setContents(const QImage& image) {
+    PELLWICK_MAIN_THREAD_ONLY();
     contents_ = image;
     setNeedsRedraw();
 }
 
 void Layer::setContentsScale(double scale) {
+    PELLWICK_MAIN_THREAD_ONLY();
     contentsScale_ = scale > 0 ? scale : 1;
     setNeedsRedraw();
 }
 
 void Layer::setContentsGravity(ContentsGravity gravity) {
+    PELLWICK_MAIN_THREAD_ONLY();
     contentsGravity_ = gravity;
     setNeedsRedraw();
 }
@@ -167,10 +206,12 @@ void Layer::addSublayer(std::shared_ptr<Layer> layer) {
 }
 
 void Layer::insertSublayer(std::shared_ptr<Layer> layer, std::size_t index) {
+    PELLWICK_MAIN_THREAD_ONLY();
     attach(std::move(layer), index);
 }
 
 void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling) {
+    PELLWICK_MAIN_THREAD_ONLY();
     const auto it = std::find_if(sublayers_.begin(), sublayers_.end(),
                                  [&](const auto& l) { return l.get() == sibling; });
     attach(std::move(layer),
@@ -178,6 +219,7 @@ void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibli
 }
 
 void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling) {
+    PELLWICK_MAIN_THREAD_ONLY();
     const auto it = std::find_if(sublayers_.begin(), sublayers_.end(),
                                  [&](const auto& l) { return l.get() == sibling; });
     attach(std::move(layer), it == sublayers_.end() ? 0 : std::size_t(it - sublayers_.begin()));
@@ -199,8 +241,10 @@ void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
         layer->superlayer_ = this;
     }
     index = std::min(index, sublayers_.size());
+    // The new or moved layer shows afresh; this layer's own drawing stays.
+    layer->version_ = nextVersion();
     sublayers_.insert(sublayers_.begin() + std::ptrdiff_t(index), std::move(layer));
-    setNeedsRedraw();
+    requestFrame();
 }
 
 void Layer::detachSublayer(Layer* layer) {
@@ -211,10 +255,11 @@ void Layer::detachSublayer(Layer* layer) {
     const auto keep = *it; // may be the last owner: outlive the erase
     sublayers_.erase(it);
     layer->superlayer_ = nullptr;
-    setNeedsRedraw();
+    requestFrame();
 }
 
 void Layer::removeFromSuperlayer() {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (superlayer_)
         superlayer_->detachSublayer(this);
 }
@@ -231,12 +276,20 @@ const Layer* Layer::topmost() const {
     }
 }
 
-void Layer::setNeedsRedraw() const {
+void Layer::setNeedsRedraw(bool drawingChanged) const {
+    version_ = nextVersion();
+    if (drawingChanged)
+        drawingVersion_ = version_;
+    requestFrame();
+}
+
+void Layer::requestFrame() const {
     if (View* view = topmost()->view_)
         view->layerTreeChanged();
 }
 
 void Layer::setNeedsDisplay() {
+    PELLWICK_MAIN_THREAD_ONLY();
     needsDisplay_ = true;
     setNeedsRedraw();
 }
@@ -244,6 +297,7 @@ void Layer::setNeedsDisplay() {
 // Animation
 
 void Layer::addAnimation(const Animation& animation, const std::string& key) {
+    PELLWICK_MAIN_THREAD_ONLY();
     const std::string name = key.empty() ? "#" + std::to_string(++anonymousKeys_) : key;
     removeAnimation(name);
 
@@ -303,6 +357,7 @@ void Layer::finishAnimation(Running* running, bool finished) {
 }
 
 void Layer::removeAnimation(const std::string& key) {
+    PELLWICK_MAIN_THREAD_ONLY();
     const auto it = std::find_if(animations_.begin(), animations_.end(),
                                  [&](const auto& r) { return r->key == key; });
     if (it != animations_.end())
@@ -310,6 +365,7 @@ void Layer::removeAnimation(const std::string& key) {
 }
 
 void Layer::removeAllAnimations() {
+    PELLWICK_MAIN_THREAD_ONLY();
     const auto keepAlive = weak_from_this().lock();
     std::vector<std::unique_ptr<Running>> all;
     all.swap(animations_);
@@ -377,6 +433,15 @@ LayerValue Layer::presentationValue(std::string_view key) const {
 
 // Drawing
 
+QRectF Layer::drawingBounds() const {
+    const QRectF bounds = presentedOr("bounds", bounds_);
+    if (contents_.isNull())
+        return bounds;
+    // Image content of a fixed size may hang past the bounds.
+    const QSizeF size = QSizeF(contents_.size()) / contentsScale_;
+    return bounds | LayerRenderer::placeContents(bounds, size, contentsGravity_);
+}
+
 void Layer::drawContent(QPainter& painter) const {
     LayerRenderer::drawContents(painter, *this);
     if (view_)
@@ -384,10 +449,12 @@ void Layer::drawContent(QPainter& painter) const {
 }
 
 void Layer::render(QPainter& painter) const {
+    PELLWICK_MAIN_THREAD_ONLY();
     LayerRenderer::renderOwnSpace(painter, *this);
 }
 
 QImage Layer::renderToImage(double scale) const {
+    PELLWICK_MAIN_THREAD_ONLY();
     const QRectF b = presentedOr("bounds", bounds_);
     const QSize size(int(std::ceil(b.width() * scale - 1e-6)),
                      int(std::ceil(b.height() * scale - 1e-6)));

@@ -153,6 +153,10 @@ public:
     void setNeedsDisplay();
     bool needsDisplay() const { return needsDisplay_; }
 
+    /// The area the layer's own drawing covers, in its coordinates: its bounds, and more where
+    /// its content reaches past them.
+    virtual QRectF drawingBounds() const;
+
     /// Draws this layer and its sublayers into `painter`, in this layer's own coordinates
     /// (position and transform are left out; opacity, mask and shadow are applied).
     void render(QPainter& painter) const;
@@ -166,8 +170,9 @@ protected:
     /// Sets a property and runs the implicit or block animation that the change calls for.
     template <class T>
     void change(const char* key, T& field, const T& value);
-    /// Asks the windows showing this layer to repaint.
-    void setNeedsRedraw() const;
+    /// Asks the windows showing this layer to repaint it. `drawingChanged` is false for changes
+    /// that only place the layer's drawing (position, transform, opacity, order, shadow).
+    void setNeedsRedraw(bool drawingChanged = true) const;
 
 private:
     friend class View;
@@ -175,6 +180,7 @@ private:
     friend class AnimationEngine;
 
     void detachSublayer(Layer* layer);
+    void requestFrame() const;
     void geometryChanged();
     void attach(std::shared_ptr<Layer> layer, std::size_t index);
     void finishAnimation(Running* running, bool finished);
@@ -210,12 +216,28 @@ private:
     mutable QImage backingStore_;
     mutable bool drawsNothing_ = false;
 
+    // Rise with every change to how the layer shows, and with every change to its own drawing.
+    mutable quint64 version_ = 0;
+    mutable quint64 drawingVersion_ = 0;
+    // The layer's own drawing (below and above its sublayers) as last drawn on a device, kept
+    // while the layer, its place on the device and its size there stay the same.
+    struct BodyImage {
+        QImage below, above;
+        QTransform device; // drawn through this, or in the layer's space at `resolution`
+        double resolution = 0;
+        QRect area;
+        quint64 version = 0;
+    };
+    mutable BodyImage bodyImage_;
+
     std::vector<std::unique_ptr<Running>> animations_;
     int anonymousKeys_ = 0;
 };
 
 /// Runs the action for a change of `key` on `layer` (implicit animation or block animation).
 namespace detail {
+/// Whether a property only places a layer's drawing, leaving the drawing itself alone.
+bool placesDrawing(std::string_view key);
 bool wantsAction(const Layer& layer);
 void runAction(Layer& layer, const char* key, const LayerValue& before);
 } // namespace detail
@@ -226,13 +248,13 @@ void Layer::change(const char* key, T& field, const T& value) {
         return;
     if (!detail::wantsAction(*this)) {
         field = value;
-        setNeedsRedraw();
+        setNeedsRedraw(!detail::placesDrawing(key));
         return;
     }
     const LayerValue before = presentationValue(key);
     field = value;
     detail::runAction(*this, key, before);
-    setNeedsRedraw();
+    setNeedsRedraw(!detail::placesDrawing(key));
 }
 
 } // namespace pellwick

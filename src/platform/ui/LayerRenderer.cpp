@@ -1,5 +1,7 @@
 #include "platform/ui/LayerRenderer.h"
 
+#include "platform/ui/AnimationEngine.h"
+#include "platform/ui/FrameDamage.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace pellwick {
@@ -68,10 +71,71 @@ void blurAlpha(QImage& image, int radius) {
     }
 }
 
+LayerRenderer::LayerImages imagesMode = LayerRenderer::LayerImages::Kept;
+
+// Layers outside this area of this device are not drawn.
+const QPaintDevice* cullDevice = nullptr;
+QRect cullArea;
+const FrameDamage* cullKnown = nullptr;
+
 } // namespace
 
+LayerRenderer::LayerImages LayerRenderer::layerImages() {
+    return imagesMode;
+}
+
+void LayerRenderer::setLayerImages(LayerImages mode) {
+    imagesMode = mode;
+}
+
+LayerRenderer::Cull::Cull(const QPaintDevice* device, const QRect& area, const FrameDamage* known)
+    : outerDevice_(cullDevice)
+    , outerArea_(cullArea)
+    , outerKnown_(cullKnown) {
+    cullDevice = device;
+    cullArea = area;
+    cullKnown = known;
+}
+
+LayerRenderer::Cull::~Cull() {
+    cullDevice = outerDevice_;
+    cullArea = outerArea_;
+    cullKnown = outerKnown_;
+}
+
+QRect LayerRenderer::ownDrawingIn(const Layer& layer, const QTransform& toDevice) {
+    QRectF area = toDevice.mapRect(layer.drawingBounds());
+    if (shadowVisible(layer)) {
+        const double scale = std::sqrt(std::abs(toDevice.determinant()));
+        const double blur = layer.presentedOr("shadowRadius", layer.shadowRadius()) * scale * 3;
+        const QSizeF offset = layer.presentedOr("shadowOffset", layer.shadowOffset());
+        const QPointF shift =
+            toDevice.map(QPointF(offset.width(), offset.height())) - toDevice.map(QPointF(0, 0));
+        area |= area.translated(shift).adjusted(-blur, -blur, blur, blur);
+    }
+    // Antialiased edges touch the pixels around.
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+quint64 LayerRenderer::changeVersion(const Layer& layer) {
+    // Versions only rise, so the sum changes whenever either does.
+    return layer.version_ + (layer.mask_ ? layer.mask_->version_ : 0);
+}
+
+bool LayerRenderer::outsideCull(const QPainter& painter, const Layer& layer) {
+    if (!cullDevice || painter.device() != cullDevice)
+        return false;
+    if (const QRect* known = cullKnown ? cullKnown->drawnArea(&layer) : nullptr)
+        return !known->intersects(cullArea);
+    const QTransform toDevice = layer.toSuperlayer(true) * painter.deviceTransform();
+    QRect area = toDevice.mapRect(extent(layer)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (shadowVisible(layer))
+        area = ownDrawingIn(layer, toDevice) | area;
+    return !area.intersects(cullArea);
+}
+
 void LayerRenderer::render(QPainter& painter, const Layer& layer) {
-    if (layer.isHidden())
+    if (layer.isHidden() || outsideCull(painter, layer))
         return;
     painter.save();
     painter.setTransform(layer.toSuperlayer(true), true);
@@ -100,7 +164,7 @@ void LayerRenderer::renderOwnSpace(QPainter& painter, const Layer& layer) {
 
 QRectF LayerRenderer::extent(const Layer& layer) {
     const QRectF bounds = layer.presentedOr("bounds", layer.bounds());
-    QRectF area = bounds;
+    QRectF area = layer.masksToBounds() ? bounds : layer.drawingBounds();
     if (!layer.masksToBounds())
         for (const auto& sub : layer.sublayers())
             if (!sub->isHidden())
@@ -184,7 +248,7 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
     painter.restore();
 }
 
-void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
+void LayerRenderer::drawBelow(QPainter& painter, const Layer& layer) {
     const QRectF bounds = layer.presentedOr("bounds", layer.bounds());
     const double radius = layer.presentedOr("cornerRadius", layer.cornerRadius());
     const QColor background = layer.presentedOr("backgroundColor", layer.backgroundColor());
@@ -194,7 +258,143 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
         else
             painter.fillRect(bounds, background);
     }
+    if (layer.masksToBounds()) {
+        painter.save();
+        if (radius > 0)
+            painter.setClipPath(roundedRect(bounds, radius), Qt::IntersectClip);
+        else
+            painter.setClipRect(bounds, Qt::IntersectClip);
+    }
+    layer.drawContent(painter);
+    if (layer.masksToBounds())
+        painter.restore();
+}
 
+void LayerRenderer::drawAbove(QPainter& painter, const Layer& layer) {
+    const QRectF bounds = layer.presentedOr("bounds", layer.bounds());
+    const double radius = layer.presentedOr("cornerRadius", layer.cornerRadius());
+    const double width = layer.presentedOr("borderWidth", layer.borderWidth());
+    const QColor color = layer.presentedOr("borderColor", layer.borderColor());
+    if (width > 0 && color.alpha() > 0) {
+        const QRectF inner = bounds.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+        QPen pen(color, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.strokePath(roundedRect(inner, std::max(0.0, radius - width / 2)), pen);
+    }
+}
+
+const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer& layer) {
+    // A layer shown as it is drawn is kept exactly as it falls on the device's pixels. A layer
+    // with a transform of its own (often one that animates) is kept in its own space, at the
+    // resolution of the device, and laid down through its transform, as the platform does.
+    const QTransform device = painter.deviceTransform();
+    const QTransform own = layer.presentedOr("transform", layer.transform());
+    const bool inOwnSpace = !own.isIdentity();
+    double resolution = 0;
+    QTransform onImage;
+    QRect area;
+    if (inOwnSpace) {
+        const double ownScale = std::sqrt(std::abs(own.determinant()));
+        // Rounded, so that the noise of dividing out an animating scale keeps the image.
+        resolution =
+            ownScale > 1e-6
+                ? std::round(std::sqrt(std::abs(device.determinant())) / ownScale * 64) / 64
+                : 0;
+        if (resolution > 0) {
+            const QRectF drawn = layer.drawingBounds();
+            area = QRectF(drawn.topLeft() * resolution, drawn.size() * resolution)
+                       .toAlignedRect()
+                       .adjusted(-1, -1, 1, 1);
+            area &= QRect(-4096, -4096, 8192, 8192); // a bound for layers scaled to almost nothing
+            onImage = QTransform::fromScale(resolution, resolution) *
+                      QTransform::fromTranslate(-area.x(), -area.y());
+        }
+    } else {
+        area = ownDrawingIn(layer, device);
+        if (const QPaintDevice* target = painter.device())
+            area &= QRect(0, 0, target->width(), target->height());
+        onImage = device * QTransform::fromTranslate(-area.x(), -area.y());
+    }
+    const bool animatesDrawing =
+        std::any_of(layer.animations_.begin(), layer.animations_.end(), [](const auto& running) {
+            return !detail::placesDrawing(running->animation->keyPath);
+        });
+    Layer::BodyImage& image = layer.bodyImage_;
+    const bool kept = imagesMode == LayerImages::Kept && image.version == layer.drawingVersion_ &&
+                      !animatesDrawing && image.resolution == resolution &&
+                      (inOwnSpace || image.device == device) && image.area == area;
+    if (kept)
+        return &image;
+    image = {};
+    image.resolution = resolution;
+    image.device = device;
+    image.area = area;
+    image.version = layer.drawingVersion_;
+    if (area.isEmpty())
+        return &image;
+    auto draw = [&](void (*part)(QPainter&, const Layer&)) {
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(onImage);
+        part(p, layer);
+        return picture;
+    };
+    image.below = draw(&LayerRenderer::drawBelow);
+    if (layer.presentedOr("borderWidth", layer.borderWidth()) > 0)
+        image.above = draw(&LayerRenderer::drawAbove);
+    return &image;
+}
+
+void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
+    // A plain rectangle is drawn as fast as its image would be; anything more is kept.
+    const bool plain = typeid(layer) == typeid(Layer) && layer.cornerRadius() <= 0 &&
+                       layer.borderWidth() <= 0 && layer.contents_.isNull() &&
+                       (!layer.view_ || layer.drawsNothing_);
+    const Layer::BodyImage* image =
+        imagesMode != LayerImages::None && !plain ? bodyImage(painter, layer) : nullptr;
+    auto lay = [&painter, image](const QImage& picture) {
+        if (picture.isNull())
+            return;
+        painter.save();
+        if (image->resolution > 0) {
+            const QRect& a = image->area;
+            const double r = image->resolution;
+            const QRectF inLayer(a.x() / r, a.y() / r, a.width() / r, a.height() / r);
+            const QTransform device = painter.deviceTransform();
+            if (device.type() <= QTransform::TxScale) {
+                // Scaled beforehand and laid on whole pixels: Qt's own scaled drawing splits
+                // small images over threads, which costs more than it saves.
+                const QRectF onDevice = device.mapRect(inLayer);
+                const QSize size(int(std::lround(onDevice.width())),
+                                 int(std::lround(onDevice.height())));
+                if (size.isEmpty()) {
+                    painter.restore();
+                    return;
+                }
+                painter.resetTransform();
+                painter.drawImage(
+                    QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y()))),
+                    picture.size() == size
+                        ? picture
+                        : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            } else {
+                painter.drawImage(inLayer, picture);
+            }
+        } else {
+            painter.resetTransform();
+            painter.drawImage(image->area.topLeft(), picture);
+        }
+        painter.restore();
+    };
+    if (image)
+        lay(image->below);
+    else
+        drawBelow(painter, layer);
+
+    const QRectF bounds = layer.presentedOr("bounds", layer.bounds());
+    const double radius = layer.presentedOr("cornerRadius", layer.cornerRadius());
     const bool clip = layer.masksToBounds();
     if (clip) {
         painter.save();
@@ -203,8 +403,6 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
         else
             painter.setClipRect(bounds, Qt::IntersectClip);
     }
-    layer.drawContent(painter);
-
     const auto& subs = layer.sublayers();
     const bool layered = std::any_of(subs.begin(), subs.end(),
                                      [](const auto& sub) { return sub->zPosition() != 0; });
@@ -225,14 +423,10 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
     if (clip)
         painter.restore();
 
-    const double width = layer.presentedOr("borderWidth", layer.borderWidth());
-    const QColor color = layer.presentedOr("borderColor", layer.borderColor());
-    if (width > 0 && color.alpha() > 0) {
-        const QRectF inner = bounds.adjusted(width / 2, width / 2, -width / 2, -width / 2);
-        QPen pen(color, width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.strokePath(roundedRect(inner, std::max(0.0, radius - width / 2)), pen);
-    }
+    if (image)
+        lay(image->above);
+    else
+        drawAbove(painter, layer);
 }
 
 QRectF LayerRenderer::placeContents(const QRectF& bounds, const QSizeF& size,

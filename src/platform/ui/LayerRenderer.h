@@ -1,15 +1,18 @@
 #pragma once
 
+#include "platform/ui/Layer.h"
+
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
 class QImage;
+class QPaintDevice;
 class QPainter;
 
 namespace pellwick {
 
-class Layer;
-enum class ContentsGravity;
+class FrameDamage;
 
 /// Draws layer trees with their presented values. Shared by windows and snapshots, so both
 /// show exactly the same thing.
@@ -26,8 +29,39 @@ public:
     /// Where an image of `size` points goes in `bounds` under `gravity`.
     static QRectF placeContents(const QRectF& bounds, const QSizeF& size, ContentsGravity gravity);
 
+    /// Where the layer's own drawing (shadow included) falls on a device, in whole pixels.
+    static QRect ownDrawingIn(const Layer& layer, const QTransform& toDevice);
+    /// Changes whenever the layer or its mask changes what they draw.
+    static quint64 changeVersion(const Layer& layer);
+
+    /// How layers draw their own drawing: as images kept between frames (the default), as
+    /// images made afresh every time (the same picture, for checking what is kept), or
+    /// straight onto the device without images (the renderer of old, for measuring).
+    enum class LayerImages { Kept, Afresh, None };
+    static LayerImages layerImages();
+    static void setLayerImages(LayerImages mode);
+
+    /// While it lives, drawing on `device` skips layers that fall outside `area` (pixels);
+    /// `known` tells where the layers of the frame being drawn fall.
+    class Cull {
+    public:
+        Cull(const QPaintDevice* device, const QRect& area, const FrameDamage* known = nullptr);
+        ~Cull();
+        Cull(const Cull&) = delete;
+        Cull& operator=(const Cull&) = delete;
+
+    private:
+        const QPaintDevice* outerDevice_;
+        QRect outerArea_;
+        const FrameDamage* outerKnown_;
+    };
+
 private:
     static void drawBody(QPainter& painter, const Layer& layer);
+    static void drawBelow(QPainter& painter, const Layer& layer);
+    static void drawAbove(QPainter& painter, const Layer& layer);
+    static const Layer::BodyImage* bodyImage(QPainter& painter, const Layer& layer);
+    static bool outsideCull(const QPainter& painter, const Layer& layer);
     static void renderGroup(QPainter& painter, const Layer& layer, double opacity);
     static QRectF extent(const Layer& layer);
 };

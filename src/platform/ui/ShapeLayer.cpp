@@ -1,5 +1,6 @@
 #include "platform/ui/ShapeLayer.h"
 
+#include "platform/ui/MainThreadCheck.h"
 #include <QPainter>
 
 #include <algorithm>
@@ -10,45 +11,55 @@
 namespace pellwick {
 
 void ShapeLayer::setPath(const QPainterPath& path) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("path", path_, path);
 }
 
 void ShapeLayer::setFillRule(FillRule rule) {
+    PELLWICK_MAIN_THREAD_ONLY();
     fillRule_ = rule;
     setNeedsRedraw();
 }
 
 void ShapeLayer::setFillColor(const QColor& color) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("fillColor", fillColor_, color.isValid() ? color : QColor(Qt::transparent));
 }
 
 void ShapeLayer::setStrokeColor(const QColor& color) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("strokeColor", strokeColor_, color.isValid() ? color : QColor(Qt::transparent));
 }
 
 void ShapeLayer::setLineWidth(double width) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("lineWidth", lineWidth_, width);
 }
 
 void ShapeLayer::setLineCap(LineCap cap) {
+    PELLWICK_MAIN_THREAD_ONLY();
     lineCap_ = cap;
     setNeedsRedraw();
 }
 
 void ShapeLayer::setLineJoin(LineJoin join) {
+    PELLWICK_MAIN_THREAD_ONLY();
     lineJoin_ = join;
     setNeedsRedraw();
 }
 
 void ShapeLayer::setMiterLimit(double limit) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("miterLimit", miterLimit_, limit);
 }
 
 void ShapeLayer::setStrokeStart(double start) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("strokeStart", strokeStart_, start);
 }
 
 void ShapeLayer::setStrokeEnd(double end) {
+    PELLWICK_MAIN_THREAD_ONLY();
     change("strokeEnd", strokeEnd_, end);
 }
 
@@ -68,6 +79,16 @@ LayerValue ShapeLayer::value(std::string_view key) const {
     if (key == "strokeEnd")
         return strokeEnd_;
     return Layer::value(key);
+}
+
+QRectF ShapeLayer::drawingBounds() const {
+    const QPainterPath path = presentedOr("path", path_);
+    if (path.isEmpty())
+        return Layer::drawingBounds();
+    // A path may lie anywhere; its stroke reaches out by up to half the miter of the line.
+    const double width = presentedOr("lineWidth", lineWidth_);
+    const double reach = width / 2 * std::max(1.0, presentedOr("miterLimit", miterLimit_));
+    return Layer::drawingBounds() | path.boundingRect().adjusted(-reach, -reach, reach, reach);
 }
 
 void ShapeLayer::drawContent(QPainter& painter) const {

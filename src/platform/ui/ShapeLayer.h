@@ -39,6 +39,7 @@ public:
     void setStrokeEnd(double end);
 
     LayerValue value(std::string_view key) const override;
+    QRectF drawingBounds() const override;
 
     /// The part of `path` between the fractions `start` and `end` of its length.
     static QPainterPath trimmed(const QPainterPath& path, double start, double end);

@@ -4,6 +4,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MainThreadCheck.h"
 #include "platform/ui/Window.h"
 
 #include <QGraphicsScene>
@@ -20,6 +21,7 @@ View::View(const QRectF& frame)
 
 View::View(std::shared_ptr<Layer> layer, const QRectF& frame)
     : layer_(std::move(layer)) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->view_ = this;
     setFlag(ItemHasNoContents);
     setAcceptedMouseButtons(Qt::NoButton);
@@ -31,6 +33,7 @@ View::View(std::shared_ptr<Layer> layer, const QRectF& frame)
 }
 
 View::~View() {
+    PELLWICK_MAIN_THREAD_ONLY();
     *alive_ = false;
     if (Window* w = window())
         w->viewWillLeave(this);
@@ -47,18 +50,22 @@ View::~View() {
 // Geometry
 
 void View::setFrame(const QRectF& frame) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->setFrame(frame);
 }
 
 void View::setBounds(const QRectF& bounds) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->setBounds(bounds);
 }
 
 void View::setCenter(const QPointF& center) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->setPosition(center);
 }
 
 void View::setAffineTransform(const QTransform& transform) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->setTransform(transform);
 }
 
@@ -70,19 +77,23 @@ void View::syncItemGeometry() {
 // Appearance
 
 void View::setAlpha(double alpha) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->setOpacity(alpha);
 }
 
 void View::setHidden(bool hidden) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->setHidden(hidden);
     setVisible(!hidden);
 }
 
 void View::setBackgroundColor(const QColor& color) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->setBackgroundColor(color.isValid() ? color : QColor(Qt::transparent));
 }
 
 void View::setMaskView(View* mask) {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (mask == maskView_)
         return;
     delete maskView_;
@@ -103,6 +114,7 @@ QColor View::tintColor() const {
 }
 
 void View::setTintColor(const QColor& color) {
+    PELLWICK_MAIN_THREAD_ONLY();
     tintColor_ = color;
     setNeedsDisplay();
 }
@@ -123,6 +135,7 @@ void View::addSubview(View* view) {
 }
 
 void View::insertSubview(View* view, std::size_t index) {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (!view || view == this || isDescendantOf(view))
         return;
     Window* oldWindow = view->window();
@@ -175,6 +188,7 @@ void View::sendSubviewToBack(View* view) {
 }
 
 void View::removeFromSuperview() {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (!superview_)
         return;
     Window* oldWindow = window();
@@ -220,6 +234,7 @@ Window* View::window() const {
 // Hit testing
 
 View* View::hitTest(const QPointF& point) {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (isHidden() || !userInteraction_ || alpha() < 0.01 || layer_->blocksInteraction())
         return nullptr;
     if (!pointInside(point))
@@ -282,6 +297,7 @@ QRectF View::convertRectFrom(const QRectF& rect, const View* view) const {
 // Layout
 
 void View::setNeedsLayout() {
+    PELLWICK_MAIN_THREAD_ONLY();
     needsLayout_ = true;
     scheduleLayout();
 }
@@ -305,6 +321,7 @@ void View::scheduleLayout() {
 }
 
 void View::layoutIfNeeded() {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
@@ -324,6 +341,7 @@ QSizeF View::sizeThatFits(const QSizeF&) const {
 // Drawing
 
 void View::setNeedsDisplay() {
+    PELLWICK_MAIN_THREAD_ONLY();
     layer_->setNeedsDisplay();
 }
 
@@ -338,6 +356,7 @@ bool View::drawInto(QPainter& painter, const QRectF& rect) {
 }
 
 QImage View::renderToImage(double scale) {
+    PELLWICK_MAIN_THREAD_ONLY();
     layoutIfNeeded();
     return layer_->renderToImage(scale);
 }
@@ -352,6 +371,7 @@ void View::layerTreeChanged() {
 // Responders
 
 bool View::becomeFirstResponder() {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (isFirstResponder())
         return true;
     Window* w = window();
@@ -364,6 +384,7 @@ bool View::becomeFirstResponder() {
 }
 
 bool View::resignFirstResponder() {
+    PELLWICK_MAIN_THREAD_ONLY();
     if (!isFirstResponder())
         return true;
     if (!canResignFirstResponder())

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/FrameDamage.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/TouchDispatcher.h"
@@ -16,7 +17,8 @@
 namespace pellwick {
 
 Window::Window(QWidget* parent)
-    : QGraphicsView(parent) {
+    : QGraphicsView(parent)
+    , damage_(std::make_unique<FrameDamage>()) {
     auto* scene = new QGraphicsScene(this);
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(scene);
@@ -26,7 +28,8 @@ Window::Window(QWidget* parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The window draws what changed itself (see updateFrame), not what Qt's items report.
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                    QPainter::TextAntialiasing);
     setPointSize(defaultSize);
@@ -171,7 +174,27 @@ QImage Window::renderToImage(double scale) {
 }
 
 void Window::setNeedsRepaint() {
-    viewport()->update();
+    if (frameAsked_)
+        return;
+    frameAsked_ = true;
+    QPointer<Window> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->frameAsked_ = false;
+            // A window not on screen draws when it is shown.
+            if (!self->isVisible())
+                return;
+            const QRegion drawn = self->updateFrame();
+            const double ratio = self->viewport()->devicePixelRatioF();
+            for (const QRect& pixels : drawn)
+                self->viewport()->update(
+                    QRectF(QRectF(pixels).topLeft() / ratio, QRectF(pixels).size() / ratio)
+                        .toAlignedRect());
+        },
+        Qt::QueuedConnection);
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
@@ -210,12 +233,48 @@ void Window::keyPressEvent(QKeyEvent* event) {
     input->insertText(text);
 }
 
-void Window::drawBackground(QPainter* painter, const QRectF& rect) {
-    painter->fillRect(rect, Qt::black);
+QRegion Window::updateFrame() {
     layoutIfNeeded();
-    for (View* view : {root_.data(), inputView_.data()})
-        if (view)
-            LayerRenderer::render(*painter, view->layer());
+    const double pixels = scale_ * viewport()->devicePixelRatioF();
+    const QSize size(int(std::lround(size_.width() * pixels)),
+                     int(std::lround(size_.height() * pixels)));
+    QRegion dirty;
+    if (frame_.size() != size) {
+        frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        damage_->reset();
+        dirty = QRect(QPoint(0, 0), size);
+    }
+    const QTransform device = QTransform::fromScale(pixels, pixels);
+    dirty |= damage_->collect(
+        {root_ ? &root_->layer() : nullptr, inputView_ ? &inputView_->layer() : nullptr}, device);
+    dirty &= QRect(QPoint(0, 0), size);
+    if (dirty.isEmpty() || size.isEmpty())
+        return {};
+    QPainter painter(&frame_);
+    painter.setRenderHints(renderHints());
+    for (const QRect& area : dirty) {
+        // Everything that reaches into the area is drawn again there, and nothing else.
+        painter.resetTransform();
+        painter.setClipRect(area);
+        painter.fillRect(area, Qt::black);
+        painter.setTransform(device);
+        LayerRenderer::Cull cull(&frame_, area, damage_.get());
+        for (View* view : {root_.data(), inputView_.data()})
+            if (view)
+                LayerRenderer::render(painter, view->layer());
+    }
+    return dirty;
+}
+
+void Window::drawBackground(QPainter* painter, const QRectF&) {
+    updateFrame();
+    painter->save();
+    painter->resetTransform();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    // The picture has the screen's own pixels; the painter counts in logical ones.
+    const double ratio = viewport()->devicePixelRatioF();
+    painter->drawImage(QRectF(QPointF(0, 0), QSizeF(frame_.size()) / ratio), frame_);
+    painter->restore();
 }
 
 } // namespace pellwick

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QImage>
 #include <QPointer>
+#include <QRegion>
+
+#include <memory>
 
 namespace pellwick {
 
+class FrameDamage;
 class View;
 
 /// A phone-sized window showing a root view. Points map to pixels with `scale`. The window
@@ -42,7 +47,13 @@ public:
     /// Lays out the shown views where needed (the window does this before every frame).
     void layoutIfNeeded();
 
+    /// Asks for a frame: what changed is drawn again on the next turn of the main queue.
     void setNeedsRepaint();
+    /// Brings the window's picture up to date at once, drawing again only the pixels of layers
+    /// that changed since the last frame, and returns them. The picture stays between frames.
+    QRegion updateFrame();
+    /// The window's picture as of the last frame, in pixels (`scale` per point).
+    const QImage& frame() const { return frame_; }
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -62,6 +73,9 @@ private:
     QPointer<View> inputView_;
     double scale_ = 1;
     QSizeF size_;
+    QImage frame_;
+    std::unique_ptr<FrameDamage> damage_;
+    bool frameAsked_ = false;
 };
 
 } // namespace pellwick

@@ -1,0 +1,139 @@
+#include "platform/Clock.h"
+#include "platform/ui/LayerRenderer.h"
+#include "platform/ui/ShapeLayer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace pellwick {
+namespace {
+
+// A screen of rows of rounded, bordered cells, a shape, a shadowed card and a translucent
+// row, shown at 2x.
+class WindowFrameTest : public ::testing::Test {
+protected:
+    WindowFrameTest() {
+        window.setScale(2);
+        root->setBackgroundColor(QColor(245, 245, 247));
+        for (int row = 0; row < 6; ++row) {
+            auto* line = new View(QRectF(0, 40 * row + 20, 390, 38));
+            line->setBackgroundColor(Qt::white);
+            root->addSubview(line);
+            rows.push_back(line);
+            for (int col = 0; col < 8; ++col) {
+                auto* cell = new View(QRectF(4 + 43 * col, 3, 38, 32));
+                cell->setBackgroundColor(QColor::fromHsv((row * 8 + col) * 13 % 360, 120, 230));
+                cell->layer().setCornerRadius(6);
+                cell->layer().setBorderWidth(1.5);
+                cell->layer().setBorderColor(QColor(0, 0, 0, 60));
+                line->addSubview(cell);
+                cells.push_back(cell);
+            }
+        }
+        rows[3]->setAlpha(0.6);
+        card->setBackgroundColor(Qt::white);
+        card->layer().setCornerRadius(10);
+        card->layer().setShadowOpacity(0.5);
+        card->layer().setShadowRadius(6);
+        root->addSubview(card);
+        shape->setFillColor(Qt::transparent);
+        shape->setStrokeColor(Qt::darkGreen);
+        shape->setLineWidth(5);
+        shape->setPath(zigzag(0));
+        root->layer().addSublayer(shape);
+        window.setRootView(root.get());
+    }
+    ~WindowFrameTest() override { window.setRootView(nullptr); }
+
+    static QPainterPath zigzag(double lift) {
+        QPainterPath path;
+        path.moveTo(20, 600);
+        for (int i = 1; i < 8; ++i)
+            path.lineTo(20 + 40 * i, i % 2 ? 560 - lift : 600);
+        return path;
+    }
+
+    // The frame matches a full repaint exactly: one with the images that layers keep, and one
+    // with every layer drawn afresh, so no pixel is stale.
+    void expectFrameIsWhole(const char* what) {
+        const QImage full = window.renderToImage(2);
+        ASSERT_EQ(window.frame().size(), full.size());
+        EXPECT_EQ(window.frame(), full) << what;
+        LayerRenderer::setLayerImages(LayerRenderer::LayerImages::Afresh);
+        const QImage afresh = window.renderToImage(2);
+        LayerRenderer::setLayerImages(LayerRenderer::LayerImages::Kept);
+        EXPECT_EQ(window.frame(), afresh) << what;
+    }
+
+    ScopedManualClock clock;
+    Window window;
+    std::unique_ptr<View> root = std::make_unique<View>(QRectF(0, 0, 390, 844));
+    std::vector<View*> rows;
+    std::vector<View*> cells;
+    View* card = new View(QRectF(40, 300, 200, 120));
+    std::shared_ptr<ShapeLayer> shape = std::make_shared<ShapeLayer>();
+};
+
+TEST_F(WindowFrameTest, AFrameDrawsOnlyWhatChangedAndMatchesAFullRepaint) {
+    const QRect everything(0, 0, 780, 1688);
+    EXPECT_EQ(window.updateFrame(), QRegion(everything));
+    expectFrameIsWhole("the first frame");
+    EXPECT_TRUE(window.updateFrame().isEmpty()) << "nothing changed, nothing drawn";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    View* added = nullptr;
+    const Change changes[] = {
+        {"a cell's colour", [&] { cells[3]->setBackgroundColor(Qt::red); }},
+        {"a cell's border", [&] { cells[9]->layer().setBorderWidth(4); }},
+        {"a cell moved", [&] { cells[10]->setCenter(cells[10]->center() + QPointF(7.5, 3)); }},
+        {"a cell in the translucent row", [&] { cells[26]->setBackgroundColor(Qt::blue); }},
+        {"the translucent row's alpha", [&] { rows[3]->setAlpha(0.3); }},
+        {"a cell hidden", [&] { cells[40]->setHidden(true); }},
+        {"a cell taken out", [&] { delete cells[41]; }},
+        {"a view added",
+         [&] {
+             added = new View(QRectF(100, 700, 50, 50));
+             added->setBackgroundColor(Qt::magenta);
+             root->addSubview(added);
+         }},
+        {"the shadowed card moved", [&] { card->setCenter(card->center() + QPointF(0, 30)); }},
+        {"a shape's path", [&] { shape->setPath(zigzag(30)); }},
+        {"a row scaled", [&] { rows[1]->setAffineTransform(QTransform::fromScale(0.9, 0.7)); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        clock->advance(1); // past any implicit animation
+        const QRegion drawn = window.updateFrame();
+        EXPECT_FALSE(drawn.isEmpty()) << change.what;
+        const QRect box = drawn.boundingRect();
+        EXPECT_LT(box.width() * box.height(), everything.width() * everything.height() / 4)
+            << change.what;
+        expectFrameIsWhole(change.what);
+    }
+}
+
+TEST_F(WindowFrameTest, FramesOfRunningAnimationsMatchAFullRepaint) {
+    window.updateFrame();
+    for (std::size_t i = 0; i < cells.size(); i += 7) {
+        View* cell = cells[i];
+        View::animate(0.5, 0, AnimationOption::Repeat | AnimationOption::Autoreverse, [cell] {
+            cell->setAffineTransform(QTransform::fromScale(0.5, 0.8));
+            cell->setAlpha(0.4);
+        });
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        clock->advance(1.0 / 60);
+        EXPECT_FALSE(window.updateFrame().isEmpty());
+        expectFrameIsWhole("an animation frame");
+    }
+}
+
+} // namespace
+} // namespace pellwick
