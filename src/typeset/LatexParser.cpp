@@ -34,6 +34,10 @@ bool isSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
 struct Environment {
     QStringView name;
     QStringView left; // delimiters of the Inner atom around the table; null for none
@@ -692,6 +696,8 @@ private:
         if (peek() != u'{') {
             if (peek() == u'\\' || peek() == u'}' || peek().isSurrogate())
                 fail(QStringLiteral("Missing argument for \\text"), commandAt);
+            if (isControl(peek()))
+                fail(QStringLiteral("Unexpected control character"), m_pos);
             append(m_text[m_pos++].unicode());
             return;
         }
@@ -727,7 +733,7 @@ private:
                 if (!c.isHighSurrogate() || atEnd() || !m_text[m_pos].isLowSurrogate())
                     fail(QStringLiteral("Invalid character"), at);
                 append(QChar::surrogateToUcs4(c, m_text[m_pos++]));
-            } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            } else if (isControl(c)) {
                 fail(QStringLiteral("Unexpected control character"), at);
             } else {
                 append(c.unicode());

@@ -49,6 +49,21 @@ public:
             const MathAtom& atom = *atomPointer;
             // Boundaries carry no alphabet and must stay inside their \left ... \right.
             const FontStyle style = atom.type() == MathAtomType::Boundary ? context : styleOf(atom);
+            if (style == FontStyle::Text && atom.type() != MathAtomType::Ordinary &&
+                !classCommand(atom.type()).isEmpty()) {
+                // Text cannot hold a class command: \mathopen{\text{a}}.
+                if (open != context)
+                    text(u"}");
+                open = context;
+                command(classCommand(atom.type()));
+                text(u"{");
+                command(u"text");
+                text(u"{");
+                writeText(atom);
+                text(u"}}");
+                writeScripts(atom, context);
+                continue;
+            }
             if (style != open) {
                 if (open != context)
                     text(u"}");
@@ -63,7 +78,7 @@ public:
             } else {
                 writeAtom(atom, style, inBracket);
             }
-            if (!atom.hasScripts())
+            if (!atom.hasScripts() || isClassedScripts(atom))
                 continue;
             // Scripts go inside an alphabet group only when all of them is in its alphabet, or
             // when their base is a bare group ("{}", "{a+b}"), which reads as a base only when
@@ -108,6 +123,26 @@ private:
         text(u"{");
         writeList(list, context, inBracket);
         text(u"}");
+    }
+
+    static QStringView classCommand(MathAtomType type) {
+        static constexpr std::pair<MathAtomType, QStringView> classes[] = {
+            {MathAtomType::Ordinary, u"mathord"}, {MathAtomType::BinaryOperator, u"mathbin"},
+            {MathAtomType::Relation, u"mathrel"}, {MathAtomType::Open, u"mathopen"},
+            {MathAtomType::Close, u"mathclose"},  {MathAtomType::Punctuation, u"mathpunct"},
+        };
+        for (const auto& [classType, name] : classes) {
+            if (classType == type)
+                return name;
+        }
+        return {};
+    }
+
+    // Scripts without a nucleus in a class other than ordinary, as \mathbin' reads: the class
+    // command must hold the scripts to keep its class.
+    static bool isClassedScripts(const MathAtom& atom) {
+        return atom.hasScripts() && atom.nucleus().isEmpty() && atom.delimiterSize() == 0 &&
+               atom.type() != MathAtomType::Ordinary && !classCommand(atom.type()).isEmpty();
     }
 
     static FontStyle styleOf(const MathAtom& atom) {
@@ -220,7 +255,7 @@ private:
             command(u"square");
             return;
         default:
-            writePlain(atom, inBracket);
+            writePlain(atom, context, inBracket);
             return;
         }
     }
@@ -332,7 +367,7 @@ private:
             }
         }
         // A last row of one empty cell needs a line break of its own to be kept.
-        if (table.rowCount() > 1) {
+        if (table.rowCount() > 0) {
             const auto& last = table.row(table.rowCount() - 1);
             if (last.size() == 1 && last[0].isEmpty())
                 command(u"\\");
@@ -343,7 +378,7 @@ private:
         text(u"}");
     }
 
-    void writePlain(const MathAtom& atom, bool inBracket) {
+    void writePlain(const MathAtom& atom, FontStyle context, bool inBracket) {
         const QString& nucleus = atom.nucleus();
         const MathAtomType type = atom.type();
         if (atom.delimiterSize() > 0) {
@@ -354,6 +389,13 @@ private:
                                                                         : u"";
             command(sizes[atom.delimiterSize() - 1], suffix);
             writeDelimiter(nucleus);
+            return;
+        }
+        if (isClassedScripts(atom)) {
+            command(classCommand(type));
+            text(u"{{}");
+            writeScripts(atom, context);
+            text(u"}");
             return;
         }
         if (nucleus.isEmpty()) {
@@ -402,14 +444,7 @@ private:
                 return;
             }
         }
-        static constexpr std::pair<MathAtomType, QStringView> classes[] = {
-            {MathAtomType::Ordinary, u"mathord"}, {MathAtomType::BinaryOperator, u"mathbin"},
-            {MathAtomType::Relation, u"mathrel"}, {MathAtomType::Open, u"mathopen"},
-            {MathAtomType::Close, u"mathclose"},  {MathAtomType::Punctuation, u"mathpunct"},
-        };
-        for (const auto& [classType, name] : classes) {
-            if (classType != type)
-                continue;
+        if (const QStringView name = classCommand(type); !name.isEmpty()) {
             // A lone bin, rel, punct, open or close in braces reads as ordinary.
             if (type == MathAtomType::Ordinary && !atom.hasScripts() && natural &&
                 (*natural == MathAtomType::BinaryOperator || *natural == MathAtomType::Relation ||

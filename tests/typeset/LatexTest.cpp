@@ -111,6 +111,13 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"x\u00B2", u"x\u00B2"},
         {u"\u03B1\u00D7\u2264", u"\\alpha\\times\\leq"},
         {u"\U0001D400", u"\U0001D400"},
+        // Each of these once wrote LaTeX that read back differently or not at all.
+        {u"\\mathbin'", u"\\mathbin{{}^{\\prime}}"},
+        {u"a\\mathrel''_1b", u"a\\mathrel{{}_{1}^{\\prime\\prime}}b"},
+        {u"\\mathopen{\\text{a}}^2", u"\\mathopen{\\text{a}}^{2}"},
+        {u"\\text{b}\\mathclose{\\text{c}}", u"\\text{b}\\mathclose{\\text{c}}"},
+        {u"\\begin{matrix}\\\\\\end{matrix}", u"\\begin{matrix}\\\\\\end{matrix}"},
+        {u"\\begin{cases}\\\\\\end{cases}", u"\\begin{cases}\\\\\\end{cases}"},
     };
     for (const auto& [input, expected] : cases) {
         QString error;
@@ -207,6 +214,8 @@ TEST(LatexReaderTest, RejectsBadInputWithMessageAndOffset) {
         {u"\\text{a$b$}", u"Unexpected $ in \\text", 7},
         {u"\\sqrt[3{x}", u"Missing ]", 10},
         {u"x\u0001", u"Unexpected control character", 1},
+        {u"\\text\u0001", u"Unexpected control character", 5},
+        {u"\\operatorname \u007F", u"Unexpected control character", 14},
         {u"x\xD800y", u"Invalid character", 1},
         {u"\\", u"Missing command name after \\", 0},
         {u"\\color{}{x}", u"Missing colour name", 0},
