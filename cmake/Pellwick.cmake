@@ -27,26 +27,35 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
-# pellwick_library(NAME DEPS...): one library per src/ folder, made of every source in it.
+# pellwick_library(NAME DEPS... [EXCLUDE FILES...] [ONLY FILES...]): one library per src/ folder,
+# made of every source in it but the files named after EXCLUDE, or of the files named after ONLY
+# (a smaller target beside the folder's own).
 # The code is the static archive NAME_archive; NAME links all of it into whatever uses it
 # (whole archive), so that objects nothing calls by name, such as the classes that register
 # themselves for interface files, are kept. Link NAME, never the archive itself.
 function(pellwick_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "EXCLUDE;ONLY")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+    endforeach()
+    if(ARG_ONLY)
+        list(TRANSFORM ARG_ONLY PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE sources)
+    endif()
     set(compiled ${sources})
     list(FILTER compiled INCLUDE REGEX "\\.cpp$")
     if(compiled)
         add_library(${name}_archive STATIC ${sources})
         target_include_directories(${name}_archive PUBLIC "${PROJECT_SOURCE_DIR}/src")
-        target_link_libraries(${name}_archive PUBLIC ${ARGN})
+        target_link_libraries(${name}_archive PUBLIC ${ARG_UNPARSED_ARGUMENTS})
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
     else() # a folder of headers only, or whose first file is still to come
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
-        target_link_libraries(${name} INTERFACE ${ARGN})
+        target_link_libraries(${name} INTERFACE ${ARG_UNPARSED_ARGUMENTS})
     endif()
 endfunction()
 

@@ -1,7 +1,6 @@
 #include "typeset/FontLocator.h"
 
-#include "platform/ui/Bundle.h"
-
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,7 +26,7 @@ QStringList listFolders() {
     const QString fromEnv = qEnvironmentVariable("PELLWICK_RESOURCES");
     if (!fromEnv.isEmpty())
         folders << fromEnv + "/fonts";
-    folders << Bundle::main().path() + "/fonts";
+    folders << QCoreApplication::applicationDirPath() + "/fonts";
     return folders;
 }
 

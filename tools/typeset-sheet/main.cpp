@@ -2,7 +2,7 @@
 // Usage: typeset-sheet OUT.png [FORMULAS.txt] [--boxes]
 #include "typeset/MathLabelContent.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -45,7 +45,7 @@ void drawBoxes(QPainter& painter, const pellwick::Display& d, QPointF origin) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: typeset-sheet OUT.png [FORMULAS.txt] [--boxes]\n");
