@@ -31,6 +31,15 @@ void CompositeDisplay::draw(QPainter& painter, QPointF origin) const {
                          textColor());
 }
 
+QRectF CompositeDisplay::inkBounds() const {
+    QRectF ink;
+    for (const Part& p : m_parts)
+        ink |= p.display->inkBounds();
+    for (const QRectF& r : m_rules)
+        ink |= r.translated(position());
+    return ink;
+}
+
 QPointF CompositeDisplay::offsetOf(const Display* part) const {
     for (const Part& p : m_parts) {
         if (p.display.get() == part)

@@ -13,6 +13,7 @@ public:
     void setPosition(QPointF position) override;
     void setTextColor(const QColor& color) override;
     void draw(QPainter& painter, QPointF origin) const override;
+    QRectF inkBounds() const override;
 
     /// Rules relative to the display's position, y up; `y()` is a rule's lowest y.
     const std::vector<QRectF>& rules() const { return m_rules; }
@@ -191,6 +192,8 @@ public:
 
     // Layout's side.
     void addCell(int row, int column, std::unique_ptr<MathListDisplay> cell, QPointF offset);
+    /// A rule between rows or columns (a dash of a dashed one), relative to the table.
+    void addBar(const QRectF& bar) { addRule(bar); }
     void finish() { fitToParts(); }
 
 private:

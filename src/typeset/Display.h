@@ -60,6 +60,11 @@ public:
         return {m_position.x(), m_position.y() - m_descent, m_width, m_ascent + m_descent};
     }
 
+    /// The box of the ink in the parent's space, in the form of `bounds()`: it may reach past
+    /// the box (an accent's or an italic letter's overhang, a negative space before); null when
+    /// nothing is drawn.
+    virtual QRectF inkBounds() const { return {}; }
+
     const IndexRange& range() const { return m_range; }
     void setRange(IndexRange range) { m_range = range; }
 

@@ -26,6 +26,13 @@ void GlyphDisplay::shiftDown(double dy) {
     setDescent(descent() + dy);
 }
 
+QRectF GlyphDisplay::inkBounds() const {
+    QRectF ink;
+    for (const Piece& p : m_pieces)
+        ink |= m_font.inkRect(p.glyph).translated(position() + p.offset);
+    return ink;
+}
+
 void GlyphDisplay::draw(QPainter& painter, QPointF origin) const {
     QList<quint32> indexes;
     QList<QPointF> positions;

@@ -28,6 +28,7 @@ public:
     void shiftDown(double dy);
 
     void draw(QPainter& painter, QPointF origin) const override;
+    QRectF inkBounds() const override;
 
 private:
     MathFont m_font;

@@ -2,8 +2,12 @@
 
 #include "typeset/LatexSymbols.h"
 #include "typeset/MathAtomFactory.h"
+#include "typeset/TableEnvironment.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace pellwick {
 
@@ -22,6 +26,7 @@ enum class Stop {
     Right,    // \right (left for the caller)
     Cell,     // "&", "\\" or \end of a table cell (consumed, reported)
     Argument, // a single token: nothing may end it
+    Dollar,   // "$" closing maths inside \text (consumed)
 };
 
 enum class CellEnd { Column, Row, Environment };
@@ -38,27 +43,35 @@ bool isControl(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
-struct Environment {
-    QStringView name;
-    QStringView left; // delimiters of the Inner atom around the table; null for none
-    QStringView right;
-    ColumnAlignment alignment;
-    double columnSpacing;
-    LineStyle cellStyle;
+// Unicode's superscript and subscript characters, which OCR and pasted text hold, read as the
+// scripts they stand for: x² is x^{2}.
+struct UnicodeScript {
+    char16_t character;
+    char16_t stands;
+    bool superscript;
 };
 
-constexpr Environment environments[] = {
-    {u"matrix", {}, {}, ColumnAlignment::Center, 18, LineStyle::Text},
-    {u"pmatrix", u"(", u")", ColumnAlignment::Center, 18, LineStyle::Text},
-    {u"bmatrix", u"[", u"]", ColumnAlignment::Center, 18, LineStyle::Text},
-    {u"Bmatrix", u"{", u"}", ColumnAlignment::Center, 18, LineStyle::Text},
-    {u"vmatrix", u"|", u"|", ColumnAlignment::Center, 18, LineStyle::Text},
-    {u"Vmatrix", u"\u2016", u"\u2016", ColumnAlignment::Center, 18, LineStyle::Text},
-    {u"cases", u"{", u"", ColumnAlignment::Left, 18, LineStyle::Text},
-    {u"array", {}, {}, ColumnAlignment::Center, 18, LineStyle::Text},
-    {u"aligned", {}, {}, ColumnAlignment::Right, 0, LineStyle::Display},
-    {u"gathered", {}, {}, ColumnAlignment::Center, 0, LineStyle::Display},
+constexpr UnicodeScript unicodeScripts[] = {
+    {u'\u2070', u'0', true},  {u'\u00B9', u'1', true},  {u'\u00B2', u'2', true},
+    {u'\u00B3', u'3', true},  {u'\u2074', u'4', true},  {u'\u2075', u'5', true},
+    {u'\u2076', u'6', true},  {u'\u2077', u'7', true},  {u'\u2078', u'8', true},
+    {u'\u2079', u'9', true},  {u'\u207A', u'+', true},  {u'\u207B', u'-', true},
+    {u'\u207C', u'=', true},  {u'\u207D', u'(', true},  {u'\u207E', u')', true},
+    {u'\u2071', u'i', true},  {u'\u207F', u'n', true},  {u'\u2080', u'0', false},
+    {u'\u2081', u'1', false}, {u'\u2082', u'2', false}, {u'\u2083', u'3', false},
+    {u'\u2084', u'4', false}, {u'\u2085', u'5', false}, {u'\u2086', u'6', false},
+    {u'\u2087', u'7', false}, {u'\u2088', u'8', false}, {u'\u2089', u'9', false},
+    {u'\u208A', u'+', false}, {u'\u208B', u'-', false}, {u'\u208C', u'=', false},
+    {u'\u208D', u'(', false}, {u'\u208E', u')', false},
 };
+
+const UnicodeScript* unicodeScript(QChar c) {
+    for (const UnicodeScript& script : unicodeScripts) {
+        if (script.character == c.unicode())
+            return &script;
+    }
+    return nullptr;
+}
 
 class Reader {
 public:
@@ -119,6 +132,7 @@ private:
     int m_deepest = 0;
     FontStyle m_font = FontStyle::Default;
     CellEnd m_cellEnd = CellEnd::Column;
+    TableRule m_rowRule = TableRule::None; // \hline or \hdashline read in the current row
 
     struct Nesting {
         Reader& reader;
@@ -196,6 +210,8 @@ private:
                 fail(QStringLiteral("Missing \\end"), m_pos);
             case Stop::Argument:
                 fail(QStringLiteral("Missing argument"), m_pos);
+            case Stop::Dollar:
+                fail(QStringLiteral("Missing $"), m_pos);
             }
         }
         const qsizetype start = m_pos;
@@ -211,6 +227,7 @@ private:
                 return true;
             }
             fail(stop == Stop::Argument ? QStringLiteral("Missing argument")
+                 : stop == Stop::Dollar ? QStringLiteral("Missing $")
                                         : QStringLiteral("Unbalanced }"),
                  start);
         case u']':
@@ -243,16 +260,49 @@ private:
             while (!atEnd() && m_text[m_pos] != u'\n')
                 ++m_pos;
             return false;
-        case u'#':
         case u'$':
+            if (stop == Stop::Dollar) {
+                ++m_pos;
+                return true;
+            }
+            fail(QStringLiteral("Unexpected %1").arg(c), start);
+        case u'#':
             fail(QStringLiteral("Unexpected %1").arg(c), start);
         case u'\\':
             return readCommand(list, stop, afterInfix);
         default:
             break;
         }
+        if (const UnicodeScript* script = unicodeScript(c)) {
+            if (stop == Stop::Argument)
+                fail(QStringLiteral("Missing argument"), start);
+            readUnicodeScript(list, script->superscript);
+            return false;
+        }
         readCharacter(list);
         return false;
+    }
+
+    // A run of superscript (or subscript) characters, as one script of the atom before.
+    void readUnicodeScript(MathList& list, bool superscript) {
+        MathAtom* base = list.last();
+        if (!base || !base->scriptsAllowed() ||
+            (superscript ? base->superscript() : base->subscript()))
+            base =
+                list.append(styled(std::make_unique<MathAtom>(MathAtomType::Ordinary, QString())));
+        MathList script;
+        while (!atEnd()) {
+            const UnicodeScript* next = unicodeScript(m_text[m_pos]);
+            if (!next || next->superscript != superscript)
+                break;
+            ++m_pos;
+            auto atom = MathAtomFactory::atomForCharacter(next->stands);
+            script.append(styled(std::move(atom)));
+        }
+        if (superscript)
+            base->setSuperscript(std::move(script));
+        else
+            base->setSubscript(std::move(script));
     }
 
     // A braced group: its atoms join the list, unless scripts follow, which then belong to
@@ -306,6 +356,11 @@ private:
 
     void readScript(MathList& list, bool superscript) {
         ++m_pos;
+        attachScript(list, superscript);
+    }
+
+    // The script argument at m_pos, for the atom before (or an empty one).
+    void attachScript(MathList& list, bool superscript) {
         MathAtom* base = list.last();
         if (!base || !base->scriptsAllowed() ||
             (superscript ? base->superscript() : base->subscript()))
@@ -381,9 +436,25 @@ private:
             return true;
         }
         if (name == u"hline" || name == u"hdashline") {
-            // Rules between rows are not drawn; the rows are kept.
+            // A rule above the row being read.
             if (stop != Stop::Cell)
                 fail(QStringLiteral("\\%1 outside a table").arg(name), start);
+            m_rowRule = name == u"hline" ? TableRule::Solid : TableRule::Dashed;
+            return false;
+        }
+        if (name == u"sp" || name == u"sb") {
+            if (stop == Stop::Argument)
+                fail(QStringLiteral("Missing argument"), start);
+            attachScript(list, name == u"sp");
+            return false;
+        }
+        if (isIgnored(name))
+            return false;
+        if (name == u"vspace") {
+            // Vertical space has no place inside one line of a formula: read and dropped.
+            if (peek() == u'*')
+                ++m_pos;
+            readDimensionArgument(name, start);
             return false;
         }
         if (name == u"middle") {
@@ -547,6 +618,20 @@ private:
             list.append(std::move(argument));
             return;
         }
+        if (name == u"hspace") {
+            if (peek() == u'*')
+                ++m_pos;
+            list.append(styled(std::make_unique<SpaceAtom>(readDimensionArgument(name, start))));
+            return;
+        }
+        if (name == u"mkern" || name == u"mskip" || name == u"kern" || name == u"hskip") {
+            list.append(styled(std::make_unique<SpaceAtom>(readDimension(name, start))));
+            return;
+        }
+        if (name == u"mathop") {
+            list.append(readMathOperator(readArgument()));
+            return;
+        }
         if (const auto amount = latex::spaceForName(name)) {
             list.append(styled(std::make_unique<SpaceAtom>(*amount)));
             return;
@@ -556,6 +641,78 @@ private:
             return;
         }
         fail(QStringLiteral("Unknown command \\%1").arg(name), start);
+    }
+
+    // Commands read and dropped: equation numbering, which a lone formula has none of, and the
+    // text sizes and vertical skips of running text, which change nothing on one line set at
+    // the label's size.
+    static bool isIgnored(QStringView name) {
+        static constexpr QStringView names[] = {
+            u"nonumber", u"notag",      u"tiny",      u"scriptsize", u"footnotesize",
+            u"small",    u"normalsize", u"large",     u"Large",      u"LARGE",
+            u"huge",     u"Huge",       u"smallskip", u"medskip",    u"bigskip",
+        };
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    }
+
+    // A length such as "2cm", "-0.5em", "3 m u" (OCR spaces its tokens), in mu: 18 mu make an
+    // em, taken as 10pt as in TeX's default size.
+    double readDimension(QStringView command, qsizetype commandAt) {
+        struct Unit {
+            QStringView name;
+            double mu;
+        };
+        static constexpr double pt = 1.8;
+        static constexpr Unit units[] = {
+            {u"mu", 1},
+            {u"em", 18},
+            {u"ex", 7.75},
+            {u"pt", pt},
+            {u"pc", 12 * pt},
+            {u"in", 72.27 * pt},
+            {u"cm", 28.4528 * pt},
+            {u"mm", 2.84528 * pt},
+            {u"bp", 1.00375 * pt},
+            {u"dd", 1.07 * pt},
+            {u"cc", 12.84 * pt},
+            {u"sp", pt / 65536},
+        };
+        QString number, unit;
+        skipSpaces();
+        if (peek() == u'-' || peek() == u'+')
+            number += m_text[m_pos++];
+        while (!atEnd() &&
+               (m_text[m_pos].isDigit() || m_text[m_pos] == u'.' || isSpace(m_text[m_pos]))) {
+            if (!isSpace(m_text[m_pos]))
+                number += m_text[m_pos];
+            ++m_pos;
+        }
+        while (!atEnd() && unit.size() < 2 && (isLetter(m_text[m_pos]) || isSpace(m_text[m_pos]))) {
+            if (!isSpace(m_text[m_pos]))
+                unit += m_text[m_pos];
+            ++m_pos;
+        }
+        bool ok = false;
+        const double value = number.toDouble(&ok);
+        const auto found = std::find_if(std::begin(units), std::end(units),
+                                        [&](const Unit& u) { return u.name == unit; });
+        if (!ok || found == std::end(units) || !std::isfinite(value))
+            fail(QStringLiteral("Missing length after \\%1").arg(command), commandAt);
+        // Beyond a hundred ems a space is no longer a space in a formula.
+        return std::clamp(value * found->mu, -1800.0, 1800.0);
+    }
+
+    double readDimensionArgument(QStringView command, qsizetype commandAt) {
+        skipSpaces();
+        if (peek() != u'{')
+            fail(QStringLiteral("Missing { after \\%1").arg(command), commandAt);
+        ++m_pos;
+        const double amount = readDimension(command, commandAt);
+        skipSpaces();
+        if (peek() != u'}')
+            fail(QStringLiteral("Missing length after \\%1").arg(command), commandAt);
+        ++m_pos;
+        return amount;
     }
 
     static std::optional<LineStyle> lineStyleForName(QStringView name) {
@@ -581,6 +738,25 @@ private:
                 return type;
         }
         return std::nullopt;
+    }
+
+    // \mathop{...}: characters become an operator of that name, with limits in display style;
+    // anything else keeps its atoms.
+    MathList readMathOperator(MathList argument) {
+        if (argument.size() == 1 && argument.at(0)->type() == MathAtomType::LargeOperator)
+            return argument;
+        QString name;
+        for (const auto& atom : argument) {
+            if (!MathAtom::isPlainType(atom->type()) || atom->type() == MathAtomType::Boundary ||
+                atom->hasScripts() || atom->delimiterSize() != 0 || atom->nucleus().isEmpty())
+                return argument;
+            name += atom->nucleus();
+        }
+        MathList op;
+        if (!name.isEmpty())
+            op.append(styled(
+                MathAtomFactory::operatorWithName(std::move(name), OperatorLimits::DisplayOnly)));
+        return op;
     }
 
     std::unique_ptr<FractionAtom> readFraction(QStringView name) {
@@ -720,6 +896,9 @@ private:
                 const QStringView name = readCommandName();
                 if (const auto escaped = latex::textEscapeCharacter(name)) {
                     append(*escaped);
+                } else if (const auto mark = textAccent(name)) {
+                    readTextAccent(*mark, append, at);
+                    continue;
                 } else if (latex::spaceForName(name)) {
                     append(U' ');
                 } else {
@@ -727,7 +906,13 @@ private:
                 }
                 if (isLetter(name.front())) // spaces after a control word are not text
                     skipSpaces();
-            } else if (c == u'$' || c == u'&' || c == u'^' || c == u'_' || c == u'#' || c == u'%') {
+            } else if (c == u'$') {
+                // Maths inside text: its atoms join the list, set as maths.
+                const FontStyle font = m_font;
+                m_font = FontStyle::Default;
+                list.append(readList(Stop::Dollar));
+                m_font = font;
+            } else if (c == u'&' || c == u'^' || c == u'_' || c == u'#' || c == u'%') {
                 fail(QStringLiteral("Unexpected %1 in \\text").arg(c), at);
             } else if (c.isSurrogate()) {
                 if (!c.isHighSurrogate() || atEnd() || !m_text[m_pos].isLowSurrogate())
@@ -739,6 +924,50 @@ private:
                 append(c.unicode());
             }
         }
+    }
+
+    // The combining mark of a text accent: \'e, \"u, \d{o}.
+    static std::optional<char16_t> textAccent(QStringView name) {
+        static constexpr std::pair<QStringView, char16_t> accents[] = {
+            {u"'", u'\u0301'}, {u"`", u'\u0300'}, {u"^", u'\u0302'}, {u"\"", u'\u0308'},
+            {u"~", u'\u0303'}, {u"=", u'\u0304'}, {u".", u'\u0307'}, {u"u", u'\u0306'},
+            {u"v", u'\u030C'}, {u"H", u'\u030B'}, {u"c", u'\u0327'}, {u"d", u'\u0323'},
+            {u"b", u'\u0331'}, {u"r", u'\u030A'}, {u"k", u'\u0328'},
+        };
+        for (const auto& [accentName, mark] : accents) {
+            if (accentName == name)
+                return mark;
+        }
+        return std::nullopt;
+    }
+
+    // The accented letter: one character where Unicode composes one, else the letter and the
+    // mark (which layout sets over it).
+    template <class Append>
+    void readTextAccent(char16_t mark, Append& append, qsizetype commandAt) {
+        skipSpaces();
+        const bool braced = peek() == u'{';
+        if (braced)
+            ++m_pos;
+        skipSpaces();
+        if (atEnd() || !peek().isLetterOrNumber())
+            fail(QStringLiteral("Missing letter after a text accent"), commandAt);
+        QString base = m_text.mid(m_pos, peek().isHighSurrogate() ? 2 : 1).toString();
+        m_pos += base.size();
+        skipSpaces();
+        if (braced) {
+            if (peek() != u'}')
+                fail(QStringLiteral("Missing }"), m_pos);
+            ++m_pos;
+        }
+        const QString composed = (base + QChar(mark)).normalized(QString::NormalizationForm_C);
+        qsizetype i = 0;
+        append(QChar::isHighSurrogate(composed[0].unicode()) && composed.size() > 1
+                   ? QChar::surrogateToUcs4(composed[0], composed[1])
+                   : char32_t(composed[0].unicode()));
+        i = composed[0].isHighSurrogate() ? 2 : 1;
+        if (i < composed.size())
+            append(composed[i].unicode());
     }
 
     // \operatorname{sgn} and \operatorname*{arg\,max}.
@@ -769,13 +998,18 @@ private:
     std::unique_ptr<MathAtom> readNegation(qsizetype commandAt) {
         skipSpaces();
         MathList target = readArgument();
-        if (target.size() == 1 && target.at(0)->type() == MathAtomType::Relation &&
-            !target.at(0)->hasScripts()) {
-            if (const auto negation = latex::negated(target.at(0)->nucleus()))
+        const MathAtom* atom = target.size() == 1 ? target.at(0) : nullptr;
+        if (!atom || atom->hasScripts() || !MathAtom::isPlainType(atom->type()) ||
+            atom->type() == MathAtomType::Boundary || atom->delimiterSize() != 0 ||
+            atom->nucleus().isEmpty() || atom->nucleus().endsWith(QChar(0x0338)))
+            fail(QStringLiteral("\\not must precede a symbol"), commandAt);
+        if (atom->type() == MathAtomType::Relation) {
+            if (const auto negation = latex::negated(atom->nucleus()))
                 return std::make_unique<MathAtom>(MathAtomType::Relation,
                                                   MathAtomFactory::staticText(*negation));
         }
-        fail(QStringLiteral("\\not must precede a relation"), commandAt);
+        // As in TeX, \not is a relation: the symbol struck through by a long solidus.
+        return std::make_unique<MathAtom>(MathAtomType::Relation, atom->nucleus() + QChar(0x0338));
     }
 
     void skipOptionalDimension() {
@@ -792,11 +1026,7 @@ private:
     std::unique_ptr<MathAtom> readEnvironment(qsizetype beginAt) {
         Nesting nesting(*this);
         const QStringView name = readRawArgument(u"\\begin", beginAt);
-        const Environment* environment = nullptr;
-        for (const Environment& e : environments) {
-            if (e.name == name)
-                environment = &e;
-        }
+        const TableEnvironment* environment = tableEnvironment(name);
         if (!environment)
             fail(QStringLiteral("Unknown environment %1").arg(name), beginAt);
 
@@ -804,12 +1034,44 @@ private:
         table->setColumnSpacing(environment->columnSpacing);
         table->setCellStyle(environment->cellStyle);
         std::vector<ColumnAlignment> alignments;
-        if (name == u"array")
-            alignments = readColumnSpec(beginAt);
+        std::vector<TableRule> columnRules;
+        std::optional<ColumnAlignment> allColumns;
+        if (environment->columnTemplate)
+            alignments = readColumnSpec(beginAt, columnRules);
+        if (environment->columnCount) {
+            // The number of pairs follows from the cells; it is checked and not kept.
+            const QStringView count = readRawArgument(u"the number of columns", beginAt);
+            if (count.isEmpty() ||
+                !std::all_of(count.begin(), count.end(), [](QChar c) { return c.isDigit(); }))
+                fail(QStringLiteral("Missing number of columns"), beginAt);
+        }
+        if (environment->alignmentOption) {
+            skipSpaces();
+            allColumns = ColumnAlignment::Center;
+            if (peek() == u'[') {
+                const qsizetype optionAt = m_pos;
+                const qsizetype end = m_text.indexOf(u']', m_pos);
+                const QStringView option =
+                    end < 0 ? QStringView() : m_text.mid(m_pos + 1, end - m_pos - 1).trimmed();
+                if (option == u"l")
+                    allColumns = ColumnAlignment::Left;
+                else if (option == u"r")
+                    allColumns = ColumnAlignment::Right;
+                else if (option != u"c")
+                    fail(QStringLiteral("Unsupported column alignment"), optionAt);
+                m_pos = end + 1;
+            }
+        }
 
         std::vector<MathList> row;
+        std::vector<TableRule> rowRules;
+        const TableRule outerRule = std::exchange(m_rowRule, TableRule::None);
         while (true) {
             row.push_back(readList(Stop::Cell));
+            if (m_rowRule != TableRule::None) {
+                rowRules.resize(size_t(table->rowCount()) + 1, TableRule::None);
+                rowRules.back() = std::exchange(m_rowRule, TableRule::None);
+            }
             if (m_cellEnd == CellEnd::Column)
                 continue;
             if (m_cellEnd == CellEnd::Environment)
@@ -817,6 +1079,7 @@ private:
             table->appendRow(std::move(row));
             row.clear();
         }
+        m_rowRule = outerRule;
         const qsizetype endAt = m_pos - 4;
         if (readRawArgument(u"\\end", endAt) != name)
             fail(QStringLiteral("\\begin{%1} ended by another environment").arg(name), endAt);
@@ -824,13 +1087,18 @@ private:
         if (row.size() > 1 || !row.front().isEmpty())
             table->appendRow(std::move(row));
 
-        if (name == u"aligned") {
+        if (environment->pairs) {
             for (qsizetype column = 0; column < table->columnCount(); ++column)
                 alignments.push_back(column % 2 ? ColumnAlignment::Left : ColumnAlignment::Right);
-        } else if (name == u"cases") {
-            alignments = {ColumnAlignment::Left, ColumnAlignment::Left};
+        } else if (allColumns) {
+            alignments.assign(size_t(table->columnCount()), *allColumns);
+        } else if (!environment->columnTemplate &&
+                   environment->alignment == ColumnAlignment::Left) {
+            alignments.assign(2, ColumnAlignment::Left);
         }
         table->setAlignments(std::move(alignments));
+        table->setColumnRules(std::move(columnRules));
+        table->setRowRules(std::move(rowRules));
 
         if (environment->left.isNull())
             return table;
@@ -843,17 +1111,24 @@ private:
         return inner;
     }
 
-    std::vector<ColumnAlignment> readColumnSpec(qsizetype beginAt) {
+    // A column template such as {|c|l:r}: the alignments, and the rules between columns
+    // (a doubled one is drawn single).
+    std::vector<ColumnAlignment> readColumnSpec(qsizetype beginAt, std::vector<TableRule>& rules) {
         std::vector<ColumnAlignment> alignments;
         for (QChar c : readRawArgument(u"the column specification", beginAt)) {
-            if (c == u'l')
+            if (c == u'|' || c == u':') {
+                rules.resize(alignments.size() + 1, TableRule::None);
+                if (rules.back() != TableRule::Solid)
+                    rules.back() = c == u'|' ? TableRule::Solid : TableRule::Dashed;
+            } else if (c == u'l') {
                 alignments.push_back(ColumnAlignment::Left);
-            else if (c == u'c')
+            } else if (c == u'c') {
                 alignments.push_back(ColumnAlignment::Center);
-            else if (c == u'r')
+            } else if (c == u'r') {
                 alignments.push_back(ColumnAlignment::Right);
-            else if (c != u'|' && !isSpace(c))
+            } else if (!isSpace(c)) {
                 fail(QStringLiteral("Unsupported column specification"), beginAt);
+            }
         }
         return alignments;
     }

@@ -254,6 +254,9 @@ constexpr Symbol commands[] = {
     {u"cdots", T::Ordinary, u"\u22EF"},
     {u"vdots", T::Ordinary, u"\u22EE"},
     {u"ddots", T::Ordinary, u"\u22F1"},
+    {u"slash", T::Ordinary, u"/"},
+    {u"dag", T::Ordinary, u"\u2020"},
+    {u"ddag", T::Ordinary, u"\u2021"},
     {u"hbar", T::Ordinary, u"\u210F"},
     {u"ell", T::Ordinary, u"\u2113"},
     {u"Re", T::Ordinary, u"\u211C"},
@@ -463,12 +466,14 @@ constexpr Alphabet alphabets[] = {
     {u"mathbb", FontStyle::Blackboard},
     {u"boldsymbol", FontStyle::BoldItalic},
     {u"bm", FontStyle::BoldItalic},
+    {u"pmb", FontStyle::BoldItalic},
     {u"rm", FontStyle::Roman, true},
     {u"bf", FontStyle::Bold, true},
     {u"it", FontStyle::Italic, true},
     {u"cal", FontStyle::Calligraphic, true},
     {u"tt", FontStyle::Typewriter, true},
     {u"sf", FontStyle::SansSerif, true},
+    {u"boldmath", FontStyle::BoldItalic, true},
 };
 
 struct Space {

@@ -2,8 +2,12 @@
 
 #include "typeset/LatexSymbols.h"
 #include "typeset/MathAtomFactory.h"
+#include "typeset/TableEnvironment.h"
+
+#include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace pellwick {
@@ -27,17 +31,6 @@ std::optional<char32_t> singleCharacter(QStringView text) {
 bool isSpecial(char32_t c) {
     return c < 0x20 || c == 0x7F || QStringView(u"{}\\^_&#$%~' ").contains(QChar(char16_t(c)));
 }
-
-struct Environment {
-    QStringView name;
-    QStringView left;
-    QStringView right;
-};
-
-constexpr Environment delimitedEnvironments[] = {
-    {u"pmatrix", u"(", u")"}, {u"bmatrix", u"[", u"]"},           {u"Bmatrix", u"{", u"}"},
-    {u"vmatrix", u"|", u"|"}, {u"Vmatrix", u"\u2016", u"\u2016"}, {u"cases", u"{", u""},
-};
 
 class Writer {
 public:
@@ -235,9 +228,21 @@ private:
             group(color.innerList(), context);
             return;
         }
-        case MathAtomType::Space:
-            command(latex::spaceName(atom.as<SpaceAtom>()->amount()));
+        case MathAtomType::Space: {
+            // A named space where one has the amount, else the amount itself, which reads back
+            // exactly.
+            const double amount = atom.as<SpaceAtom>()->amount();
+            const QStringView name = latex::spaceName(amount);
+            if (latex::spaceForName(name) == amount || !std::isfinite(amount)) {
+                command(name);
+            } else {
+                command(u"mkern");
+                text(QString::number(amount, 'f', QLocale::FloatingPointShortest));
+                text(u"mu");
+                m_afterControlWord = true;
+            }
             return;
+        }
         case MathAtomType::Style: {
             static constexpr QStringView names[] = {u"displaystyle", u"textstyle", u"scriptstyle",
                                                     u"scriptscriptstyle"};
@@ -309,11 +314,10 @@ private:
         if (list.size() == 1 && list.at(0)->type() == MathAtomType::Table &&
             !list.at(0)->hasScripts() && list.at(0)->fontStyle() == inner.fontStyle()) {
             const QString& name = list.at(0)->as<TableAtom>()->environment();
-            for (const Environment& e : delimitedEnvironments) {
-                if (e.name == name && e.left == left && e.right == right) {
-                    writeTable(*list.at(0)->as<TableAtom>(), context, name);
-                    return;
-                }
+            const TableEnvironment* e = tableEnvironment(name);
+            if (e && !e->left.isNull() && e->left == left && e->right == right) {
+                writeTable(*list.at(0)->as<TableAtom>(), context, name);
+                return;
             }
         }
         command(u"left");
@@ -339,15 +343,38 @@ private:
         text(u"{");
         text(name);
         text(u"}");
-        if (name == u"array") {
+        const TableEnvironment* kind = tableEnvironment(name);
+        auto letter = [](ColumnAlignment alignment) {
+            return alignment == ColumnAlignment::Left    ? u"l"
+                   : alignment == ColumnAlignment::Right ? u"r"
+                                                         : u"c";
+        };
+        auto columnRule = [&](qsizetype boundary) {
+            const TableRule rule = table.columnRule(boundary);
+            if (rule != TableRule::None)
+                text(rule == TableRule::Solid ? u"|" : u":");
+        };
+        if (kind && kind->columnTemplate) {
             text(u"{");
-            for (qsizetype column = 0; column < qsizetype(table.alignments().size()); ++column) {
-                const ColumnAlignment alignment = table.alignment(column);
-                text(alignment == ColumnAlignment::Left    ? u"l"
-                     : alignment == ColumnAlignment::Right ? u"r"
-                                                           : u"c");
+            const qsizetype columns = qsizetype(table.alignments().size());
+            for (qsizetype column = 0; column < columns; ++column) {
+                columnRule(column);
+                text(letter(table.alignment(column)));
             }
+            columnRule(columns);
             text(u"}");
+        }
+        auto rowRule = [&](qsizetype boundary) {
+            const TableRule rule = table.rowRule(boundary);
+            if (rule != TableRule::None)
+                command(rule == TableRule::Solid ? u"hline" : u"hdashline");
+        };
+        if (kind && kind->columnCount)
+            text(QStringLiteral("{%1}").arg(std::max<qsizetype>(1, (table.columnCount() + 1) / 2)));
+        if (kind && kind->alignmentOption && table.alignment(0) != ColumnAlignment::Center) {
+            text(u"[");
+            text(letter(table.alignment(0)));
+            text(u"]");
         }
         for (qsizetype row = 0; row < table.rowCount(); ++row) {
             const auto& cells = table.row(row);
@@ -360,18 +387,23 @@ private:
                     first->delimiterSize() == 0 && first->fontStyle() == context)
                     text(u"{}");
             }
+            rowRule(row);
             for (size_t column = 0; column < cells.size(); ++column) {
                 if (column > 0)
                     text(u"&");
                 writeList(cells[column], context);
             }
         }
-        // A last row of one empty cell needs a line break of its own to be kept.
-        if (table.rowCount() > 0) {
-            const auto& last = table.row(table.rowCount() - 1);
-            if (last.size() == 1 && last[0].isEmpty())
+        // A last row of one empty cell needs a line break of its own to be kept, as does a rule
+        // below the last row.
+        const qsizetype rows = table.rowCount();
+        const bool ruleBelow = table.rowRule(rows) != TableRule::None;
+        if (rows > 0) {
+            const auto& last = table.row(rows - 1);
+            if (ruleBelow || (last.size() == 1 && last[0].isEmpty()))
                 command(u"\\");
         }
+        rowRule(rows);
         command(u"end");
         text(u"{");
         text(name);
@@ -401,6 +433,17 @@ private:
         if (nucleus.isEmpty()) {
             text(u"{}");
             return;
+        }
+        // \not before a symbol other than a relation it has a negation for: the symbol and a
+        // combining long solidus.
+        if (type == MathAtomType::Relation && nucleus.size() > 1 &&
+            nucleus.endsWith(QChar(0x0338)) && !latex::symbolForAtom(type, nucleus)) {
+            const QStringView base = QStringView(nucleus).chopped(1);
+            if (!base.endsWith(QChar(0x0338)) && !latex::negated(base)) {
+                command(u"not");
+                writeSpelled(base);
+                return;
+            }
         }
         if (inBracket && type == MathAtomType::Close && nucleus == u"]") {
             command(u"rbrack");

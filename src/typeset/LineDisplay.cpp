@@ -29,6 +29,13 @@ void LineDisplay::addText(QStringView text, double x) {
     m_textLine.append(text, x, x);
 }
 
+QRectF LineDisplay::inkBounds() const {
+    QRectF ink;
+    for (std::size_t i = 0; i < m_glyphs.size(); ++i)
+        ink |= m_font.inkRect(m_glyphs[i]).translated(position() + QPointF(m_glyphX[i], 0));
+    return ink;
+}
+
 void LineDisplay::setCharacterColor(qsizetype start, qsizetype length, const QColor& color) {
     if (length > 0)
         m_colorRuns.push_back({start, start + length, color});

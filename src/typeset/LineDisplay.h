@@ -43,6 +43,7 @@ public:
     void clearCharacterColors() { m_colorRuns.clear(); }
 
     void draw(QPainter& painter, QPointF origin) const override;
+    QRectF inkBounds() const override;
 
 private:
     struct ColorRun {

@@ -404,6 +404,37 @@ void TableAtom::setAlignments(std::vector<ColumnAlignment> alignments) {
     m_alignments = std::move(alignments);
 }
 
+namespace {
+
+TableRule ruleAt(const std::vector<TableRule>& rules, qsizetype boundary) {
+    return boundary >= 0 && size_t(boundary) < rules.size() ? rules[size_t(boundary)]
+                                                            : TableRule::None;
+}
+
+std::vector<TableRule> trimmed(std::vector<TableRule> rules) {
+    while (!rules.empty() && rules.back() == TableRule::None)
+        rules.pop_back();
+    return rules;
+}
+
+} // namespace
+
+TableRule TableAtom::columnRule(qsizetype boundary) const {
+    return ruleAt(m_columnRules, boundary);
+}
+
+void TableAtom::setColumnRules(std::vector<TableRule> rules) {
+    m_columnRules = trimmed(std::move(rules));
+}
+
+TableRule TableAtom::rowRule(qsizetype boundary) const {
+    return ruleAt(m_rowRules, boundary);
+}
+
+void TableAtom::setRowRules(std::vector<TableRule> rules) {
+    m_rowRules = trimmed(std::move(rules));
+}
+
 std::unique_ptr<MathAtom> TableAtom::cloneAtom() const {
     return std::unique_ptr<MathAtom>(new TableAtom(*this));
 }
@@ -411,7 +442,8 @@ std::unique_ptr<MathAtom> TableAtom::cloneAtom() const {
 bool TableAtom::equalParts(const MathAtom& other) const {
     const auto& o = static_cast<const TableAtom&>(other);
     return m_environment == o.m_environment && m_cells == o.m_cells &&
-           m_alignments == o.m_alignments && m_columnSpacing == o.m_columnSpacing &&
+           m_alignments == o.m_alignments && m_columnRules == o.m_columnRules &&
+           m_rowRules == o.m_rowRules && m_columnSpacing == o.m_columnSpacing &&
            m_rowSpacing == o.m_rowSpacing && m_cellStyle == o.m_cellStyle;
 }
 

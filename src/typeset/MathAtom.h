@@ -64,6 +64,10 @@ enum class OperatorLimits : quint8 { DisplayOnly, Always, Never };
 
 enum class ColumnAlignment : quint8 { Left, Center, Right };
 
+/// A rule between the rows or columns of a table: | and \hline draw solid ones, : and
+/// \hdashline dashed ones.
+enum class TableRule : quint8 { None, Solid, Dashed };
+
 /// One atom of a math list: a type, a nucleus and optional superscript and subscript lists.
 /// Atoms with more structure are the subclasses below; `as<T>()` reaches them. Atoms are deep
 /// copied with `clone()` and compared by value with ==, which ignores `indexRange()`.
@@ -382,6 +386,17 @@ public:
     const std::vector<ColumnAlignment>& alignments() const { return m_alignments; }
     void setAlignments(std::vector<ColumnAlignment> alignments);
 
+    /// The rule at each boundary between columns: index 0 before the first column, index
+    /// `columnCount()` after the last; boundaries without an entry have none.
+    TableRule columnRule(qsizetype boundary) const;
+    const std::vector<TableRule>& columnRules() const { return m_columnRules; }
+    void setColumnRules(std::vector<TableRule> rules);
+    /// The rule at each boundary between rows: index 0 above the first row, index `rowCount()`
+    /// below the last.
+    TableRule rowRule(qsizetype boundary) const;
+    const std::vector<TableRule>& rowRules() const { return m_rowRules; }
+    void setRowRules(std::vector<TableRule> rules);
+
     /// Space between columns, in mu, and extra space between rows, in multiples of the
     /// font's line gap.
     double columnSpacing() const { return m_columnSpacing; }
@@ -401,6 +416,8 @@ private:
     QString m_environment;
     std::vector<std::vector<MathList>> m_cells;
     std::vector<ColumnAlignment> m_alignments;
+    std::vector<TableRule> m_columnRules; // without trailing None, so that equal tables compare so
+    std::vector<TableRule> m_rowRules;
     double m_columnSpacing = 18;
     double m_rowSpacing = 0;
     LineStyle m_cellStyle = LineStyle::Text;

@@ -2,6 +2,8 @@
 
 #include "typeset/MathFontFace.h"
 
+#include <QRectF>
+
 #include <memory>
 
 namespace pellwick {
@@ -36,6 +38,12 @@ public:
     double descent(GlyphId g) const { return -m_face->metrics(g).yMin * m_scale; }
     double italicCorrection(GlyphId g) const {
         return m_face->metrics(g).italicCorrection * m_scale;
+    }
+    /// The glyph's ink from its origin, y up; `y()` of the rectangle is its lowest y.
+    QRectF inkRect(GlyphId g) const {
+        const GlyphMetrics& m = m_face->metrics(g);
+        return {m.xMin * m_scale, m.yMin * m_scale, (m.xMax - m.xMin) * m_scale,
+                (m.yMax - m.yMin) * m_scale};
     }
     double topAccent(GlyphId g) const { return m_face->metrics(g).topAccent * m_scale; }
     double kern(GlyphId g, KernCorner corner, double height) const;

@@ -21,6 +21,13 @@ QFont errorFont(double fontSize) {
 
 const QColor errorColor(0xd0, 0x20, 0x20);
 
+// The display's box grown to hold all its ink, from its position, y up.
+QRectF extentOf(const Display& display) {
+    const QRectF box(0, -display.descent(), display.width(), display.ascent() + display.descent());
+    const QRectF ink = display.inkBounds();
+    return ink.isNull() ? box : box | ink.translated(-display.position());
+}
+
 } // namespace
 
 MathLabelContent::MathLabelContent() {
@@ -93,22 +100,23 @@ MathListDisplay* MathLabelContent::displayList(const QSizeF& bounds) {
     layoutIfNeeded();
     if (!m_display)
         return nullptr;
+    // Placed by its extent, so that ink beyond the box (an accent, an overhang) stays inside.
+    const QRectF extent = extentOf(*m_display);
     const double available = bounds.width() - m_insets.left() - m_insets.right();
-    double x = m_insets.left();
+    double x = m_insets.left() - extent.x();
     switch (m_alignment) {
     case MathTextAlignment::Left:
         break;
     case MathTextAlignment::Center:
-        x += (available - m_display->width()) / 2;
+        x += (available - extent.width()) / 2;
         break;
     case MathTextAlignment::Right:
-        x += available - m_display->width();
+        x += available - extent.width();
         break;
     }
     // Centred vertically between the insets, y measured up from the bottom.
-    const double height = m_display->ascent() + m_display->descent();
     const double inner = bounds.height() - m_insets.top() - m_insets.bottom();
-    const double y = m_insets.bottom() + (inner - height) / 2 + m_display->descent();
+    const double y = m_insets.bottom() + (inner - extent.height()) / 2 - extent.y();
     m_display->setPosition({x, y});
     return m_display.get();
 }
@@ -125,7 +133,7 @@ QSizeF MathLabelContent::sizeThatFits(const QSizeF&) {
     } else {
         layoutIfNeeded();
         if (m_display)
-            content = {m_display->width(), m_display->ascent() + m_display->descent()};
+            content = extentOf(*m_display).size();
     }
     return {content.width() + m_insets.left() + m_insets.right(),
             content.height() + m_insets.top() + m_insets.bottom()};

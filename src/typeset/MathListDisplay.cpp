@@ -22,6 +22,13 @@ void MathListDisplay::setTextColor(const QColor& color) {
         d->setTextColor(textColor());
 }
 
+QRectF MathListDisplay::inkBounds() const {
+    QRectF ink;
+    for (const DisplayPtr& d : m_subDisplays)
+        ink |= d->inkBounds();
+    return ink.isNull() ? ink : ink.translated(position());
+}
+
 void MathListDisplay::draw(QPainter& painter, QPointF origin) const {
     const QPointF inner = toPainter(origin, position());
     for (const DisplayPtr& d : m_subDisplays)

@@ -31,6 +31,7 @@ public:
 
     void setTextColor(const QColor& color) override;
     void draw(QPainter& painter, QPointF origin) const override;
+    QRectF inkBounds() const override;
 
 private:
     LineType m_lineType = LineType::Regular;

@@ -4,6 +4,7 @@
 #include "typeset/GlyphStretcher.h"
 #include "typeset/LineDisplay.h"
 #include "typeset/MathAlphabet.h"
+#include "typeset/TableEnvironment.h"
 
 #include <QStringView>
 
@@ -48,7 +49,26 @@ double spaceBetween(SpaceClass left, SpaceClass right, LineStyle style) {
     return spaceInMu[static_cast<std::size_t>(std::abs(entry))];
 }
 
+// TeX sets \ldots and \cdots as inner formulas of three punctuation dots, which the spacing
+// table then keeps a thin space apart: the dot each is made of.
+char32_t dotOfEllipsis(char32_t c) {
+    switch (c) {
+    case 0x2026: // \ldots
+        return U'.';
+    case 0x22EF: // \cdots
+        return 0x22C5;
+    default:
+        return 0;
+    }
+}
+
+bool isEllipsis(QStringView nucleus) {
+    return nucleus.size() == 1 && dotOfEllipsis(nucleus[0].unicode()) != 0;
+}
+
 SpaceClass naturalClass(const MathAtom& atom) {
+    if (atom.type() == MathAtomType::Ordinary && isEllipsis(atom.nucleus()))
+        return SpaceClass::Inner;
     switch (atom.type()) {
     case MathAtomType::LargeOperator:
         return SpaceClass::Op;
@@ -199,13 +219,45 @@ struct SetText {
     int glyphs = 0;
 };
 
-// Sets `text` on `line` from `x` on, one glyph per code point in the font style.
-SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyle style, double x) {
+// Sets `text` on `line` from `x` on, one glyph per code point in the font style (three for an
+// ellipsis, `dotGap` apart).
+SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyle style, double x,
+                double dotGap = 0) {
     SetText out;
     qsizetype at = 0;
     while (at < text.size()) {
         const qsizetype start = at;
         const char32_t c = nextCodePoint(text, at);
+        if (const char32_t dot = dotOfEllipsis(c); dot != 0 && style != FontStyle::Text) {
+            const GlyphId g = f.glyphFor(dot);
+            const double advance = f.advance(g);
+            const double end = x + 3 * advance + 2 * dotGap;
+            for (int i = 0; i < 3; ++i) {
+                // The first dot stands for the character; the others show no text.
+                line.addGlyph(g, x, i == 0 ? text.mid(start, at - start) : QStringView(),
+                              i == 0 ? end : x + advance);
+                x += advance + (i < 2 ? dotGap : 0);
+            }
+            out.ascent = std::max(out.ascent, f.ascent(g));
+            out.descent = std::max(out.descent, f.descent(g));
+            out.lastGlyph = g;
+            out.lastSlanted = false;
+            out.glyphs += 3;
+            continue;
+        }
+        if (QChar::category(c) == QChar::Mark_NonSpacing && out.glyphs > 0) {
+            // A combining mark (\not's slash, a text accent) is centred on the glyph before it
+            // and takes no room.
+            const GlyphId g = f.glyphFor(c);
+            const double baseCentre =
+                line.glyphX().back() + f.inkRect(line.glyphs().back()).center().x();
+            const double markX = baseCentre - f.inkRect(g).center().x();
+            line.addGlyph(g, markX, {}, markX);
+            line.addText(text.mid(start, at - start), x);
+            out.ascent = std::max(out.ascent, f.ascent(g));
+            out.descent = std::max(out.descent, f.descent(g));
+            continue;
+        }
         GlyphId g = f.glyphFor(styledCodePoint(c, style));
         if (g == 0)
             g = f.glyphFor(c);
@@ -400,7 +452,9 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
         atom.type() == MathAtomType::Number && atom.fontStyle() == FontStyle::Default
             ? FontStyle::Roman
             : atom.fontStyle();
-    const SetText set = setText(line, f, text, style, x);
+    // Thin spaces between the dots of an ellipsis, as between punctuation: none in scripts.
+    const double dotGap = isScriptStyle(m_style.style) ? 0 : spaceInMu[1] * f.mu();
+    const SetText set = setText(line, f, text, style, x, dotGap);
     x = set.endX;
     Nucleus nucleus;
     nucleus.isCharacter = true;
@@ -798,7 +852,10 @@ DisplayPtr ListBuilder::makeAccent(const AccentAtom& atom, Nucleus& nucleus) {
         nucleus.italicCorrection =
             line->glyphs().size() == 1 ? f.italicCorrection(line->glyphs().front()) : 0;
     }
-    auto accent = GlyphStretcher(f).horizontal(accentGlyph, base->width(), atom.isStretchy());
+    // Narrow accents (\hat, \tilde) keep the font's own glyph; only wide ones (\widehat,
+    // \overrightarrow) take the MATH table's wider variants and assemblies.
+    auto accent = atom.isStretchy() ? GlyphStretcher(f).horizontal(accentGlyph, base->width(), true)
+                                    : std::make_unique<GlyphDisplay>(f, accentGlyph);
     const GlyphId shown =
         accent->pieces().size() == 1 ? accent->pieces().front().glyph : accentGlyph;
     const double accentAttach = accent->isAssembly() ? accent->width() / 2 : f.topAccent(shown);
@@ -847,61 +904,105 @@ DisplayPtr ListBuilder::makeBar(const LineAtom& atom) {
 
 DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
     const MathFont& f = font();
+    const TableEnvironment& environment = layoutEnvironment(atom.environment());
     const Style cellStyle{atom.cellStyle(), m_style.cramped};
     const qsizetype rows = atom.rowCount();
     const qsizetype columns = atom.columnCount();
     std::vector<std::vector<std::unique_ptr<MathListDisplay>>> cells(
         static_cast<std::size_t>(rows));
     std::vector<double> widths(static_cast<std::size_t>(columns), 0.0);
-    std::vector<double> ascents(static_cast<std::size_t>(rows), 0.0);
-    std::vector<double> descents(static_cast<std::size_t>(rows), 0.0);
-    // Rows are at least as tall as TeX's array strut: 0.7 and 0.3 of a 1.2 em baseline skip.
+    // Each row's ink (ascent, descent) and its box: the ink grown to the strut.
+    std::vector<std::pair<double, double>> ink(static_cast<std::size_t>(rows)),
+        box(static_cast<std::size_t>(rows));
+    // Array rows are at least as tall as TeX's array strut: 0.7 and 0.3 of a 1.2 em baseline
+    // skip, times the environment's stretch. amsmath's displays have no strut.
     const MathFont& cf = m_fonts.forStyle(cellStyle.style);
-    const double strutAscent = 0.84 * cf.size(), strutDescent = 0.36 * cf.size();
+    const bool strut = environment.rows == RowSpacing::Strut;
+    const double strutAscent = strut ? 0.84 * environment.stretch * cf.size() : 0;
+    const double strutDescent = strut ? 0.36 * environment.stretch * cf.size() : 0;
     for (qsizetype r = 0; r < rows; ++r) {
-        const auto& row = atom.row(r);
-        auto& out = cells[static_cast<std::size_t>(r)];
-        ascents[static_cast<std::size_t>(r)] = strutAscent;
-        descents[static_cast<std::size_t>(r)] = strutDescent;
-        for (const MathList& cell : row) {
+        const std::size_t ri = static_cast<std::size_t>(r);
+        auto& out = cells[ri];
+        for (const MathList& cell : atom.row(r)) {
             // In aligned equations the right-hand cell goes on from the left-hand one, so a
             // relation after "&" keeps its space (TeX puts an empty group there).
-            const bool continues = atom.environment() == u"aligned" && out.size() % 2 == 1;
+            const bool continues = environment.pairs && out.size() % 2 == 1;
             out.push_back(
                 sublist(cell, cellStyle, 0, continues ? SpaceClass::Ord : SpaceClass::None));
             const auto& d = out.back();
             const std::size_t c = out.size() - 1;
             widths[c] = std::max(widths[c], d->width());
-            ascents[static_cast<std::size_t>(r)] =
-                std::max(ascents[static_cast<std::size_t>(r)], d->ascent());
-            descents[static_cast<std::size_t>(r)] =
-                std::max(descents[static_cast<std::size_t>(r)], d->descent());
+            ink[ri].first = std::max(ink[ri].first, d->ascent());
+            ink[ri].second = std::max(ink[ri].second, d->descent());
         }
+        box[ri] = {std::max(ink[ri].first, strutAscent), std::max(ink[ri].second, strutDescent)};
     }
-    const double columnGap = atom.columnSpacing() * f.mu();
-    const double rowGap = atom.rowSpacing() * f.size() * 0.2;
+    // Columns: the environment's outer padding, its gap between columns, and between the pairs
+    // of an alignment its gap between pairs. A rule between columns sits in the middle of the
+    // gap and adds its width, as in LaTeX's array package.
+    const double rule = 0.04 * f.size(); // \arrayrulewidth
+    const double padding = environment.outerPadding * f.mu();
     std::vector<double> columnX(static_cast<std::size_t>(columns), 0.0);
-    // A thin margin on each side keeps the cells off the delimiters around them.
-    const double margin = 2 * f.mu();
-    double x = margin;
+    std::vector<std::pair<double, TableRule>> verticalRules; // x and kind
+    double x = 0;
+    auto columnRule = [&](qsizetype boundary) {
+        const TableRule kind = atom.columnRule(boundary);
+        if (kind == TableRule::None)
+            return;
+        verticalRules.emplace_back(x, kind);
+        x += rule;
+    };
+    columnRule(0);
+    x += padding;
     for (std::size_t c = 0; c < columnX.size(); ++c) {
+        if (c > 0) {
+            const bool nextPair = environment.pairs && c % 2 == 0;
+            const double gap = (nextPair ? environment.pairGap : atom.columnSpacing()) * f.mu();
+            x += gap / 2;
+            columnRule(static_cast<qsizetype>(c));
+            x += gap / 2;
+        }
         columnX[c] = x;
-        x += widths[c] + (c + 1 < columnX.size() ? columnGap : 0);
+        x += widths[c];
     }
-    const double totalWidth = x + margin;
-    double totalHeight = 0;
-    for (qsizetype r = 0; r < rows; ++r)
-        totalHeight += ascents[static_cast<std::size_t>(r)] +
-                       descents[static_cast<std::size_t>(r)] + (r > 0 ? rowGap : 0);
+    x += padding;
+    columnRule(columns);
+    const double totalWidth = x;
 
-    // The table is centred on the axis; rows go down from its top.
+    // Rows: baselines a baseline skip plus a jot apart in amsmath's displays, boxes stacked in
+    // arrays; never closer than a small gap between one row's ink and the next's.
+    const double minGap = 0.1 * f.size();
+    const double jot = 0.3 * f.size();
+    const double extra = atom.rowSpacing() * f.size() * 0.2;
+    auto ruleAbove = [&](qsizetype row) {
+        return atom.rowRule(row) == TableRule::None ? 0.0 : rule;
+    };
+    std::vector<double> baselines(static_cast<std::size_t>(rows), 0.0); // down from the top
+    // A rule adds its thickness between the rows' boxes, as \hline does, and keeps the small
+    // gap from ink that reaches past them.
+    auto ruled = [&](qsizetype boundary, double boxes, double inks) {
+        const double thickness = ruleAbove(boundary);
+        return thickness == 0 ? boxes : std::max(boxes + thickness, inks + thickness + 2 * minGap);
+    };
+    if (rows > 0)
+        baselines[0] = ruled(0, box[0].first, ink[0].first - minGap);
+    for (std::size_t r = 1; r < baselines.size(); ++r) {
+        const double inks = ink[r - 1].second + ink[r].first;
+        double distance = strut ? box[r - 1].second + box[r].first
+                                : std::max(1.2 * f.size(), inks + minGap) + jot;
+        distance = std::max(distance, inks + minGap);
+        baselines[r] = baselines[r - 1] + ruled(static_cast<qsizetype>(r), distance, inks) + extra;
+    }
+    const double totalHeight =
+        rows == 0 ? ruleAbove(0)
+                  : baselines.back() + ruled(rows, box.back().second, ink.back().second - minGap);
+
+    // The table is centred on the axis.
     auto table = std::make_unique<TableDisplay>();
-    double top = totalHeight / 2 + f.axisHeight();
+    const double top = totalHeight / 2 + f.axisHeight();
     for (qsizetype r = 0; r < rows; ++r) {
         const std::size_t ri = static_cast<std::size_t>(r);
-        if (r > 0)
-            top -= rowGap;
-        const double baseline = top - ascents[ri];
+        const double baseline = top - baselines[ri];
         for (std::size_t c = 0; c < cells[ri].size(); ++c) {
             auto& cell = cells[ri][c];
             const double slack = widths[c] - cell->width();
@@ -919,8 +1020,47 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
             table->addCell(static_cast<int>(r), static_cast<int>(c), std::move(cell),
                            {cx, baseline});
         }
-        top = baseline - descents[ri];
     }
+    // Rules between rows lie in the middle of the room between the rows' boxes; dashed rules
+    // are dashes of 0.4em with gaps as long (the dash package's defaults).
+    const double dash = 0.4 * f.size();
+    auto addRule = [&](TableRule kind, QRectF line) {
+        const bool across = line.width() > line.height();
+        const double length = across ? line.width() : line.height();
+        if (kind == TableRule::Solid || length <= dash) {
+            table->addBar(line);
+            return;
+        }
+        for (double at = 0; at < length; at += 2 * dash) {
+            const double piece = std::min(dash, length - at);
+            table->addBar(across ? QRectF(line.x() + at, line.y(), piece, line.height())
+                                 : QRectF(line.x(), line.y() + line.height() - at - piece,
+                                          line.width(), piece));
+        }
+    };
+    for (qsizetype r = 0; r <= rows; ++r) {
+        const TableRule kind = atom.rowRule(r);
+        if (kind == TableRule::None)
+            continue;
+        double y;
+        if (r == 0) {
+            y = top - rule;
+        } else if (r == rows) {
+            y = top - totalHeight;
+        } else {
+            // In the middle of the room between the boxes, clear of the ink.
+            const std::size_t ri = static_cast<std::size_t>(r);
+            const double above = top - baselines[ri - 1] - box[ri - 1].second;
+            const double below = top - baselines[ri] + box[ri].first;
+            const double upperInk = top - baselines[ri - 1] - ink[ri - 1].second;
+            const double lowerInk = top - baselines[ri] + ink[ri].first;
+            y = std::min(std::max((above + below - rule) / 2, lowerInk + minGap),
+                         upperInk - minGap - rule);
+        }
+        addRule(kind, QRectF(0, y, totalWidth, rule));
+    }
+    for (const auto& [ruleX, kind] : verticalRules)
+        addRule(kind, QRectF(ruleX, top - totalHeight, rule, totalHeight));
     table->finish();
     table->setWidth(totalWidth);
     table->setAscent(std::max(table->ascent(), totalHeight / 2 + f.axisHeight()));

@@ -74,6 +74,32 @@ TEST(MathLabel, PlacesTheFormulaByAlignmentAndInsets) {
     EXPECT_NEAR(ink.bottom(), 60 - (d->position().y() - d->descent()), 2);
 }
 
+TEST(MathLabel, SizeThatFitsHoldsAllTheInk) {
+    // Ink past the box: an italic overhang on the right, an accent wider than its letter, a
+    // negative space before the first letter, a mark below.
+    for (const char* latex :
+         {"f", "\\hat{l}", "\\mkern-12mu x", "\\widetilde{j}", "\\text{\\d{q}}"}) {
+        MathLabelContent label;
+        label.setFontSize(40);
+        label.setLatex(QString::fromUtf8(latex));
+        const QSizeF fit = label.sizeThatFits({});
+        // Painted at its fitting size inside a margin, nothing may fall outside that size.
+        QImage image(fit.toSize() + QSize(40, 40), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.translate(20, 20);
+            label.paint(painter, fit);
+        }
+        const QRect ink = inkBox(image);
+        ASSERT_FALSE(ink.isEmpty()) << latex;
+        EXPECT_GE(ink.left(), 20 - 1) << latex;
+        EXPECT_GE(ink.top(), 20 - 1) << latex;
+        EXPECT_LE(ink.right(), 20 + fit.width() + 1) << latex;
+        EXPECT_LE(ink.bottom(), 20 + fit.height() + 1) << latex;
+    }
+}
+
 TEST(MathLabel, ShowsTheParseErrorInPlaceOfTheFormula) {
     MathLabelContent label;
     label.setLatex("\\frac{1}{");

@@ -2,6 +2,7 @@
 
 #include "typeset/CompositeDisplay.h"
 #include "typeset/GlyphDisplay.h"
+#include "typeset/LatexParser.h"
 #include "typeset/LineDisplay.h"
 
 #include <gtest/gtest.h>
@@ -268,5 +269,157 @@ TEST(TypesetterGeometry, LimitsGoAboveAndBelowLargeOperatorsInDisplayStyle) {
         const double centre = glyph->position().x() + glyph->width() / 2;
         EXPECT_NEAR(upper->position().x() + upper->width() / 2, centre, 1e-6);
         EXPECT_NEAR(lower->position().x() + lower->width() / 2, centre, 1e-6);
+    }
+}
+
+namespace {
+
+std::unique_ptr<MathListDisplay> layoutLatex(QStringView latex, const MathFont& font) {
+    const auto list = LatexParser::parse(latex);
+    EXPECT_TRUE(list) << latex.toString().toStdString();
+    return Typesetter::layout(list ? *list : MathList(), font, LineStyle::Display);
+}
+
+// The table of a formula that is a table, or a delimited one.
+const TableDisplay* tableOf(const MathListDisplay& root) {
+    if (const auto* table = only<TableDisplay>(root, Display::Kind::Table))
+        return table;
+    const auto* inner = only<InnerDisplay>(root, Display::Kind::Inner);
+    return inner ? only<TableDisplay>(*inner->inner(), Display::Kind::Table) : nullptr;
+}
+
+} // namespace
+
+TEST(TypesetterGeometry, TablesSpaceColumnsAndRowsAsLatexDoes) {
+    const MathFont font = mathFont(20);
+    const double em = font.size();
+    // Between one pair of an alignment and the next: 2em in aligned and split, none in
+    // alignedat.
+    const std::pair<QStringView, double> pairs[] = {
+        {u"\\begin{aligned}a&=1&b&=2\\end{aligned}", 2 * em},
+        {u"\\begin{alignedat}{2}a&=1&b&=2\\end{alignedat}", 0},
+    };
+    for (const auto& [latex, gap] : pairs) {
+        const auto root = layoutLatex(latex, font);
+        const TableDisplay* table = tableOf(*root);
+        ASSERT_TRUE(table);
+        const MathListDisplay* right = table->cell(0, 1);
+        const MathListDisplay* next = table->cell(0, 2);
+        EXPECT_NEAR(next->position().x() - (right->position().x() + right->width()), gap, 1e-6)
+            << latex.toString().toStdString();
+    }
+
+    // Plain rows: a baseline skip and a jot apart in amsmath's displays, the array strut
+    // (stretched by 1.2 in cases) in arrays.
+    const std::pair<QStringView, double> pitches[] = {
+        {u"\\begin{gathered}a\\\\b\\end{gathered}", 1.5 * em},
+        {u"\\begin{matrix}a\\\\b\\end{matrix}", 1.2 * em},
+        {u"\\begin{cases}a\\\\b\\end{cases}", 1.44 * em},
+    };
+    for (const auto& [latex, pitch] : pitches) {
+        const auto root = layoutLatex(latex, font);
+        const TableDisplay* table = tableOf(*root);
+        ASSERT_TRUE(table);
+        EXPECT_NEAR(table->cell(0, 0)->position().y() - table->cell(1, 0)->position().y(), pitch,
+                    1e-6)
+            << latex.toString().toStdString();
+    }
+
+    // Tall rows never touch: a fraction over a sum with limits keeps a gap.
+    for (QStringView latex : {u"\\begin{matrix}\\dfrac{a}{b}\\\\\\displaystyle\\sum_{i=1}^{n}"
+                              u"\\end{matrix}",
+                              u"\\begin{aligned}\\frac{a}{b}\\\\\\sum_{i=1}^{n}i\\end{aligned}"}) {
+        const auto root = layoutLatex(latex, font);
+        const TableDisplay* table = tableOf(*root);
+        ASSERT_TRUE(table);
+        const QRectF upper = table->cell(0, 0)->inkBounds();
+        const QRectF lower = table->cell(1, 0)->inkBounds();
+        EXPECT_GE(upper.y() - (lower.y() + lower.height()), 0.1 * em - 1e-6)
+            << latex.toString().toStdString();
+    }
+
+    // array keeps its outer padding; the matrices sit right inside their delimiters.
+    const std::pair<QStringView, double> paddings[] = {
+        {u"\\begin{array}{c}x\\end{array}", em / 2},
+        {u"\\begin{bmatrix}x\\end{bmatrix}", 0},
+        {u"\\begin{pmatrix}x\\end{pmatrix}", 0},
+    };
+    for (const auto& [latex, padding] : paddings) {
+        const auto root = layoutLatex(latex, font);
+        const TableDisplay* table = tableOf(*root);
+        ASSERT_TRUE(table);
+        EXPECT_NEAR(table->cell(0, 0)->position().x() - table->position().x(), padding, 1e-6)
+            << latex.toString().toStdString();
+        EXPECT_NEAR(table->width(), table->cell(0, 0)->width() + 2 * padding, 1e-6);
+    }
+}
+
+TEST(TypesetterGeometry, NarrowAccentsKeepTheirGlyphAndEllipsesTheirSpaces) {
+    const MathFont font = mathFont(20);
+    const auto accentGlyph = [&](QStringView latex) {
+        const auto root = layoutLatex(latex, font);
+        const auto* accent = only<AccentDisplay>(*root, Display::Kind::Accent);
+        EXPECT_TRUE(accent);
+        const auto* glyph = static_cast<const GlyphDisplay*>(accent->accent());
+        return glyph->pieces().front().glyph;
+    };
+    EXPECT_EQ(accentGlyph(u"\\hat{xyz}"), font.glyphFor(0x0302));
+    EXPECT_EQ(accentGlyph(u"\\tilde{xyz}"), font.glyphFor(0x0303));
+    EXPECT_NE(accentGlyph(u"\\widehat{xyz}"), font.glyphFor(0x0302));
+
+    // 1,\ldots,n: three dots a thin space apart, and a thin space after the comma and before
+    // the next one, as TeX's inner formula of punctuation dots has.
+    const auto root = layoutLatex(u"1,\\ldots,n", font);
+    const auto* line = only<LineDisplay>(*root, Display::Kind::Line);
+    ASSERT_TRUE(line);
+    const GlyphId comma = font.glyphFor(',');
+    const GlyphId dot = font.glyphFor('.');
+    const auto& glyphs = line->glyphs();
+    const auto& x = line->glyphX();
+    ASSERT_EQ(glyphs.size(), 7u);
+    EXPECT_EQ(glyphs[1], comma);
+    EXPECT_EQ(glyphs[2], dot);
+    EXPECT_EQ(glyphs[4], dot);
+    const double thin = 3 * font.mu();
+    EXPECT_NEAR(x[2] - (x[1] + font.advance(comma)), thin, 1e-6);
+    EXPECT_NEAR(x[3] - (x[2] + font.advance(dot)), thin, 1e-6);
+    EXPECT_NEAR(x[5] - (x[4] + font.advance(dot)), thin, 1e-6);
+}
+
+TEST(TypesetterGeometry, ArrayRulesFrameTheCells) {
+    const MathFont font = mathFont(20);
+    const auto root = layoutLatex(
+        u"\\begin{array}{|c:c|}\\hline a&b\\\\\\hdashline c&\\dfrac{1}{2}\\\\\\hline\\end{array}",
+        font);
+    const TableDisplay* table = tableOf(*root);
+    ASSERT_TRUE(table);
+    const QRectF box = table->bounds().translated(-table->position());
+    int across = 0, down = 0, dashes = 0;
+    for (const QRectF& rule : table->rules()) {
+        if (std::abs(rule.width() - box.width()) < 1e-9)
+            ++across;
+        else if (std::abs(rule.height() - box.height()) < 1e-9)
+            ++down;
+        else
+            ++dashes;
+    }
+    // \hline above and below, | on each side; the dashed ones in pieces.
+    EXPECT_EQ(across, 2);
+    EXPECT_EQ(down, 2);
+    EXPECT_GT(dashes, 4);
+    // The cells lie inside the frame, and the dashed rule between the rows clears both.
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const QRectF ink = table->cell(row, column)->inkBounds().translated(-table->position());
+            EXPECT_TRUE(box.contains(ink)) << row << " " << column;
+        }
+    }
+    const double upperInk = table->cell(0, 0)->inkBounds().y() - table->position().y();
+    const double lowerInk = table->cell(1, 1)->inkBounds().bottom() - table->position().y();
+    for (const QRectF& rule : table->rules()) {
+        if (rule.height() < rule.width() && rule.width() < box.width()) {
+            EXPECT_LT(rule.bottom(), upperInk);
+            EXPECT_GT(rule.y(), lowerInk);
+        }
     }
 }
