@@ -2,8 +2,8 @@
 // Usage: typeset-sheet OUT.png [FORMULAS.txt] [--boxes]
 #include "typeset/MathLabelContent.h"
 
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextStream>
