@@ -24,12 +24,12 @@ struct TableEnvironment {
     double columnSpacing; // mu between columns (between the pairs of an alignment: pairGap)
     LineStyle cellStyle;
     RowSpacing rows;
-    double stretch;      // \arraystretch for Strut rows
-    double outerPadding; // mu before the first and after the last column
-    bool pairs = false;  // columns go right, left, right, left... (aligned and its kin)
-    double pairGap = 0;  // mu between one pair and the next
-    bool columnTemplate = false; // reads a template such as {|c|l:r}
-    bool columnCount = false;    // reads a number of pairs, as alignedat does
+    double stretch;               // \arraystretch for Strut rows
+    double outerPadding;          // mu before the first and after the last column
+    bool pairs = false;           // columns go right, left, right, left... (aligned and its kin)
+    double pairGap = 0;           // mu between one pair and the next
+    bool columnTemplate = false;  // reads a template such as {|c|l:r}
+    bool columnCount = false;     // reads a number of pairs, as alignedat does
     bool alignmentOption = false; // reads an optional [l], [c] or [r], as matrix* does
 };
 
