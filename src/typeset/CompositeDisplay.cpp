@@ -3,6 +3,7 @@
 #include "typeset/MathListDisplay.h"
 
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 
@@ -21,11 +22,26 @@ void CompositeDisplay::setTextColor(const QColor& color) {
 }
 
 void CompositeDisplay::draw(QPainter& painter, QPointF origin) const {
+    const QPointF at = toPainter(origin, position());
+    auto toPainterRect = [&at](const QRectF& r) {
+        return QRectF(at.x() + r.x(), at.y() - r.y() - r.height(), r.width(), r.height());
+    };
+    for (const Fill& f : m_fills)
+        painter.fillRect(toPainterRect(f.area), f.color);
     for (const Part& p : m_parts)
         p.display->draw(painter, origin);
+    if (!m_strokes.empty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const Stroke& s : m_strokes) {
+            painter.setPen(QPen(textColor(), s.width, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(at.x() + s.line.x1(), at.y() - s.line.y1()),
+                             QPointF(at.x() + s.line.x2(), at.y() - s.line.y2()));
+        }
+        painter.restore();
+    }
     if (m_rules.empty())
         return;
-    const QPointF at = toPainter(origin, position());
     for (const QRectF& r : m_rules)
         painter.fillRect(QRectF(at.x() + r.x(), at.y() - r.y() - r.height(), r.width(), r.height()),
                          textColor());
@@ -37,6 +53,15 @@ QRectF CompositeDisplay::inkBounds() const {
         ink |= p.display->inkBounds();
     for (const QRectF& r : m_rules)
         ink |= r.translated(position());
+    for (const Fill& f : m_fills)
+        ink |= f.area.translated(position());
+    for (const Stroke& s : m_strokes) {
+        const double half = s.width / 2;
+        ink |= QRectF(s.line.p1(), s.line.p2())
+                   .normalized()
+                   .adjusted(-half, -half, half, half)
+                   .translated(position());
+    }
     return ink;
 }
 

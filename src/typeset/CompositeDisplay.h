@@ -2,6 +2,8 @@
 
 #include "typeset/Display.h"
 
+#include <QLineF>
+
 namespace pellwick {
 
 /// A display made of parts that it places beside itself in its parent's space (each at an offset
@@ -31,6 +33,10 @@ protected:
         return raw;
     }
     void addRule(const QRectF& rule) { m_rules.push_back(rule); }
+    /// A rectangle filled with its own colour under the parts (a \colorbox background).
+    void addFill(const QRectF& area, const QColor& color) { m_fills.push_back({area, color}); }
+    /// A straight stroke in the text colour over the parts (a \cancel line).
+    void addStroke(const QLineF& line, double width) { m_strokes.push_back({line, width}); }
     /// Sets width, ascent and descent to enclose the parts and rules (and the origin).
     void fitToParts();
 
@@ -39,8 +45,18 @@ private:
         DisplayPtr display;
         QPointF offset;
     };
+    struct Fill {
+        QRectF area;
+        QColor color;
+    };
+    struct Stroke {
+        QLineF line;
+        double width;
+    };
     std::vector<Part> m_parts;
     std::vector<QRectF> m_rules;
+    std::vector<Fill> m_fills;
+    std::vector<Stroke> m_strokes;
 };
 
 class MathListDisplay;
@@ -172,6 +188,10 @@ public:
     void setRight(DisplayPtr d, QPointF offset) { m_right = addPart(std::move(d), offset); }
     void setInner(std::unique_ptr<MathListDisplay> inner, QPointF offset);
     void addMiddle(DisplayPtr d, QPointF offset) { addPart(std::move(d), offset); }
+    /// An enclosure's frame, background and strikes, relative to the display.
+    void addBar(const QRectF& bar) { addRule(bar); }
+    using CompositeDisplay::addFill;
+    using CompositeDisplay::addStroke;
     void finish() { fitToParts(); }
 
 private:

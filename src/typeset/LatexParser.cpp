@@ -114,6 +114,10 @@ public:
             visit(radical->degree());
         } else if (const auto* inner = atom.as<InnerListAtom>()) {
             visit(&inner->innerList());
+            if (const auto* stack = atom.as<StackAtom>()) {
+                visit(stack->over());
+                visit(stack->under());
+            }
         } else if (const auto* table = atom.as<TableAtom>()) {
             for (qsizetype row = 0; row < table->rowCount(); ++row) {
                 for (const MathList& cell : table->row(row))
@@ -628,6 +632,14 @@ private:
             list.append(styled(std::make_unique<SpaceAtom>(readDimension(name, start))));
             return;
         }
+        if (const auto kind = enclosureForName(name)) {
+            list.append(styled(readEnclosure(*kind, name, start)));
+            return;
+        }
+        if (const auto kind = stackForName(name)) {
+            list.append(styled(readStack(*kind)));
+            return;
+        }
         if (name == u"mathop") {
             list.append(readMathOperator(readArgument()));
             return;
@@ -757,6 +769,111 @@ private:
             op.append(styled(
                 MathAtomFactory::operatorWithName(std::move(name), OperatorLimits::DisplayOnly)));
         return op;
+    }
+
+    // ---- enclosures and stacks
+
+    static std::optional<EnclosureKind> enclosureForName(QStringView name) {
+        using K = EnclosureKind;
+        static constexpr std::pair<QStringView, K> kinds[] = {
+            {u"boxed", K::Box},
+            {u"cancel", K::Cancel},
+            {u"bcancel", K::BackCancel},
+            {u"xcancel", K::CrossCancel},
+            {u"colorbox", K::ColorBox},
+            {u"fcolorbox", K::FrameColorBox},
+            {u"phantom", K::Phantom},
+            {u"hphantom", K::HorizontalPhantom},
+            {u"vphantom", K::VerticalPhantom},
+            {u"smash", K::Smash},
+        };
+        for (const auto& [kindName, kind] : kinds) {
+            if (kindName == name)
+                return kind;
+        }
+        return std::nullopt;
+    }
+
+    // \boxed{x}, \colorbox{yellow}{x}, \fcolorbox{red}{yellow}{x}, \smash[b]{x}: the
+    // argument is read as maths.
+    std::unique_ptr<MathAtom> readEnclosure(EnclosureKind kind, QStringView name,
+                                            qsizetype commandAt) {
+        auto atom = std::make_unique<EnclosureAtom>(kind);
+        if (kind == EnclosureKind::FrameColorBox)
+            atom->setFrame(readColorName(commandAt));
+        if (kind == EnclosureKind::ColorBox || kind == EnclosureKind::FrameColorBox)
+            atom->setBackground(readColorName(commandAt));
+        if (kind == EnclosureKind::Smash) {
+            skipSpaces();
+            if (peek() == u'[') {
+                const QStringView option = readRawOption(name, commandAt);
+                if (option == u"t")
+                    atom->setKind(EnclosureKind::SmashTop);
+                else if (option == u"b")
+                    atom->setKind(EnclosureKind::SmashBottom);
+                else if (option != u"tb")
+                    fail(QStringLiteral("Unsupported option of \\smash"), commandAt);
+            }
+        }
+        atom->setInnerList(readArgument());
+        return atom;
+    }
+
+    // The text of [...] at m_pos, trimmed.
+    QStringView readRawOption(QStringView command, qsizetype commandAt) {
+        const qsizetype end = m_text.indexOf(u']', m_pos);
+        if (end < 0)
+            fail(QStringLiteral("Missing ] after \\%1").arg(command), commandAt);
+        const QStringView option = m_text.mid(m_pos + 1, end - m_pos - 1).trimmed();
+        m_pos = end + 1;
+        return option;
+    }
+
+    static std::optional<StackKind> stackForName(QStringView name) {
+        using K = StackKind;
+        static constexpr std::pair<QStringView, K> kinds[] = {
+            {u"overset", K::Over},
+            {u"underset", K::Under},
+            {u"stackrel", K::Relation},
+            {u"xrightarrow", K::RightArrow},
+            {u"xleftarrow", K::LeftArrow},
+            {u"underrightarrow", K::UnderRightArrow},
+            {u"underleftarrow", K::UnderLeftArrow},
+            {u"underleftrightarrow", K::UnderLeftRightArrow},
+        };
+        for (const auto& [kindName, kind] : kinds) {
+            if (kindName == name)
+                return kind;
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<MathAtom> readStack(StackKind kind) {
+        auto atom = std::make_unique<StackAtom>(kind);
+        switch (kind) {
+        case StackKind::Over:
+        case StackKind::Relation:
+            atom->setOver(std::make_unique<MathList>(readArgument()));
+            atom->setInnerList(readArgument());
+            break;
+        case StackKind::Under:
+            atom->setUnder(std::make_unique<MathList>(readArgument()));
+            atom->setInnerList(readArgument());
+            break;
+        case StackKind::RightArrow:
+        case StackKind::LeftArrow:
+            skipSpaces();
+            if (peek() == u'[') {
+                ++m_pos;
+                atom->setUnder(std::make_unique<MathList>(readList(Stop::Bracket)));
+            }
+            atom->setOver(std::make_unique<MathList>(readArgument()));
+            break;
+        default:
+            atom->setInnerList(readArgument());
+            break;
+        }
+        return atom;
     }
 
     std::unique_ptr<FractionAtom> readFraction(QStringView name) {

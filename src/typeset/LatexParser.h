@@ -19,12 +19,17 @@ struct LatexError {
 
 /// Reads LaTeX maths, as OCR and answer services write it, into a math list.
 ///
-/// Reads characters and symbols, scripts (braced or single tokens, primes), \frac \dfrac \tfrac
-/// \binom \over \atop \choose, \sqrt[n]{}, large operators with \limits \nolimits, \left \middle
-/// \right and \big-sized delimiters, accents, \overline \underline, spacing, alphabets (\mathrm
-/// \mathbf ... \operatorname, \text), \displaystyle and its kin, \color, \not, \mathbin and its
-/// kin, and the environments matrix pmatrix bmatrix Bmatrix vmatrix Vmatrix cases array aligned
-/// gathered (\hline between rows is accepted and not kept).
+/// Reads characters and symbols, scripts (braced or single tokens, primes, \sp \sb, Unicode's
+/// superscript and subscript characters), \frac \dfrac \tfrac \binom \over \atop \choose,
+/// \sqrt[n]{}, large operators with \limits \nolimits, \mathop, \left \middle \right and
+/// \big-sized delimiters, accents, \overline \underline, spacing (\hspace and \mkern with
+/// units, spaced or not), alphabets (\mathrm \mathbf ... \pmb \boldmath \operatorname, \text
+/// with text accents and $...$), \displaystyle and its kin, \color, \not before any symbol,
+/// \mathbin and its kin, enclosures (\boxed \cancel \colorbox \fcolorbox \phantom \smash),
+/// stacks (\overset \underset \stackrel \xrightarrow \underrightarrow), and the environments
+/// of the table of environments, with the rules of array's column template and \hline.
+/// Equation numbering, text sizes and vertical space (\nonumber, \small, \vspace,
+/// \bigskip...) are read and dropped: they change nothing on one line set at the label's size.
 /// A formula wrapped in $...$, $$...$$, \(...\) or \[...\] is read without the wrapper.
 ///
 /// Bad input gives an error and no list; a formula whose lists nest deeper than `maxDepth` is an

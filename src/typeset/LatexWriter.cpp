@@ -259,8 +259,92 @@ private:
         case MathAtomType::Placeholder:
             command(u"square");
             return;
+        case MathAtomType::Enclosure:
+            writeEnclosure(*atom.as<EnclosureAtom>(), context);
+            return;
+        case MathAtomType::Stack:
+            writeStack(*atom.as<StackAtom>(), context);
+            return;
         default:
             writePlain(atom, context, inBracket);
+            return;
+        }
+    }
+
+    void writeEnclosure(const EnclosureAtom& atom, FontStyle context) {
+        using K = EnclosureKind;
+        static constexpr std::pair<K, QStringView> names[] = {
+            {K::Box, u"boxed"},
+            {K::Cancel, u"cancel"},
+            {K::BackCancel, u"bcancel"},
+            {K::CrossCancel, u"xcancel"},
+            {K::ColorBox, u"colorbox"},
+            {K::FrameColorBox, u"fcolorbox"},
+            {K::Phantom, u"phantom"},
+            {K::HorizontalPhantom, u"hphantom"},
+            {K::VerticalPhantom, u"vphantom"},
+            {K::Smash, u"smash"},
+            {K::SmashTop, u"smash"},
+            {K::SmashBottom, u"smash"},
+        };
+        for (const auto& [kind, name] : names) {
+            if (kind == atom.kind())
+                command(name);
+        }
+        auto colour = [this](const QString& name) {
+            text(u"{");
+            text(name);
+            text(u"}");
+        };
+        if (atom.kind() == K::FrameColorBox)
+            colour(atom.frame());
+        if (atom.kind() == K::ColorBox || atom.kind() == K::FrameColorBox)
+            colour(atom.background());
+        if (atom.kind() == K::SmashTop)
+            text(u"[t]");
+        else if (atom.kind() == K::SmashBottom)
+            text(u"[b]");
+        group(atom.innerList(), context);
+    }
+
+    void writeStack(const StackAtom& atom, FontStyle context) {
+        using K = StackKind;
+        static constexpr std::pair<K, QStringView> names[] = {
+            {K::Over, u"overset"},
+            {K::Under, u"underset"},
+            {K::Relation, u"stackrel"},
+            {K::RightArrow, u"xrightarrow"},
+            {K::LeftArrow, u"xleftarrow"},
+            {K::UnderRightArrow, u"underrightarrow"},
+            {K::UnderLeftArrow, u"underleftarrow"},
+            {K::UnderLeftRightArrow, u"underleftrightarrow"},
+        };
+        for (const auto& [kind, name] : names) {
+            if (kind == atom.kind())
+                command(name);
+        }
+        const MathList empty;
+        switch (atom.kind()) {
+        case K::Over:
+        case K::Relation:
+            group(atom.over() ? *atom.over() : empty, context);
+            group(atom.innerList(), context);
+            return;
+        case K::Under:
+            group(atom.under() ? *atom.under() : empty, context);
+            group(atom.innerList(), context);
+            return;
+        case K::RightArrow:
+        case K::LeftArrow:
+            if (atom.under()) {
+                text(u"[");
+                writeList(*atom.under(), context, true);
+                text(u"]");
+            }
+            group(atom.over() ? *atom.over() : empty, context);
+            return;
+        default:
+            group(atom.innerList(), context);
             return;
         }
     }

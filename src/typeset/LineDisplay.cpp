@@ -3,6 +3,8 @@
 #include <QGlyphRun>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pellwick {
 
 QStringView LineDisplay::atomNucleus(qsizetype i) const {
@@ -22,7 +24,17 @@ void LineDisplay::addGlyph(GlyphId glyph, double x, QStringView text, double end
     m_glyphs.push_back(glyph);
     m_glyphX.push_back(x);
     m_glyphText.push_back(this->text().size());
+    m_glyphFont.push_back(0);
     m_textLine.append(text, x, endX);
+}
+
+void LineDisplay::addFallbackGlyph(const QRawFont& font, GlyphId glyph, double x, QStringView text,
+                                   double endX) {
+    auto known = std::find(m_fallbacks.begin(), m_fallbacks.end(), font);
+    if (known == m_fallbacks.end())
+        known = m_fallbacks.insert(m_fallbacks.end(), font);
+    addGlyph(glyph, x, text, endX);
+    m_glyphFont.back() = quint16(1 + (known - m_fallbacks.begin()));
 }
 
 void LineDisplay::addText(QStringView text, double x) {
@@ -31,8 +43,17 @@ void LineDisplay::addText(QStringView text, double x) {
 
 QRectF LineDisplay::inkBounds() const {
     QRectF ink;
-    for (std::size_t i = 0; i < m_glyphs.size(); ++i)
-        ink |= m_font.inkRect(m_glyphs[i]).translated(position() + QPointF(m_glyphX[i], 0));
+    for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
+        QRectF glyph;
+        if (m_glyphFont[i] == 0) {
+            glyph = m_font.inkRect(m_glyphs[i]);
+        } else {
+            // Qt's box has y down.
+            const QRectF down = m_fallbacks[m_glyphFont[i] - 1].boundingRect(m_glyphs[i]);
+            glyph = QRectF(down.x(), -down.bottom(), down.width(), down.height());
+        }
+        ink |= glyph.translated(position() + QPointF(m_glyphX[i], 0));
+    }
     return ink;
 }
 
@@ -55,12 +76,13 @@ void LineDisplay::draw(QPainter& painter, QPointF origin) const {
         return;
     const QRawFont raw = m_font.rawFont();
     const QPointF base = toPainter(origin, position());
-    // One glyph run per stretch of one colour.
+    // One glyph run per stretch of one colour and font.
     std::size_t begin = 0;
     while (begin < m_glyphs.size()) {
         const QColor color = colorOfGlyph(begin);
+        const quint16 font = m_glyphFont[begin];
         std::size_t end = begin + 1;
-        while (end < m_glyphs.size() && colorOfGlyph(end) == color)
+        while (end < m_glyphs.size() && colorOfGlyph(end) == color && m_glyphFont[end] == font)
             ++end;
         QList<quint32> indexes;
         QList<QPointF> positions;
@@ -71,7 +93,7 @@ void LineDisplay::draw(QPainter& painter, QPointF origin) const {
             positions.push_back({m_glyphX[i], 0});
         }
         QGlyphRun run;
-        run.setRawFont(raw);
+        run.setRawFont(font == 0 ? raw : m_fallbacks[font - 1]);
         run.setGlyphIndexes(indexes);
         run.setPositions(positions);
         painter.setPen(color);

@@ -31,6 +31,9 @@ public:
     /// Layout: adds a glyph at `x` on the baseline standing for `text` (part of the current
     /// atom's nucleus), taking the room up to `endX`.
     void addGlyph(GlyphId glyph, double x, QStringView text, double endX);
+    /// Layout: the same for a glyph of another font, for a character the maths font lacks.
+    void addFallbackGlyph(const QRawFont& font, GlyphId glyph, double x, QStringView text,
+                          double endX);
     /// Layout: adds text that shows no glyph of its own (an empty nucleus keeps its place).
     void addText(QStringView text, double x);
 
@@ -57,6 +60,8 @@ private:
     std::vector<GlyphId> m_glyphs;
     std::vector<double> m_glyphX;
     std::vector<qsizetype> m_glyphText; // string index each glyph stands for
+    std::vector<quint16> m_glyphFont;   // 0 for the maths font, else 1 + index in m_fallbacks
+    std::vector<QRawFont> m_fallbacks;
     std::vector<qsizetype> m_atomStarts;
     std::vector<ColorRun> m_colorRuns;
 };

@@ -71,6 +71,12 @@ std::unique_ptr<MathAtom> MathAtom::make(MathAtomType type, QString nucleus) {
     case MathAtomType::Table:
         atom = std::make_unique<TableAtom>();
         break;
+    case MathAtomType::Enclosure:
+        atom = std::make_unique<EnclosureAtom>();
+        break;
+    case MathAtomType::Stack:
+        atom = std::make_unique<StackAtom>();
+        break;
     default:
         return std::make_unique<MathAtom>(type, std::move(nucleus));
     }
@@ -260,6 +266,8 @@ bool InnerListAtom::holdsType(MathAtomType type) {
     case MathAtomType::Underline:
     case MathAtomType::Accent:
     case MathAtomType::Color:
+    case MathAtomType::Enclosure:
+    case MathAtomType::Stack:
         return true;
     default:
         return false;
@@ -337,6 +345,47 @@ std::unique_ptr<MathAtom> ColorAtom::cloneAtom() const {
 bool ColorAtom::equalParts(const MathAtom& other) const {
     return m_color == static_cast<const ColorAtom&>(other).m_color &&
            InnerListAtom::equalParts(other);
+}
+
+// ---- EnclosureAtom, StackAtom
+
+EnclosureAtom::EnclosureAtom(EnclosureKind kind)
+    : InnerListAtom(MathAtomType::Enclosure)
+    , m_kind(kind) {}
+
+std::unique_ptr<MathAtom> EnclosureAtom::cloneAtom() const {
+    return std::unique_ptr<MathAtom>(new EnclosureAtom(*this));
+}
+
+bool EnclosureAtom::equalParts(const MathAtom& other) const {
+    const auto& o = static_cast<const EnclosureAtom&>(other);
+    return m_kind == o.m_kind && m_background == o.m_background && m_frame == o.m_frame &&
+           InnerListAtom::equalParts(other);
+}
+
+StackAtom::StackAtom(StackKind kind)
+    : InnerListAtom(MathAtomType::Stack)
+    , m_kind(kind) {}
+
+StackAtom::StackAtom(const StackAtom& other)
+    : InnerListAtom(other)
+    , m_kind(other.m_kind)
+    , m_over(other.m_over ? std::make_unique<MathList>(*other.m_over) : nullptr)
+    , m_under(other.m_under ? std::make_unique<MathList>(*other.m_under) : nullptr) {}
+
+StackAtom::~StackAtom() = default;
+
+std::unique_ptr<MathAtom> StackAtom::cloneAtom() const {
+    return std::unique_ptr<MathAtom>(new StackAtom(*this));
+}
+
+bool StackAtom::equalParts(const MathAtom& other) const {
+    const auto& o = static_cast<const StackAtom&>(other);
+    auto same = [](const MathList* a, const MathList* b) {
+        return (!a && !b) || (a && b && *a == *b);
+    };
+    return m_kind == o.m_kind && same(m_over.get(), o.m_over.get()) &&
+           same(m_under.get(), o.m_under.get()) && InnerListAtom::equalParts(other);
 }
 
 // ---- SpaceAtom, StyleAtom

@@ -37,6 +37,8 @@ enum class MathAtomType : int {
     Style = 20, ///< \displaystyle and its kin: changes the style of the rest of the list
     Color = 21,
     Table = 22,
+    Enclosure = 23, ///< \boxed, \cancel, \colorbox, \phantom and their kin around an inner list
+    Stack = 24,     ///< \overset, \underset, \stackrel, \xrightarrow: a base with lists over it
 };
 
 /// The alphabet an atom is drawn in. `Default` is TeX's math italic for letters and upright for
@@ -324,6 +326,86 @@ protected:
 
 private:
     QString m_color;
+};
+
+/// What an enclosure does to its inner list.
+enum class EnclosureKind : quint8 {
+    Box,               ///< \boxed: a frame
+    Cancel,            ///< \cancel: struck up to the right
+    BackCancel,        ///< \bcancel: struck down to the right
+    CrossCancel,       ///< \xcancel: both
+    ColorBox,          ///< \colorbox: on a background colour
+    FrameColorBox,     ///< \fcolorbox: on a background colour, in a frame of another
+    Phantom,           ///< \phantom: its room, not drawn
+    HorizontalPhantom, ///< \hphantom: its width only
+    VerticalPhantom,   ///< \vphantom: its height and depth only
+    Smash,             ///< \smash: drawn, with neither height nor depth
+    SmashTop,          ///< \smash[t]: no height
+    SmashBottom,       ///< \smash[b]: no depth
+};
+
+/// An enclosure around its inner list; colours are kept as written.
+class EnclosureAtom : public InnerListAtom {
+public:
+    explicit EnclosureAtom(EnclosureKind kind = EnclosureKind::Box);
+    static bool holdsType(MathAtomType type) { return type == MathAtomType::Enclosure; }
+
+    EnclosureKind kind() const { return m_kind; }
+    void setKind(EnclosureKind kind) { m_kind = kind; }
+    /// The background of \colorbox and \fcolorbox, and the frame of \fcolorbox.
+    const QString& background() const { return m_background; }
+    void setBackground(QString color) { m_background = std::move(color); }
+    const QString& frame() const { return m_frame; }
+    void setFrame(QString color) { m_frame = std::move(color); }
+
+protected:
+    std::unique_ptr<MathAtom> cloneAtom() const override;
+    bool equalParts(const MathAtom& other) const override;
+
+private:
+    EnclosureKind m_kind;
+    QString m_background;
+    QString m_frame;
+};
+
+/// What a stack is written as.
+enum class StackKind : quint8 {
+    Over,                ///< \overset{over}{base}
+    Under,               ///< \underset{under}{base}
+    Relation,            ///< \stackrel{over}{base}: a relation
+    RightArrow,          ///< \xrightarrow[under]{over}: an arrow as long as its labels
+    LeftArrow,           ///< \xleftarrow[under]{over}
+    UnderRightArrow,     ///< \underrightarrow{base}: an arrow under its base
+    UnderLeftArrow,      ///< \underleftarrow{base}
+    UnderLeftRightArrow, ///< \underleftrightarrow{base}
+};
+
+/// A base (the inner list; empty for an extensible arrow) with a list over it and one under it.
+class StackAtom : public InnerListAtom {
+public:
+    explicit StackAtom(StackKind kind = StackKind::Over);
+    ~StackAtom() override;
+    static bool holdsType(MathAtomType type) { return type == MathAtomType::Stack; }
+
+    StackKind kind() const { return m_kind; }
+    void setKind(StackKind kind) { m_kind = kind; }
+    /// Null when absent.
+    const MathList* over() const { return m_over.get(); }
+    MathList* over() { return m_over.get(); }
+    void setOver(std::unique_ptr<MathList> list) { m_over = std::move(list); }
+    const MathList* under() const { return m_under.get(); }
+    MathList* under() { return m_under.get(); }
+    void setUnder(std::unique_ptr<MathList> list) { m_under = std::move(list); }
+
+protected:
+    StackAtom(const StackAtom& other);
+    std::unique_ptr<MathAtom> cloneAtom() const override;
+    bool equalParts(const MathAtom& other) const override;
+
+private:
+    StackKind m_kind;
+    std::unique_ptr<MathList> m_over;
+    std::unique_ptr<MathList> m_under;
 };
 
 /// Horizontal space in mu (18 mu make an em of the current size); negative for \!.

@@ -91,8 +91,13 @@ void MathLabelContent::setMode(MathLabelMode mode) {
 void MathLabelContent::layoutIfNeeded() {
     if (m_display || !m_list || !m_font.isValid())
         return;
+    LayoutDiagnostics diagnostics;
     m_display = Typesetter::layout(
-        *m_list, m_font, m_mode == MathLabelMode::Display ? LineStyle::Display : LineStyle::Text);
+        *m_list, m_font, m_mode == MathLabelMode::Display ? LineStyle::Display : LineStyle::Text,
+        &diagnostics);
+    if (!diagnostics.missingCharacters.isEmpty())
+        qWarning("Typeset label: no font has the characters %s",
+                 qUtf8Printable(diagnostics.missingCharacters));
     m_display->setTextColor(m_textColor);
 }
 

@@ -1,6 +1,7 @@
 #include "typeset/Typesetter.h"
 
 #include "typeset/CompositeDisplay.h"
+#include "typeset/FallbackFont.h"
 #include "typeset/GlyphStretcher.h"
 #include "typeset/LineDisplay.h"
 #include "typeset/MathAlphabet.h"
@@ -86,6 +87,21 @@ SpaceClass naturalClass(const MathAtom& atom) {
         return SpaceClass::Inner;
     case MathAtomType::Inner:
         return atom.as<InnerAtom>()->hasBoundaries() ? SpaceClass::Inner : SpaceClass::Ord;
+    case MathAtomType::Stack:
+        switch (atom.as<StackAtom>()->kind()) {
+        case StackKind::Relation:
+        case StackKind::RightArrow:
+        case StackKind::LeftArrow:
+            return SpaceClass::Rel;
+        case StackKind::Over:
+        case StackKind::Under: {
+            // As amsmath does, a symbol with something set over it keeps its class: =, +.
+            const MathList& base = atom.as<StackAtom>()->innerList();
+            return base.size() == 1 ? naturalClass(*base.at(0)) : SpaceClass::Ord;
+        }
+        default:
+            return SpaceClass::Ord;
+        }
     case MathAtomType::Space:
     case MathAtomType::Style:
         return SpaceClass::None;
@@ -168,9 +184,10 @@ char32_t delimiterCodePoint(QStringView nucleus) {
     }
 }
 
-// The three fonts of a layout: text size and the two script sizes.
+// The three fonts of a layout (text size and the two script sizes), and where it reports.
 struct FontSet {
     MathFont text, script, scriptScript;
+    LayoutDiagnostics* diagnostics = nullptr;
 
     explicit FontSet(const MathFont& base)
         : text(base)
@@ -222,7 +239,7 @@ struct SetText {
 // Sets `text` on `line` from `x` on, one glyph per code point in the font style (three for an
 // ellipsis, `dotGap` apart).
 SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyle style, double x,
-                double dotGap = 0) {
+                LayoutDiagnostics* diagnostics, double dotGap = 0) {
     SetText out;
     qsizetype at = 0;
     while (at < text.size()) {
@@ -261,6 +278,33 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
         GlyphId g = f.glyphFor(styledCodePoint(c, style));
         if (g == 0)
             g = f.glyphFor(c);
+        if (g == 0) {
+            // Drawn from a fallback font, or shown as missing and reported.
+            bool found = false;
+            const auto fallback = FallbackFont::forCharacter(c, f.size(), &found);
+            if (!found && diagnostics) {
+                const QString character = QString::fromUcs4(&c, 1);
+                if (!diagnostics->missingCharacters.contains(character))
+                    diagnostics->missingCharacters += character;
+            }
+            if (fallback) {
+                const QList<quint32> ids =
+                    found ? fallback->glyphIndexesForString(QString::fromUcs4(&c, 1))
+                          : QList<quint32>{0};
+                const GlyphId fg = ids.value(0);
+                const double advance =
+                    fallback->advancesForGlyphIndexes(QList<quint32>{fg}).value(0).x();
+                line.addFallbackGlyph(*fallback, fg, x, text.mid(start, at - start), x + advance);
+                const QRectF box = fallback->boundingRect(fg);
+                out.ascent = std::max(out.ascent, -box.top());
+                out.descent = std::max(out.descent, box.bottom());
+                x += advance;
+                out.lastGlyph = 0;
+                out.lastSlanted = false;
+                ++out.glyphs;
+                continue;
+            }
+        }
         double advance = f.advance(g);
         if (c == ' ' && style == FontStyle::Text)
             advance = f.size() / 3; // an interword space of text
@@ -313,6 +357,8 @@ private:
     DisplayPtr makeAccent(const AccentAtom& atom, Nucleus& nucleus);
     DisplayPtr makeBar(const LineAtom& atom);
     DisplayPtr makeTable(const TableAtom& atom);
+    DisplayPtr makeEnclosure(const EnclosureAtom& atom);
+    DisplayPtr makeStack(const StackAtom& atom);
     DisplayPtr makeDelimiter(char32_t c, double height) const;
     DisplayPtr makeSizedDelimiter(const MathAtom& atom) const;
     std::unique_ptr<LineDisplay> makeText(QStringView text, FontStyle style) const;
@@ -392,6 +438,12 @@ std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
         case MathAtomType::Table:
             display = makeTable(*atom.as<TableAtom>());
             break;
+        case MathAtomType::Enclosure:
+            display = makeEnclosure(*atom.as<EnclosureAtom>());
+            break;
+        case MathAtomType::Stack:
+            display = makeStack(*atom.as<StackAtom>());
+            break;
         case MathAtomType::Boundary:
             display = makeDelimiter(delimiterCodePoint(atom.nucleus()), m_middleHeight);
             break;
@@ -408,7 +460,8 @@ std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
         Display* placed = display.get();
         place(std::move(display), i);
         // Limits set above and below have used the scripts already.
-        if (atom.hasScripts() && placed->kind() != Display::Kind::LargeOperator) {
+        if (atom.hasScripts() && !(type == MathAtomType::LargeOperator &&
+                                   placed->kind() == Display::Kind::LargeOperator)) {
             addScripts(atom, i, nucleus);
             // The display itself carries the scripts.
             placed->setHasScript(true);
@@ -454,7 +507,7 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
             : atom.fontStyle();
     // Thin spaces between the dots of an ellipsis, as between punctuation: none in scripts.
     const double dotGap = isScriptStyle(m_style.style) ? 0 : spaceInMu[1] * f.mu();
-    const SetText set = setText(line, f, text, style, x, dotGap);
+    const SetText set = setText(line, f, text, style, x, m_fonts.diagnostics, dotGap);
     x = set.endX;
     Nucleus nucleus;
     nucleus.isCharacter = true;
@@ -694,7 +747,7 @@ DisplayPtr ListBuilder::makeRadical(const RadicalAtom& atom) {
 std::unique_ptr<LineDisplay> ListBuilder::makeText(QStringView text, FontStyle style) const {
     auto line = std::make_unique<LineDisplay>(font());
     line->beginAtom();
-    line->setWidth(setText(*line, font(), text, style, 0).endX);
+    line->setWidth(setText(*line, font(), text, style, 0, m_fonts.diagnostics).endX);
     return line;
 }
 
@@ -874,6 +927,145 @@ DisplayPtr ListBuilder::makeAccent(const AccentAtom& atom, Nucleus& nucleus) {
     result->finish();
     // The accent does not widen its base: neighbours keep their distance.
     result->setWidth(baseX + baseWidth);
+    return result;
+}
+
+DisplayPtr ListBuilder::makeEnclosure(const EnclosureAtom& atom) {
+    using K = EnclosureKind;
+    const MathFont& f = font();
+    auto inner = sublist(atom.innerList(), m_style);
+    auto result = std::make_unique<InnerDisplay>();
+    const double width = inner->width(), ascent = inner->ascent(), descent = inner->descent();
+    // LaTeX's \fboxsep and \fboxrule at 10pt: 3pt and 0.4pt.
+    const double pad = 0.3 * f.size(), rule = 0.04 * f.size();
+    auto colour = [](const QString& name, const QColor& otherwise) {
+        const QColor c = QColor::fromString(name);
+        return c.isValid() ? c : otherwise;
+    };
+    switch (atom.kind()) {
+    case K::Box:
+    case K::ColorBox:
+    case K::FrameColorBox: {
+        const double frame = atom.kind() == K::ColorBox ? 0 : rule;
+        const double edge = pad + frame;
+        const QRectF outer(0, -descent - edge, width + 2 * edge, ascent + descent + 2 * edge);
+        result->setInner(std::move(inner), {edge, 0});
+        if (atom.kind() != K::Box)
+            result->addFill(outer.adjusted(frame, frame, -frame, -frame),
+                            colour(atom.background(), Qt::transparent));
+        if (frame > 0) {
+            const QRectF sides[] = {
+                {outer.x(), outer.y(), frame, outer.height()},
+                {outer.right() - frame, outer.y(), frame, outer.height()},
+                {outer.x(), outer.y(), outer.width(), frame},
+                {outer.x(), outer.bottom() - frame, outer.width(), frame},
+            };
+            for (const QRectF& side : sides) {
+                if (atom.kind() == K::Box)
+                    result->addBar(side);
+                else
+                    result->addFill(side, colour(atom.frame(), Qt::black));
+            }
+        }
+        result->finish();
+        result->setWidth(outer.width());
+        result->setAscent(outer.bottom());
+        result->setDescent(-outer.y());
+        return result;
+    }
+    case K::Cancel:
+    case K::BackCancel:
+    case K::CrossCancel:
+        result->setInner(std::move(inner), {0, 0});
+        if (atom.kind() != K::BackCancel)
+            result->addStroke(QLineF(0, -descent, width, ascent), rule);
+        if (atom.kind() != K::Cancel)
+            result->addStroke(QLineF(0, ascent, width, -descent), rule);
+        result->finish();
+        return result;
+    case K::Phantom:
+    case K::HorizontalPhantom:
+    case K::VerticalPhantom: {
+        // The room of the list, with nothing drawn in it.
+        auto room = std::make_unique<MathListDisplay>();
+        room->setWidth(atom.kind() == K::VerticalPhantom ? 0 : width);
+        room->setAscent(atom.kind() == K::HorizontalPhantom ? 0 : ascent);
+        room->setDescent(atom.kind() == K::HorizontalPhantom ? 0 : descent);
+        result->setInner(std::move(room), {0, 0});
+        result->finish();
+        return result;
+    }
+    case K::Smash:
+    case K::SmashTop:
+    case K::SmashBottom:
+        result->setInner(std::move(inner), {0, 0});
+        result->finish();
+        if (atom.kind() != K::SmashBottom)
+            result->setAscent(0);
+        if (atom.kind() != K::SmashTop)
+            result->setDescent(0);
+        return result;
+    }
+    return result;
+}
+
+DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
+    using K = StackKind;
+    const MathFont& f = font();
+    auto result = std::make_unique<LargeOperatorDisplay>();
+    std::unique_ptr<MathListDisplay> upper, lower;
+    if (atom.over())
+        upper = sublist(*atom.over(), m_style.script());
+    if (atom.under())
+        lower = sublist(*atom.under(), m_style.subscript());
+    auto arrowOf = [&](char32_t c, double width) {
+        auto arrow = GlyphStretcher(f).horizontal(f.glyphFor(c), width, true);
+        auto holder = std::make_unique<MathListDisplay>();
+        holder->addSubDisplay(std::move(arrow));
+        holder->fitToSubDisplays();
+        return holder;
+    };
+    std::unique_ptr<MathListDisplay> nucleus;
+    switch (atom.kind()) {
+    case K::RightArrow:
+    case K::LeftArrow: {
+        // As long as its labels with a little room each side, and never shorter than itself.
+        const double labels = std::max(upper ? upper->width() : 0.0, lower ? lower->width() : 0.0);
+        nucleus = arrowOf(atom.kind() == K::RightArrow ? 0x2192 : 0x2190, labels + 0.6 * f.size());
+        break;
+    }
+    case K::UnderRightArrow:
+    case K::UnderLeftArrow:
+    case K::UnderLeftRightArrow: {
+        nucleus = sublist(atom.innerList(), m_style);
+        const char32_t c = atom.kind() == K::UnderRightArrow  ? 0x2192
+                           : atom.kind() == K::UnderLeftArrow ? 0x2190
+                                                              : 0x2194;
+        lower = arrowOf(c, nucleus->width());
+        break;
+    }
+    default:
+        nucleus = sublist(atom.innerList(), m_style);
+        break;
+    }
+    // Set as limits are: centred, the font's limit gaps apart.
+    const double width =
+        std::max({nucleus->width(), upper ? upper->width() : 0.0, lower ? lower->width() : 0.0});
+    const double nucleusAscent = nucleus->ascent(), nucleusDescent = nucleus->descent();
+    const double nucleusWidth = nucleus->width();
+    result->setNucleus(std::move(nucleus), {(width - nucleusWidth) / 2, 0});
+    if (upper) {
+        const double y = nucleusAscent + f.constant(MC::UpperLimitGapMin) + upper->descent();
+        const double x = (width - upper->width()) / 2;
+        result->setUpperLimit(std::move(upper), {x, y});
+    }
+    if (lower) {
+        const double y = -(nucleusDescent + f.constant(MC::LowerLimitGapMin) + lower->ascent());
+        const double x = (width - lower->width()) / 2;
+        result->setLowerLimit(std::move(lower), {x, y});
+    }
+    result->finish();
+    result->setWidth(std::max(result->width(), width));
     return result;
 }
 
@@ -1071,14 +1263,16 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
 } // namespace
 
 std::unique_ptr<MathListDisplay> Typesetter::layout(const MathList& list, const MathFont& font,
-                                                    LineStyle style) {
+                                                    LineStyle style,
+                                                    LayoutDiagnostics* diagnostics) {
     if (!font.isValid())
         return std::make_unique<MathListDisplay>();
     double size = font.size();
     if (!std::isfinite(size))
         size = minFontSize;
     size = std::clamp(size, minFontSize, maxFontSize);
-    const FontSet fonts(size == font.size() ? font : font.withSize(size));
+    FontSet fonts(size == font.size() ? font : font.withSize(size));
+    fonts.diagnostics = diagnostics;
     return ListBuilder(fonts, {style, false}, 0).build(list);
 }
 

@@ -6,6 +6,13 @@
 
 namespace pellwick {
 
+/// What a layout could not do as asked.
+struct LayoutDiagnostics {
+    /// Characters that neither the maths font nor a fallback font has, each once, in order; they
+    /// are drawn as a missing glyph's box where a font database is running.
+    QString missingCharacters;
+};
+
 /// Lays math lists out into display trees by TeX's rules for mathematics, as the font's OpenType
 /// MATH table expresses them: styles and script sizes, inter-atom spacing, italic corrections and
 /// math kerning, fractions, radicals, scripts and limits, growing delimiters and accents.
@@ -15,7 +22,8 @@ public:
     /// fails: an empty list gives an empty display; content nested deeper than
     /// `maxNestingDepth` is left out.
     static std::unique_ptr<MathListDisplay> layout(const MathList& list, const MathFont& font,
-                                                   LineStyle style = LineStyle::Display);
+                                                   LineStyle style = LineStyle::Display,
+                                                   LayoutDiagnostics* diagnostics = nullptr);
 
     /// Font sizes are kept within these bounds (in points); anything else is clamped.
     static constexpr double minFontSize = 0.5;

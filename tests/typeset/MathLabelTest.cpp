@@ -100,6 +100,23 @@ TEST(MathLabel, SizeThatFitsHoldsAllTheInk) {
     }
 }
 
+TEST(MathLabel, DrawsWhatTheMathsFontLacksFromAFallbackFont) {
+    // Cyrillic comes from the system's fonts; a private-use character from none, and is
+    // reported.
+    MathLabelContent label;
+    label.setFontSize(30);
+    label.setLatex(QStringLiteral("\\text{\u0416}"));
+    const QSizeF fit = label.sizeThatFits({});
+    EXPECT_GT(fit.width(), 10);
+    EXPECT_FALSE(inkBox(paint(label, fit.toSize() + QSize(2, 2))).isEmpty());
+
+    const auto list = LatexParser::parse(u"x\\text{\u0416\U0010FFFD}");
+    ASSERT_TRUE(list);
+    LayoutDiagnostics diagnostics;
+    Typesetter::layout(*list, mathFont(20), LineStyle::Display, &diagnostics);
+    EXPECT_EQ(diagnostics.missingCharacters, QString::fromUcs4(U"\U0010FFFD"));
+}
+
 TEST(MathLabel, ShowsTheParseErrorInPlaceOfTheFormula) {
     MathLabelContent label;
     label.setLatex("\\frac{1}{");

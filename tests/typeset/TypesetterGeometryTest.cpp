@@ -423,3 +423,46 @@ TEST(TypesetterGeometry, ArrayRulesFrameTheCells) {
         }
     }
 }
+
+TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
+    const MathFont font = mathFont(20);
+    const double em = font.size();
+    const auto x = layoutLatex(u"x", font);
+    // \boxed pads and frames; \phantom keeps the room and draws nothing; \smash draws and takes
+    // no height.
+    struct Case {
+        QStringView latex;
+        double width, ascent;
+        bool ink;
+    };
+    const double framed = 2 * (0.3 + 0.04) * em;
+    const Case cases[] = {
+        {u"\\boxed{x}", x->width() + framed, x->ascent() + framed / 2, true},
+        {u"\\phantom{x}", x->width(), x->ascent(), false},
+        {u"\\smash{x}", x->width(), 0, true},
+        {u"\\cancel{x}", x->width(), x->ascent(), true},
+    };
+    for (const Case& c : cases) {
+        const auto root = layoutLatex(c.latex, font);
+        EXPECT_NEAR(root->width(), c.width, 1e-6) << c.latex.toString().toStdString();
+        EXPECT_NEAR(root->ascent(), c.ascent, 1e-6) << c.latex.toString().toStdString();
+        EXPECT_EQ(!root->inkBounds().isNull(), c.ink) << c.latex.toString().toStdString();
+    }
+
+    // \xrightarrow grows with its label, which sits above the arrow; \overset centres its
+    // script over the base.
+    const auto shortArrow = layoutLatex(u"\\xrightarrow{f}", font);
+    const auto longArrow = layoutLatex(u"\\xrightarrow{f\\circ g\\circ h}", font);
+    EXPECT_GT(longArrow->width(), shortArrow->width() + em);
+    const auto* stack = only<LargeOperatorDisplay>(*longArrow, Display::Kind::LargeOperator);
+    ASSERT_TRUE(stack && stack->upperLimit());
+    EXPECT_GT(stack->upperLimit()->inkBounds().y(), stack->nucleus()->inkBounds().bottom());
+    EXPECT_GE(stack->nucleus()->width(), stack->upperLimit()->width());
+
+    const auto over = layoutLatex(u"\\overset{!}{=}", font);
+    const auto* set = only<LargeOperatorDisplay>(*over, Display::Kind::LargeOperator);
+    ASSERT_TRUE(set && set->upperLimit());
+    const QRectF base = set->nucleus()->inkBounds(), mark = set->upperLimit()->inkBounds();
+    EXPECT_NEAR(base.center().x(), mark.center().x(), 0.05 * em);
+    EXPECT_GT(mark.y(), base.bottom());
+}
