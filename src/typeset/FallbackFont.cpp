@@ -13,9 +13,8 @@ namespace {
 
 std::vector<QRawFont> candidates() {
     std::vector<QRawFont> fonts;
-    for (const QFont& font :
-         {QFont(QStringLiteral("Latin Modern Roman")),
-          QFontDatabase::systemFont(QFontDatabase::GeneralFont)}) {
+    for (const QFont& font : {QFont(QStringLiteral("Latin Modern Roman")),
+                              QFontDatabase::systemFont(QFontDatabase::GeneralFont)}) {
         QRawFont raw = QRawFont::fromFont(font);
         if (raw.isValid())
             fonts.push_back(raw);

@@ -13,8 +13,7 @@ public:
     /// A font at `pixelSize` that has `character`. When none has it, the last candidate, whose
     /// glyph 0 shows a missing glyph's box, with `found` false. Nothing without a font database
     /// (no GUI application).
-    static std::optional<QRawFont> forCharacter(char32_t character, double pixelSize,
-                                                bool* found);
+    static std::optional<QRawFont> forCharacter(char32_t character, double pixelSize, bool* found);
 };
 
 } // namespace pellwick

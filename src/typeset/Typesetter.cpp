@@ -1012,7 +1012,9 @@ DisplayPtr ListBuilder::makeEnclosure(const EnclosureAtom& atom) {
 DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
     using K = StackKind;
     const MathFont& f = font();
-    auto result = std::make_unique<LargeOperatorDisplay>();
+    // An inner display whose inner list is the base: the labels are not the atom's scripts, so
+    // the editor must not take them for limits.
+    auto result = std::make_unique<InnerDisplay>();
     std::unique_ptr<MathListDisplay> upper, lower;
     if (atom.over())
         upper = sublist(*atom.over(), m_style.script());
@@ -1053,16 +1055,16 @@ DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
         std::max({nucleus->width(), upper ? upper->width() : 0.0, lower ? lower->width() : 0.0});
     const double nucleusAscent = nucleus->ascent(), nucleusDescent = nucleus->descent();
     const double nucleusWidth = nucleus->width();
-    result->setNucleus(std::move(nucleus), {(width - nucleusWidth) / 2, 0});
+    result->setInner(std::move(nucleus), {(width - nucleusWidth) / 2, 0});
     if (upper) {
         const double y = nucleusAscent + f.constant(MC::UpperLimitGapMin) + upper->descent();
         const double x = (width - upper->width()) / 2;
-        result->setUpperLimit(std::move(upper), {x, y});
+        result->addMiddle(std::move(upper), {x, y});
     }
     if (lower) {
         const double y = -(nucleusDescent + f.constant(MC::LowerLimitGapMin) + lower->ascent());
         const double x = (width - lower->width()) / 2;
-        result->setLowerLimit(std::move(lower), {x, y});
+        result->addMiddle(std::move(lower), {x, y});
     }
     result->finish();
     result->setWidth(std::max(result->width(), width));

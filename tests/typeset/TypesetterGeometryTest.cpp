@@ -450,19 +450,21 @@ TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
     }
 
     // \xrightarrow grows with its label, which sits above the arrow; \overset centres its
-    // script over the base.
+    // script over the base and above it.
     const auto shortArrow = layoutLatex(u"\\xrightarrow{f}", font);
     const auto longArrow = layoutLatex(u"\\xrightarrow{f\\circ g\\circ h}", font);
     EXPECT_GT(longArrow->width(), shortArrow->width() + em);
-    const auto* stack = only<LargeOperatorDisplay>(*longArrow, Display::Kind::LargeOperator);
-    ASSERT_TRUE(stack && stack->upperLimit());
-    EXPECT_GT(stack->upperLimit()->inkBounds().y(), stack->nucleus()->inkBounds().bottom());
-    EXPECT_GE(stack->nucleus()->width(), stack->upperLimit()->width());
-
+    for (const auto* root : {shortArrow.get(), longArrow.get()}) {
+        const auto* stack = only<InnerDisplay>(*root, Display::Kind::Inner);
+        ASSERT_TRUE(stack);
+        const QRectF arrow = stack->inner()->inkBounds(), all = stack->inkBounds();
+        EXPECT_GT(arrow.width(), 0.9 * all.width());
+        EXPECT_GT(all.bottom(), arrow.bottom() + 0.3 * em);
+    }
     const auto over = layoutLatex(u"\\overset{!}{=}", font);
-    const auto* set = only<LargeOperatorDisplay>(*over, Display::Kind::LargeOperator);
-    ASSERT_TRUE(set && set->upperLimit());
-    const QRectF base = set->nucleus()->inkBounds(), mark = set->upperLimit()->inkBounds();
-    EXPECT_NEAR(base.center().x(), mark.center().x(), 0.05 * em);
-    EXPECT_GT(mark.y(), base.bottom());
+    const auto* set = only<InnerDisplay>(*over, Display::Kind::Inner);
+    ASSERT_TRUE(set);
+    const QRectF base = set->inner()->inkBounds(), all = set->inkBounds();
+    EXPECT_NEAR(base.center().x(), all.center().x(), 0.05 * em);
+    EXPECT_GT(all.bottom(), base.bottom() + 0.3 * em);
 }
