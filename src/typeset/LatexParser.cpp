@@ -752,15 +752,16 @@ private:
         return std::nullopt;
     }
 
-    // \mathop{...}: characters become an operator of that name, with limits in display style;
-    // anything else keeps its atoms.
+    // \mathop{...}: characters of the current alphabet become an operator of that name, with
+    // limits in display style; anything else (text, another alphabet) keeps its atoms.
     MathList readMathOperator(MathList argument) {
         if (argument.size() == 1 && argument.at(0)->type() == MathAtomType::LargeOperator)
             return argument;
         QString name;
         for (const auto& atom : argument) {
             if (!MathAtom::isPlainType(atom->type()) || atom->type() == MathAtomType::Boundary ||
-                atom->hasScripts() || atom->delimiterSize() != 0 || atom->nucleus().isEmpty())
+                atom->hasScripts() || atom->delimiterSize() != 0 || atom->nucleus().isEmpty() ||
+                atom->nucleus().contains(u' ') || atom->fontStyle() != m_font)
                 return argument;
             name += atom->nucleus();
         }
