@@ -992,7 +992,9 @@ private:
                 fail(QStringLiteral("Missing argument for \\text"), commandAt);
             if (isControl(peek()))
                 fail(QStringLiteral("Unexpected control character"), m_pos);
-            append(m_text[m_pos++].unicode());
+            // A tie is a space, as it is between braces.
+            append(peek() == u'~' ? U' ' : char32_t(peek().unicode()));
+            ++m_pos;
             return;
         }
         ++m_pos;
@@ -1119,7 +1121,8 @@ private:
         const MathAtom* atom = target.size() == 1 ? target.at(0) : nullptr;
         if (!atom || atom->hasScripts() || !MathAtom::isPlainType(atom->type()) ||
             atom->type() == MathAtomType::Boundary || atom->delimiterSize() != 0 ||
-            atom->nucleus().isEmpty() || atom->nucleus().endsWith(QChar(0x0338)))
+            atom->fontStyle() == FontStyle::Text || atom->nucleus().isEmpty() ||
+            atom->nucleus().endsWith(QChar(0x0338)))
             fail(QStringLiteral("\\not must precede a symbol"), commandAt);
         if (atom->type() == MathAtomType::Relation) {
             if (const auto negation = latex::negated(atom->nucleus()))
