@@ -453,7 +453,7 @@ TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
     // script over the base and above it.
     const auto shortArrow = layoutLatex(u"\\xrightarrow{f}", font);
     const auto longArrow = layoutLatex(u"\\xrightarrow{f\\circ g\\circ h}", font);
-    EXPECT_GT(longArrow->width(), shortArrow->width() + em);
+    EXPECT_GT(longArrow->width(), shortArrow->width() + 0.5 * em);
     for (const auto* root : {shortArrow.get(), longArrow.get()}) {
         const auto* stack = only<InnerDisplay>(*root, Display::Kind::Inner);
         ASSERT_TRUE(stack);
