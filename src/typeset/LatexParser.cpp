@@ -446,6 +446,12 @@ private:
             m_rowRule = name == u"hline" ? TableRule::Solid : TableRule::Dashed;
             return false;
         }
+        // Symbols, the commonest commands, are found by hash before the other tables are
+        // scanned; no symbol has the name of another command.
+        if (const auto* symbol = latex::symbolForName(name); symbol && !symbol->literal) {
+            list.append(styled(MathAtomFactory::atomForLatexSymbolName(name)));
+            return false;
+        }
         if (name == u"sp" || name == u"sb") {
             if (stop == Stop::Argument)
                 fail(QStringLiteral("Missing argument"), start);
