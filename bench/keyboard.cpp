@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,22 +50,36 @@ struct Scene {
     TouchDriver touch{window};
 };
 
-void setPercentiles(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+// Milliseconds of this thread's processor time: on a shared machine, wall time mostly
+// measures the other programs.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void setPercentiles(benchmark::State& state, std::vector<double>& wall, std::vector<double>& cpu) {
+    for (auto [samples, name] : {std::pair{&wall, "wall"}, std::pair{&cpu, "cpu"}}) {
+        if (samples->empty())
+            continue;
+        std::sort(samples->begin(), samples->end());
+        const auto at = [&](size_t percent) {
+            return (*samples)[std::min(samples->size() - 1, samples->size() * percent / 100)];
+        };
+        state.counters[std::string(name) + "_p50_ms"] = at(50);
+        state.counters[std::string(name) + "_p99_ms"] = at(99);
+    }
 }
 
 // Touch down on a key until the root view with its popup is laid out and rendered at 2x.
 void touchDownToPopupDrawn(benchmark::State& state) {
     Scene scene;
     const char* keys[] = {"x", "7", "exponent", "special", "backspace"};
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     int i = 0;
     for (auto _ : state) {
         View* key = scene.key(keys[i++ % 5]);
+        const double startCpu = cpuMs();
         const auto start = std::chrono::steady_clock::now();
         scene.touch.press(key, {5, 5});
         scene.keyboard->layoutIfNeeded();
@@ -72,21 +88,23 @@ void touchDownToPopupDrawn(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        cpu.push_back(cpuMs() - startCpu);
         state.PauseTiming();
         scene.touch.cancel();
         scene.clock->advance(1);
         state.ResumeTiming();
     }
-    setPercentiles(state, ms);
+    setPercentiles(state, ms, cpu);
 }
 BENCHMARK(touchDownToPopupDrawn)->Unit(benchmark::kMillisecond);
 
 // A tab switch and the seven frames of its 0.1 s cross-fade at 60 frames a second, at 2x.
 void pageSwitchWithCrossFade(benchmark::State& state) {
     Scene scene;
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     int page = 0;
     for (auto _ : state) {
+        const double startCpu = cpuMs();
         const auto start = std::chrono::steady_clock::now();
         page = (page + 1) % 4;
         scene.keyboard->switchKeyboard(page);
@@ -98,8 +116,9 @@ void pageSwitchWithCrossFade(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
+        cpu.push_back(cpuMs() - startCpu);
     }
-    setPercentiles(state, ms);
+    setPercentiles(state, ms, cpu);
 }
 BENCHMARK(pageSwitchWithCrossFade)->Unit(benchmark::kMillisecond);
 

@@ -39,8 +39,9 @@ MathKeyboardButton::MathKeyboardButton(const QRectF& frame)
     , keyBtn_(new Button)
     , expandMarkIV_(new ImageView) {
     keyBtn_->setUserInteractionEnabled(false);
+    keyBtn_->setFont(Fonts::system(20));
     addSubview(keyBtn_);
-    addSubview(expandMarkIV_);
+    addSubview(expandMarkIV_); // above the key's button
     expandMarkIV_->setContentMode(ContentMode::ScaleAspectFit);
     expandMarkIV_->setImage(imageNamed(QStringLiteral("expandMark")));
     setupKey();
@@ -73,23 +74,28 @@ void MathKeyboardButton::layoutSubviews() {
 }
 
 void MathKeyboardButton::setupKey() {
+    // Runs on every layout pass: only what changed is set, so that a key's title is not laid
+    // out and drawn again each time.
     const QSizeF size = frame().size();
-    keyBtn_->setFrame(QRectF(QPointF(0, 0), size));
-    if (!image_.isNull()) {
-        keyBtn_->setTitle({});
-        keyBtn_->setImage(image_);
+    const QRectF whole(QPointF(0, 0), size);
+    if (keyBtn_->frame() != whole)
+        keyBtn_->setFrame(whole);
+    const bool showsImage = !image_.isNull();
+    if (showsImage != !keyBtn_->image().isNull() ||
+        (showsImage && !keyBtn_->image().isIdenticalTo(image_)))
+        keyBtn_->setImage(showsImage ? image_ : Image());
+    const QString title = showsImage ? QString() : titleStr_;
+    if (keyBtn_->title() != title)
+        keyBtn_->setTitle(title);
+    if (showsImage && keyBtn_->tintColor() != tintCol_)
         keyBtn_->setTintColor(tintCol_);
-    } else {
-        keyBtn_->setImage({});
-        keyBtn_->setTitle(titleStr_);
-        keyBtn_->setFont(Fonts::system(20));
+    if (!showsImage && keyBtn_->titleColor() != tintCol_)
         keyBtn_->setTitleColor(tintCol_);
-    }
-    keyBtn_->setUserInteractionEnabled(false);
-    expandMarkIV_->setFrame(
-        QRectF(size.width() - expandMarkSize, 0, expandMarkSize, expandMarkSize));
-    expandMarkIV_->setHidden(!hasMultiKey_);
-    bringSubviewToFront(expandMarkIV_);
+    const QRectF mark(size.width() - expandMarkSize, 0, expandMarkSize, expandMarkSize);
+    if (expandMarkIV_->frame() != mark)
+        expandMarkIV_->setFrame(mark);
+    if (expandMarkIV_->isHidden() == hasMultiKey_)
+        expandMarkIV_->setHidden(!hasMultiKey_);
 }
 
 MathKeyboardRootView* MathKeyboardButton::rootView() const {

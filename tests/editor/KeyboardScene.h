@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditableMathLabel.h"
 #include "editor/KeyboardPage.h"
 #include "editor/MathKeyboardButton.h"
 #include "editor/MathKeyboardRootView.h"
@@ -8,11 +9,18 @@
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/Window.h"
+#include "typeset/LatexWriter.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace pellwick::test {
 
@@ -52,17 +60,30 @@ private:
 };
 
 /// A phone window whose editor is being edited with a keyboard made from the program's
-/// interface files, and a touch driver.
+/// interface files, and a touch driver. The editor records what it is sent, or is the
+/// program's formula editor.
 struct KeyboardScene {
-    KeyboardScene() {
+    enum class Editor { Recording, Formula };
+
+    explicit KeyboardScene(Editor kind = Editor::Recording) {
         Bundle::setMainPath(QStringLiteral(PELLWICK_BINARY_DIR));
         keyboard.reset(MathKeyboardRootView::load());
         editor = new RecordingEditor(keyboard.get());
         root.addSubview(editor);
+        if (kind == Editor::Formula) {
+            formula = new EditableMathLabel(QRectF(0, 250, 390, 120));
+            formula->setKeyboard(keyboard.get());
+            root.addSubview(formula);
+        }
         window.setRootView(&root);
-        editor->becomeFirstResponder();
+        if (formula)
+            formula->becomeFirstResponder();
+        else
+            editor->becomeFirstResponder();
         clock->advance(1); // the first page's fade
     }
+    /// The formula editor's list as LaTeX.
+    QString latex() const { return LatexWriter::write(*formula->mathList()); }
     ~KeyboardScene() {
         window.setRootView(nullptr);
         keyboard.reset();
@@ -106,6 +127,7 @@ struct KeyboardScene {
     std::unique_ptr<MathKeyboardRootView> keyboard;
     View root{QRectF(0, 0, 390, 844)};
     RecordingEditor* editor = nullptr;
+    EditableMathLabel* formula = nullptr;
     TouchDriver touch{window};
 };
 

@@ -253,3 +253,58 @@ TEST(KeyboardTouchTest, DismissEndsEditingAndThePagesForgetTheEditor) {
 
 } // namespace
 } // namespace pellwick
+
+namespace pellwick {
+namespace {
+
+struct Step {
+    int page;
+    const char* key;
+    int alternative; // to slide to before lifting; -1 to lift on the key
+    const char* latex;
+};
+
+TEST(KeyboardTouchTest, TypingAFormulaThroughTheFormulaEditor) {
+    const Step steps[] = {
+        {0, "x", -1, "x"},
+        {0, "exponent", 1, "x^{2}"},
+        {0, "+", -1, "x^{2}+"},
+        {0, "\u221A", -1, "x^{2}+\\sqrt{\\square}"},
+        {0, "3", -1, "x^{2}+\\sqrt{3}"},
+        {0, "backspace", -1, "x^{2}+\\sqrt{\\square}"},
+        {0, "x", 2, "x^{2}+\\sqrt{z}"},
+        {0, "\u221A", -1, "x^{2}+\\sqrt{z}"}, // the root key leaves the root
+        {1, "\u2264", -1, "x^{2}+\\sqrt{z}\\leq"},
+        {2, "log\u2099", -1, "x^{2}+\\sqrt{z}\\leq\\log_{\\square}"},
+        {0, "2", -1, "x^{2}+\\sqrt{z}\\leq\\log_{2}"},
+        {0, "AC", -1, ""},
+        {0, "5", -1, "5"},
+    };
+    KeyboardScene scene(KeyboardScene::Editor::Formula);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.key);
+        if (scene.keyboard->currentTab() != s.page)
+            scene.showPage(s.page);
+        View* key = scene.key(s.page, QString::fromUtf8(s.key));
+        ASSERT_TRUE(key);
+        scene.touch.press(key, key->bounds().center());
+        if (s.alternative >= 0) {
+            const int n = int(scene.keyboard->keyArray().size());
+            const int slot =
+                scene.keyboard->subDirectLeft() ? s.alternative : n - 1 - s.alternative;
+            scene.touch.move(scene.keyboard.get(), scene.slotPoint(slot));
+        }
+        scene.touch.release();
+        scene.clock->advance(1);
+        EXPECT_EQ(scene.latex(), QString::fromUtf8(s.latex));
+    }
+    // The dismiss key ends editing: the keyboard leaves the window and lets go of the editor.
+    scene.touch.tap(scene.key(0, "send"), {5, 5});
+    EXPECT_FALSE(scene.formula->isFirstResponder());
+    EXPECT_EQ(scene.window.inputView(), nullptr);
+    for (KeyboardPage* page : scene.keyboard->keyboards())
+        EXPECT_EQ(page->textView(), nullptr);
+}
+
+} // namespace
+} // namespace pellwick
