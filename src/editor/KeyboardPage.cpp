@@ -2,6 +2,7 @@
 
 #include "editor/InputClick.h"
 #include "platform/Log.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/Label.h"
@@ -11,6 +12,8 @@
 #include <mutex>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(KeyboardPage);
 
 namespace {
 

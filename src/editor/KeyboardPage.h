@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include <vector>
+#include <QList>
 
 namespace pellwick {
 
@@ -33,9 +33,15 @@ class KeyboardPage : public View, public TouchResponder, public InterfaceObject 
     Q_PROPERTY(pellwick::Button* sigmaPhi MEMBER sigmaPhi)
     Q_PROPERTY(pellwick::Button* muNu MEMBER muNu)
     Q_PROPERTY(pellwick::Button* lambdaBeta MEMBER lambdaBeta)
+    Q_PROPERTY(QList<pellwick::Button*> numbers MEMBER numbers)
+    Q_PROPERTY(QList<pellwick::Button*> variables MEMBER variables)
+    Q_PROPERTY(QList<pellwick::Button*> operators MEMBER operators)
+    Q_PROPERTY(QList<pellwick::Button*> relations MEMBER relations)
+    Q_PROPERTY(QList<pellwick::Button*> letters MEMBER letters)
+    Q_PROPERTY(QList<pellwick::Button*> greekLetters MEMBER greekLetters)
 
 public:
-    using Buttons = std::vector<QPointer<Button>>;
+    using Buttons = QList<Button*>;
 
     explicit KeyboardPage(const QRectF& frame = {});
     ~KeyboardPage() override;

@@ -4,11 +4,14 @@
 #include "editor/MathKeyboardRootView.h"
 #include "platform/ui/Bundle.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyInput.h"
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(MathKeyboardButton);
 
 namespace {
 

@@ -1,15 +1,17 @@
 #include "editor/MathKeyboardRootView.h"
 
-#include "editor/KeyboardClasses.h"
 #include "editor/PopupBalloon.h"
 #include "platform/Log.h"
 #include "platform/ui/AutoLayout.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/ShapeLayer.h"
 
 #include <mutex>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(MathKeyboardRootView);
 
 const std::array<const char*, MathKeyboardRootView::pageCount> MathKeyboardRootView::pageFiles = {
     "KeyboardPage", "KeyboardPageTab2", "KeyboardPageTab3", "KeyboardPageTab4"};
@@ -64,7 +66,6 @@ MathKeyboardRootView* MathKeyboardRootView::sharedInstance() {
 }
 
 MathKeyboardRootView* MathKeyboardRootView::load() {
-    registerKeyboardClasses();
     auto* root = loadFirst<MathKeyboardRootView>(QStringLiteral("MathKeyboardRootView"),
                                                  getMathKeyboardResourcesBundle(), nullptr);
     if (!root) {
