@@ -3,14 +3,13 @@
 #include "platform/Expected.h"
 #include "platform/ui/Bundle.h"
 #include "platform/ui/InterfaceFile.h"
+#include "platform/ui/ViewController.h"
 
 #include <QString>
 
 #include <memory>
 
 namespace pellwick {
-
-class ViewController;
 
 /// An interface file whose top-level controllers are made by their storyboard identifier
 /// ("MainNav", "MathSolutionVC", ...). Controllers made from it remember it, so that a screen
