@@ -1,16 +1,5 @@
-#include "platform/Localization.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "app/AppDelegate.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Pellwick");
-    QCoreApplication::setApplicationName("pellwick");
-    pellwick::Localization::instance().useSystemLanguage();
-    QMainWindow window;
-    window.setWindowTitle("Pellwick");
-    window.resize(390, 844);
-    window.show();
-    return app.exec();
+    return pellwick::applicationMain<pellwick::AppDelegate>(argc, argv);
 }

@@ -26,6 +26,12 @@ enum class Setting {
     ContactMail,        // "contactMail", PELLWICK_CONTACT_MAIL
 };
 
+inline constexpr Setting kAllSettings[] = {
+    Setting::AnswerBaseUrl, Setting::AnswerAppId,        Setting::OcrBaseUrl, Setting::OcrAppId,
+    Setting::OcrAppKey,     Setting::ContentHostBaseUrl, Setting::ReviewUrl,  Setting::TermsUrl,
+    Setting::PrivacyUrl,    Setting::ContactMail,
+};
+
 /// The error domain of settings that are missing or malformed; the description names the
 /// setting, its file key and its environment variable, and never holds a secret's value.
 inline constexpr char kSettingsErrorDomain[] = "SettingsErrorDomain";

@@ -1,0 +1,69 @@
+#include "app/AppDelegate.h"
+
+#include "capture/OcrClient.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace pellwick {
+namespace {
+
+std::map<Setting, QString> completeSettings() {
+    return {
+        {Setting::AnswerBaseUrl, "http://127.0.0.1:9/v2"},
+        {Setting::AnswerAppId, "answer-secret-1"},
+        {Setting::OcrBaseUrl, "http://127.0.0.1:9/ocr"},
+        {Setting::OcrAppId, "ocr_app_id"},
+        {Setting::OcrAppKey, "0123456789abcdef0123"},
+        {Setting::ContentHostBaseUrl, "http://127.0.0.1:9"},
+        {Setting::ReviewUrl, "http://127.0.0.1:9/review?action=write-review"},
+        {Setting::TermsUrl, "http://127.0.0.1:9/terms"},
+        {Setting::PrivacyUrl, "http://127.0.0.1:9/privacy"},
+        {Setting::ContactMail, "help@example.org"},
+    };
+}
+
+TEST(AppDelegateTest, LaunchHandsTheOcrCredentialsOverAndShowsTheWindow) {
+    ScopedSettings settings(Settings::fromValues(completeSettings()));
+    OcrClient::setApiKeys("old", "old");
+    LogCapture log;
+    AppDelegate delegate;
+    EXPECT_FALSE(delegate.window());
+
+    ASSERT_TRUE(delegate.didFinishLaunching());
+    EXPECT_EQ(OcrClient::appId(), QString("ocr_app_id"));
+    EXPECT_EQ(OcrClient::appKey(), QString("0123456789abcdef0123"));
+    ASSERT_TRUE(delegate.window());
+    EXPECT_TRUE(delegate.window()->isVisible());
+    ASSERT_TRUE(delegate.window()->rootView());
+    EXPECT_EQ(delegate.window()->rootView()->frame().size(), Window::defaultSize);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+}
+
+TEST(AppDelegateTest, MissingAndMalformedSettingsAreReportedByNameWithoutSecrets) {
+    auto values = completeSettings();
+    values.erase(Setting::OcrAppKey);
+    values.erase(Setting::TermsUrl);
+    values[Setting::AnswerBaseUrl] = "not an address";
+    values[Setting::ContactMail] = "nobody";
+    ScopedSettings settings(Settings::fromValues(values));
+    OcrClient::setApiKeys("old-id", "old-key");
+    LogCapture log;
+    AppDelegate delegate;
+
+    ASSERT_TRUE(delegate.didFinishLaunching());
+    const QString all = log.lines().join('\n');
+    for (const char* name : {"ocrAppKey", "termsUrl", "answerBaseUrl", "contactMail"})
+        EXPECT_TRUE(all.contains(name)) << name << " in:\n" << all.toStdString();
+    EXPECT_EQ(log.lines().size(), 4) << all.toStdString();
+    EXPECT_FALSE(all.contains("answer-secret-1"));
+    // Without a key the OCR client keeps what it had; the window still comes up.
+    EXPECT_EQ(OcrClient::appKey(), QString("old-key"));
+    EXPECT_TRUE(delegate.window() && delegate.window()->isVisible());
+}
+
+} // namespace
+} // namespace pellwick
