@@ -1,6 +1,12 @@
 // Typesetting speed: reading plus layout per formula over the corpus of formulas (median and
 // 99th percentile of the per-formula times), and one edit of a 200-atom formula (insert an atom,
 // lay out again, find the caret's x).
+//
+//   bench_typeset [FORMULAS-FILE] [--benchmark_...]
+//
+// The corpus is the file given, one formula a line (blank lines and lines starting with "#" are
+// left out), or else the test corpus tests/typeset/formulas.txt.
+#include "BenchArguments.h"
 #include "typeset/LatexParser.h"
 #include "typeset/LineDisplay.h"
 #include "typeset/MathAtomFactory.h"
@@ -20,9 +26,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+const bench::ArgumentsUsage usage("[FORMULAS-FILE]");
+
+QString corpusPath() {
+    return bench::arguments().value(
+        0, QStringLiteral(PELLWICK_SOURCE_DIR "/tests/typeset/formulas.txt"));
+}
+
 std::vector<QString> corpus() {
     std::vector<QString> out;
-    QFile file(QStringLiteral(PELLWICK_SOURCE_DIR "/tests/typeset/formulas.txt"));
+    QFile file(corpusPath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return out;
     while (!file.atEnd()) {
@@ -51,7 +64,8 @@ const MathFont& font() {
 void ReadAndLayoutCorpus(benchmark::State& state) {
     const std::vector<QString> formulas = corpus();
     if (formulas.empty()) {
-        state.SkipWithError("no corpus");
+        state.SkipWithError(
+            QStringLiteral("no formulas in %1").arg(corpusPath()).toLocal8Bit().constData());
         return;
     }
     std::vector<double> total(formulas.size(), 0.0);
