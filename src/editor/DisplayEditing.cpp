@@ -5,6 +5,8 @@
 #include "typeset/LineDisplay.h"
 #include "typeset/MathListDisplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace pellwick {
@@ -13,6 +15,8 @@ namespace {
 
 // A tap this close outside a display still counts as on it.
 constexpr double margin = 2;
+// What the offsets and the flip between view and display coordinates may round away.
+constexpr double rounding = 1e-6;
 
 bool isNoPosition(QPointF p) {
     return p == noCaretPosition;
@@ -82,27 +86,54 @@ Parts partsOf(const Display& d) {
     }
 }
 
-// Before the structure, after it, or into the nearer of its parts.
+// Before the structure, after it, or into the nearer of its parts. Its left and right edges
+// belong to the places before and after it, where the caret for those places stands.
 std::optional<MathListIndex> structureClosestIndex(const Display& d, QPointF p) {
     const IndexRange& range = d.range();
-    if (p.x() < d.position().x() - margin)
+    if (p.x() <= d.position().x() + rounding)
         return MathListIndex::at(range.location);
-    if (p.x() > d.position().x() + d.width() + margin)
+    if (p.x() >= d.position().x() + d.width() - rounding)
         return MathListIndex::at(range.end());
     const Parts parts = partsOf(d);
     const MathListDisplay* part = parts.first;
     SubIndexType type = parts.firstType;
     // An absent part (the degree of a square root) is never nearer.
     if (parts.second && (!part || distanceFromPointToRect(p, parts.second->bounds()) <
-                                      distanceFromPointToRect(p, part->bounds()))) {
+                                      distanceFromPointToRect(p, part->bounds()) - rounding)) {
         part = parts.second;
         type = parts.secondType;
     }
-    if (!part) {
-        // Limits of which only one is set, or nothing to enter: the nearer side.
-        const bool after = p.x() > d.position().x() + d.width() / 2;
-        return MathListIndex::at(after ? range.end() : range.location);
+    const auto inner = part ? closestIndexToPoint(*part, p) : std::nullopt;
+    if (!inner)
+        return std::nullopt;
+    return MathListIndex::at(range.location, type, *inner);
+}
+
+// A large operator with limits: its limits reach its edges, so the nearest of the operator
+// itself (before or after it) and its limits decides.
+std::optional<MathListIndex> limitsClosestIndex(const LargeOperatorDisplay& d, QPointF p) {
+    const IndexRange& range = d.range();
+    const double middle = d.position().x() + d.width() / 2;
+    const MathListIndex side = MathListIndex::at(p.x() > middle ? range.end() : range.location);
+    if (p.x() < d.position().x() - margin || p.x() > d.position().x() + d.width() + margin ||
+        !d.nucleus())
+        return side;
+    double least = distanceFromPointToRect(p, d.nucleus()->bounds());
+    const MathListDisplay* part = nullptr;
+    SubIndexType type = SubIndexType::None;
+    for (const auto& [limit, limitType] : {std::pair{d.upperLimit(), SubIndexType::Superscript},
+                                           std::pair{d.lowerLimit(), SubIndexType::Subscript}}) {
+        if (!limit)
+            continue;
+        const double distance = distanceFromPointToRect(p, limit->bounds());
+        if (distance < least - rounding) {
+            least = distance;
+            part = limit;
+            type = limitType;
+        }
     }
+    if (!part)
+        return side;
     const auto inner = closestIndexToPoint(*part, p);
     if (!inner)
         return std::nullopt;
@@ -134,15 +165,22 @@ std::optional<MathListIndex> listClosestIndex(const MathListDisplay& list, QPoin
     int candidates = 0;
     const Display* closest = nullptr;
     double least = std::numeric_limits<double>::max();
+    double rightmost = -std::numeric_limits<double>::max();
     for (const auto& sub : subs) {
         const QRectF b = sub->bounds();
+        rightmost = std::max(rightmost, b.right());
         if (b.left() - margin <= q.x() && q.x() <= b.right() + margin) {
             candidate = sub.get();
             ++candidates;
         }
+        // Among equals (a point inside overlapping boxes) the one whose baseline is nearest
+        // wins: the caret stands on a baseline. Then the first.
         const double distance = distanceFromPointToRect(q, b);
-        if (distance < least) {
-            least = distance;
+        if (distance < least - rounding ||
+            (distance <= least + rounding && closest &&
+             std::abs(q.y() - sub->position().y()) <
+                 std::abs(q.y() - closest->position().y()) - rounding)) {
+            least = std::min(least, distance);
             closest = sub.get();
         }
     }
@@ -161,6 +199,9 @@ std::optional<MathListIndex> listClosestIndex(const MathListDisplay& list, QPoin
     } else {
         d = closest;
     }
+    // At or past the list's end and right of all its parts: the end.
+    if (q.x() >= list.width() - rounding && q.x() > rightmost + rounding)
+        return MathListIndex::at(range.end());
     if (!d)
         return std::nullopt;
     const auto s = closestIndexToPoint(*d, q);
@@ -222,8 +263,9 @@ std::optional<MathListIndex> closestIndexToPoint(const Display& display, QPointF
         return lineClosestIndex(static_cast<const LineDisplay&>(display), point);
     case Display::Kind::Fraction:
     case Display::Kind::Radical:
-    case Display::Kind::LargeOperator:
         return structureClosestIndex(display, point);
+    case Display::Kind::LargeOperator:
+        return limitsClosestIndex(static_cast<const LargeOperatorDisplay&>(display), point);
     default:
         return atomicClosestIndex(display, point);
     }

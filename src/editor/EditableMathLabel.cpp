@@ -8,6 +8,8 @@
 #include "typeset/MathLabel.h"
 #include "typeset/MathSymbols.h"
 
+#include <algorithm>
+
 namespace pellwick {
 
 namespace {
@@ -112,7 +114,7 @@ void EditableMathLabel::setBackgroundColor(const QColor& color) {
 
 void EditableMathLabel::layoutSubviews() {
     View::layoutSubviews();
-    label_->setFrame(bounds());
+    fitLabelToFormula();
     flipTransform_ = QTransform(1, 0, 0, -1, 0, bounds().height());
     label_->layoutIfNeeded();
     insertionPointChanged();
@@ -216,15 +218,44 @@ void EditableMathLabel::insertionPointChanged() {
     }
     // The nuclei may have changed: lay out before asking where the caret goes.
     label_->invalidate();
+    fitLabelToFormula();
     const QPointF caret = caretRectForIndex(insertionIndex_);
     if (caret == noCaretPosition)
         return;
-    caretView_->setPosition(flipTransform_.map(caret));
+    caretView_->setPosition(keepInView(flipTransform_.map(caret) + QPointF(slide_, 0)));
     if (!caretView_->superview()) {
         addSubview(caretView_);
         setNeedsDisplay();
     }
     caretView_->delayBlink();
+}
+
+namespace {
+constexpr double viewEdge = 20; // room kept between the caret and the editor's sides
+}
+
+void EditableMathLabel::fitLabelToFormula() {
+    const double width = bounds().width();
+    const double needed = label_->sizeThatFits({}).width() + 2 * viewEdge;
+    const double labelWidth = std::max(width, needed);
+    slide_ = std::clamp(slide_, width - labelWidth, 0.0);
+    label_->setFrame(QRectF(slide_, 0, labelWidth, bounds().height()));
+}
+
+QPointF EditableMathLabel::keepInView(QPointF caret) {
+    const double width = bounds().width();
+    double slide = slide_;
+    if (caret.x() > width - viewEdge)
+        slide -= caret.x() - (width - viewEdge);
+    else if (caret.x() < viewEdge)
+        slide += viewEdge - caret.x();
+    slide = std::clamp(slide, width - label_->frame().width(), 0.0);
+    if (slide != slide_) {
+        caret.rx() += slide - slide_;
+        slide_ = slide;
+        label_->setFrame(QRectF(slide_, 0, label_->frame().width(), bounds().height()));
+    }
+    return caret;
 }
 
 void EditableMathLabel::enableTap(bool enabled) {

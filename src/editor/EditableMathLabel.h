@@ -107,6 +107,11 @@ public:
 
 private:
     void tapped(QPointF location);
+    /// Makes the label as wide as a formula wider than the editor.
+    void fitLabelToFormula();
+    /// Slides a formula wider than the editor so that the caret at `caret` (editor
+    /// coordinates, before sliding) stays in view; answers the caret's place after it.
+    QPointF keepInView(QPointF caret);
 
     // The typing rules' steps.
     void handleExponentButton();
@@ -137,6 +142,7 @@ private:
     QPointer<View> keyboard_;
     MathLabel* label_ = nullptr;
     TapGestureRecognizer* tap_ = nullptr;
+    double slide_ = 0; // how far the label is moved left or right to keep the caret in view
 };
 
 } // namespace pellwick

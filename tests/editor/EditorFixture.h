@@ -18,6 +18,11 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace pellwick::test {
 
+/// The list that `latex` reads as.
+inline std::shared_ptr<MathList> listOf(const QString& latex) {
+    return std::make_shared<MathList>(*LatexParser::parse(latex));
+}
+
 /// An editor in a window, editing. `keys` are typed one by one; "⌫" is the backspace key.
 struct EditorInWindow {
     Window window;
@@ -40,9 +45,7 @@ struct EditorInWindow {
                 editor->insertText(key);
         }
     }
-    void start(const QString& latex) {
-        editor->setMathList(std::make_shared<MathList>(*LatexParser::parse(latex)));
-    }
+    void start(const QString& latex) { editor->setMathList(listOf(latex)); }
     QString latex() const { return LatexWriter::write(*editor->mathList()); }
     QString index() const {
         return editor->insertionIndex() ? editor->insertionIndex()->toString() : QString("none");
