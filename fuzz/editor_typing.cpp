@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace pellwick;
@@ -58,7 +59,7 @@ bool namesAPlace(const MathList& list, const MathListIndex& index) {
     const auto inner = index.subIndex();
     if (type == SubIndexType::Nucleus)
         return inner && inner->depth() == 1 && inner->atomPosition() == 1;
-    MathAtom* atom = list.at(position);
+    const MathAtom* atom = list.at(position);
     const MathList* part = nullptr;
     switch (type) {
     case SubIndexType::Superscript:
@@ -100,12 +101,13 @@ struct Editor {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Never destroyed: a GUI application torn down by the exit handlers crashes in Qt.
+    new QApplication(*argc, *argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Editor e;
+    static Editor& e = *new Editor;
     EditableMathLabel& editor = *e.editor;
     editor.setMathList(nullptr);
     editor.becomeFirstResponder();
@@ -130,9 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         MathList shown = list;
         EditableMathLabel::clearPlaceholders(&shown);
-        const auto read = LatexParser::parse(LatexWriter::write(shown));
-        if (!read || !(*read == shown))
+        const QString latex = LatexWriter::write(shown);
+        const auto read = LatexParser::parse(latex);
+        if (!read || !(*read == shown)) {
+            std::fprintf(stderr, "does not read back: %s\n", qPrintable(latex));
             std::abort();
+        }
     }
     return 0;
 }

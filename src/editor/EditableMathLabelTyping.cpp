@@ -197,6 +197,13 @@ void EditableMathLabel::deleteBackward() {
     MathListIndex place = *previous;
     if (isNucleusPlace(*previous)) {
         const MathListIndex owner = *previous->levelOut();
+        // A base whose nucleus went but whose scripts stayed is an empty slot again.
+        MathAtom* base = atomAtListIndex(*mathList_, owner);
+        if (base && base->nucleus().isEmpty() && base->hasScripts() &&
+            MathAtom::isPlainType(base->type())) {
+            base->setType(MathAtomType::Placeholder);
+            base->setNucleus(MathAtomFactory::staticText(MathSymbols::whiteSquare));
+        }
         const auto before = owner.previous();
         place = before ? before->levelIn(SubIndexType::Nucleus, 1) : owner;
     }

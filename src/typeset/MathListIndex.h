@@ -29,6 +29,17 @@ public:
     /// The index at `position` entering part `type` of that atom at `inner`.
     static MathListIndex at(qsizetype position, SubIndexType type, const MathListIndex& inner);
 
+    MathListIndex(const MathListIndex&) = default;
+    MathListIndex(MathListIndex&&) noexcept = default;
+    MathListIndex& operator=(const MathListIndex&) = default;
+    /// Copies: Qt 6.4's QVarLengthArray loses its heap buffer when moved onto one that has its
+    /// own (indexes deeper than four levels).
+    MathListIndex& operator=(MathListIndex&& other) {
+        m_levels = other.m_levels;
+        return *this;
+    }
+    ~MathListIndex() = default;
+
     /// The outermost level's position.
     qsizetype atomPosition() const { return m_levels.front().position; }
     /// The outermost level's sub-index type (None for a top-level index).

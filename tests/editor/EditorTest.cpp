@@ -212,3 +212,24 @@ TEST(Caret, DraggingTheHandleMovesTheCaret) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Editor, BackspaceOnABaseBeforeItsScriptsLeavesAPlaceholderBase) {
+    EditorInWindow e;
+    e.editor->setMathList(listOf("x^{2}"));
+    const MathListIndex afterNucleus =
+        MathListIndex::at(0, SubIndexType::Nucleus, MathListIndex::at(1));
+    e.editor->moveCaretToPoint(
+        e.editor->flipTransform().map(e.editor->caretRectForIndex(afterNucleus)));
+    ASSERT_EQ(e.index(), "0:nuc[1]");
+    e.editor->deleteBackward();
+    EXPECT_EQ(e.latex(), "\\square^{2}");
+    EXPECT_EQ(e.index(), "0");
+    EXPECT_EQ(placeholderMarks(e.editor->mathList().get()), "■");
+    // Typing fills the slot and keeps the script.
+    e.editor->insertText("y");
+    EXPECT_EQ(e.latex(), "y^{2}");
+}
+
+} // namespace
