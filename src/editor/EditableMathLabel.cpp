@@ -3,6 +3,7 @@
 #include "editor/DisplayEditing.h"
 #include "editor/MathKeyboard.h"
 #include "editor/MathListEditing.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "typeset/MathAtomFactory.h"
 #include "typeset/MathLabel.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(EditableMathLabel);
 
 namespace {
 constexpr double defaultFontSize = 30;

@@ -37,6 +37,10 @@ public:
 /// does to the list is in EditableMathLabelTyping.cpp.
 class EditableMathLabel : public View, public KeyInput {
     Q_OBJECT
+    Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize)
+    Q_PROPERTY(QMarginsF contentInsets READ contentInsets WRITE setContentInsets)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
+    Q_PROPERTY(pellwick::View* keyboard READ keyboard WRITE setKeyboard)
 
 public:
     explicit EditableMathLabel(const QRectF& frame = {});

@@ -2,6 +2,7 @@
 
 #include "editor/MathKeyboard.h"
 #include "platform/Clock.h"
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/TouchDriver.h"
 #include "typeset/MathLabel.h"
 
@@ -230,6 +231,32 @@ TEST(Editor, BackspaceOnABaseBeforeItsScriptsLeavesAPlaceholderBase) {
     // Typing fills the slot and keeps the script.
     e.editor->insertText("y");
     EXPECT_EQ(e.latex(), "y^{2}");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Editor, IsMadeFromAnInterfaceFileWithItsKeyboard) {
+    const QByteArray data = R"({"objects": [{"class": "View", "id": "root", "identifier": "Type",
+        "subviews": [
+          {"class": "EditableMathLabel", "id": "editor", "properties": {
+             "frame": [0, 0, 390, 120], "fontSize": 40, "backgroundColor": "#102040",
+             "contentInsets": [4, 2, 4, 2]},
+           "outlets": {"keyboard": "keys"}},
+          {"class": "View", "id": "keys"}]}]})";
+    const auto file = InterfaceFile::fromData(data, "Type");
+    ASSERT_TRUE(file) << file.error().toStdString();
+    const auto made = file->instantiate("Type");
+    ASSERT_TRUE(made) << made.error().toStdString();
+    std::unique_ptr<View> root(qobject_cast<View*>(*made));
+    auto* editor = qobject_cast<EditableMathLabel*>(root->subviews().front());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->fontSize(), 40);
+    EXPECT_EQ(editor->label()->backgroundColor(), QColor("#102040"));
+    EXPECT_EQ(editor->contentInsets(), QMarginsF(4, 2, 4, 2));
+    EXPECT_EQ(editor->keyboard(), root->subviews().back());
+    EXPECT_TRUE(editor->mathList()->isEmpty());
 }
 
 } // namespace
