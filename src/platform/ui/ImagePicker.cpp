@@ -1,0 +1,73 @@
+#include "platform/ui/ImagePicker.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace pellwick {
+
+namespace {
+
+ImagePicker::Chooser& chooserOverride() {
+    static ImagePicker::Chooser chooser;
+    return chooser;
+}
+
+std::optional<QString> chooseWithDialog() {
+    const QStringList pictures =
+        QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, QCoreApplication::translate("ImagePicker", "Choose a picture"),
+        pictures.isEmpty() ? QString() : pictures.front(), ImagePicker::nameFilter());
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+QString ImagePicker::nameFilter() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QCoreApplication::translate("ImagePicker", "Pictures") + QStringLiteral(" (") +
+           patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+bool ImagePicker::isAvailable() {
+    if (chooserOverride())
+        return true;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+           QGuiApplication::platformName() != QLatin1String("offscreen") &&
+           QGuiApplication::platformName() != QLatin1String("minimal");
+}
+
+void ImagePicker::pick(const Callbacks& callbacks) {
+    const std::optional<QString> path =
+        chooserOverride() ? chooserOverride()() : chooseWithDialog();
+    if (!path) {
+        if (callbacks.cancelled)
+            callbacks.cancelled();
+        return;
+    }
+    const Image image = Image::fromFile(*path);
+    if (image.isNull()) {
+        if (callbacks.unreadable)
+            callbacks.unreadable(*path);
+        return;
+    }
+    if (callbacks.picked)
+        callbacks.picked(image);
+}
+
+ImagePicker::ScopedChooser::ScopedChooser(Chooser chooser)
+    : previous_(std::exchange(chooserOverride(), std::move(chooser))) {}
+
+ImagePicker::ScopedChooser::~ScopedChooser() {
+    chooserOverride() = std::move(previous_);
+}
+
+} // namespace pellwick

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace pellwick {
+
+/// Picks a picture from disk, standing in for a phone's photo library: a file dialog that
+/// shows only pictures. The answer comes through exactly one of the callbacks.
+class ImagePicker {
+public:
+    struct Callbacks {
+        std::function<void(const Image&)> picked;
+        /// The user closed the dialog without choosing.
+        std::function<void()> cancelled;
+        /// The chosen file is not a picture this program reads.
+        std::function<void(const QString& path)> unreadable;
+    };
+
+    /// Where a path comes from: the file dialog, or what tests put in its place. No value means
+    /// the user cancelled.
+    using Chooser = std::function<std::optional<QString>()>;
+
+    /// Whether pictures can be picked at all (a display for the dialog, or a chooser set).
+    static bool isAvailable();
+    /// Asks for a picture and answers through `callbacks`.
+    static void pick(const Callbacks& callbacks);
+
+    /// Puts `chooser` in place of the file dialog until the returned guard goes away.
+    class ScopedChooser {
+    public:
+        explicit ScopedChooser(Chooser chooser);
+        ~ScopedChooser();
+        ScopedChooser(const ScopedChooser&) = delete;
+        ScopedChooser& operator=(const ScopedChooser&) = delete;
+
+    private:
+        Chooser previous_;
+    };
+
+    /// The name filter of the dialog: every picture format Qt reads here.
+    static QString nameFilter();
+};
+
+} // namespace pellwick
