@@ -1,0 +1,128 @@
+#include "capture/ImageResize.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace pellwick {
+
+namespace {
+
+// The rotation step and then the mirror step that turn a drawing upright, in y-up coordinates.
+QTransform orientationSteps(ImageOrientation orientation, qreal w, qreal h) {
+    using O = ImageOrientation;
+    QTransform t;
+    switch (orientation) {
+    case O::Down:
+    case O::DownMirrored:
+        t.translate(w, h);
+        t.rotateRadians(std::numbers::pi);
+        break;
+    case O::Left:
+    case O::LeftMirrored:
+        t.translate(w, 0);
+        t.rotateRadians(std::numbers::pi / 2);
+        break;
+    case O::Right:
+    case O::RightMirrored:
+        t.translate(0, h);
+        t.rotateRadians(-std::numbers::pi / 2);
+        break;
+    default:
+        break;
+    }
+    switch (orientation) {
+    case O::UpMirrored:
+    case O::DownMirrored:
+        t.translate(w, 0);
+        t.scale(-1, 1);
+        break;
+    case O::LeftMirrored:
+    case O::RightMirrored:
+        t.translate(h, 0);
+        t.scale(-1, 1);
+        break;
+    default:
+        break;
+    }
+    return t;
+}
+
+} // namespace
+
+Image croppedImage(const Image& image, const QRectF& rect) {
+    const qreal s = std::max<qreal>(image.scale(), 1);
+    const QRect pixels =
+        QRectF(rect.x() * s, rect.y() * s, rect.width() * s, rect.height() * s).toRect();
+    const QRect cut = pixels.intersected(image.bitmap().rect());
+    if (cut.isEmpty())
+        return {};
+    return Image(image.bitmap().copy(cut), image.scale(), ImageOrientation::Up);
+}
+
+Image fixOrientation(const Image& image) {
+    if (image.orientation() == ImageOrientation::Up)
+        return image;
+    // Whole quarter turns and mirrors map pixels onto pixels, so nothing is resampled and the
+    // full resolution is kept.
+    return Image(image.uprightBitmap(), image.scale(), ImageOrientation::Up);
+}
+
+QTransform transformForOrientation(const Image& image, const QSizeF& newSize) {
+    return orientationSteps(image.orientation(), newSize.width(), newSize.height());
+}
+
+Image resizedImage(const Image& image, const QSizeF& newSize, InterpolationQuality quality) {
+    return resizedImage(image, newSize, transformForOrientation(image, newSize),
+                        isSideways(image.orientation()), quality);
+}
+
+Expected<Image> resizedImageWithContentMode(const Image& image, ContentMode mode,
+                                            const QSizeF& bounds, InterpolationQuality quality) {
+    const QSizeF size = image.size();
+    const qreal h = bounds.width() / size.width();
+    const qreal v = bounds.height() / size.height();
+    qreal ratio = 0;
+    switch (mode) {
+    case ContentMode::ScaleAspectFit:
+        ratio = std::min(h, v);
+        break;
+    case ContentMode::ScaleAspectFill:
+        ratio = std::max(h, v);
+        break;
+    default:
+        return Unexpected(Error{QStringLiteral("NSInvalidArgumentException"), 0,
+                                QStringLiteral("Unsupported content mode: %1").arg(int(mode))});
+    }
+    return resizedImage(image, size * ratio, quality);
+}
+
+Image resizedImage(const Image& image, const QSizeF& newSize, const QTransform& transform,
+                   bool drawTransposed, InterpolationQuality quality) {
+    const qreal s = std::max<qreal>(image.scale(), 1);
+    const QRect newRect = QRectF(0, 0, newSize.width() * s, newSize.height() * s).toAlignedRect();
+    if (newRect.isEmpty() || image.isNull())
+        return {};
+    const QRectF target = drawTransposed ? QRectF(0, 0, newRect.height(), newRect.width())
+                                         : QRectF(newRect);
+    QImage bitmap(newRect.size(), QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          quality != InterpolationQuality::None &&
+                              quality != InterpolationQuality::Low);
+    // The drawing layer's y axis points up: flip the painter, apply the transform there, and
+    // draw the bitmap with its first row at the top of the target, as that layer does.
+    QTransform flip = QTransform::fromTranslate(0, newRect.height());
+    flip.scale(1, -1);
+    QTransform draw = QTransform::fromTranslate(target.x(), target.y() + target.height());
+    draw.scale(1, -1);
+    painter.setTransform(draw * transform * flip);
+    painter.drawImage(QRectF(QPointF(0, 0), target.size()), image.bitmap());
+    painter.end();
+    return Image(std::move(bitmap), image.scale(), ImageOrientation::Up);
+}
+
+} // namespace pellwick

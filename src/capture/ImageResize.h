@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Expected.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QTransform>
+
+namespace pellwick {
+
+/// How finely a resized picture is sampled; the values are those of the drawing layer.
+enum class InterpolationQuality { Default = 0, None = 1, Low = 2, High = 3, Medium = 4 };
+
+/// Cuts `rect` (in points, over the stored pixels as they are) out of `image`. The result
+/// keeps the image's scale and is upright; a rectangle that does not meet the pixels gives a
+/// null image. Turn a photograph upright first with `fixOrientation`.
+Image croppedImage(const Image& image, const QRectF& rect);
+
+/// The image with its pixels turned and mirrored to run the way it is displayed, orientation
+/// up and the same scale; an upright image is returned as it is.
+Image fixOrientation(const Image& image);
+
+/// The transform that turns a drawing of `newSize` points upright for the image's orientation,
+/// in the drawing layer's coordinates (y grows upwards).
+QTransform transformForOrientation(const Image& image, const QSizeF& newSize);
+
+/// The image drawn upright into `newSize` points.
+Image resizedImage(const Image& image, const QSizeF& newSize, InterpolationQuality quality);
+
+/// The image scaled to fit (`ScaleAspectFit`) or to fill (`ScaleAspectFill`) `bounds`,
+/// keeping its aspect ratio; any other mode is refused with "Unsupported content mode: N".
+Expected<Image> resizedImageWithContentMode(const Image& image, ContentMode mode,
+                                            const QSizeF& bounds, InterpolationQuality quality);
+
+/// The image drawn under `transform` into a new bitmap of `newSize` points, into the transposed
+/// rectangle when `drawTransposed`; the result keeps the scale and is upright.
+Image resizedImage(const Image& image, const QSizeF& newSize, const QTransform& transform,
+                   bool drawTransposed, InterpolationQuality quality);
+
+} // namespace pellwick
