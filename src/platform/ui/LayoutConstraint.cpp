@@ -197,8 +197,13 @@ void LayoutConstraint::solve(View* view) {
         for (LayoutConstraint* c : constraints(sub))
             all.push_back(c);
     auto movable = [&](const View* v) { return v && v->superview() == view; };
+    // A view further down is placed by its own superview's pass, after this one; its frame
+    // now says nothing about where this pass should put the subviews.
+    auto deeper = [&](const View* v) {
+        return v && v != view && !movable(v) && v->isDescendantOf(view);
+    };
     std::erase_if(all, [&](LayoutConstraint* c) {
-        return !c->first_ ||
+        return !c->first_ || deeper(c->first_) || deeper(c->second_) ||
                (c->second_ == nullptr) !=
                    (c->secondAttribute_ == LayoutAttribute::NotAnAttribute) ||
                (!movable(c->first_) && !movable(c->second_));
