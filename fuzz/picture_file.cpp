@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const pellwick::Image upright = pellwick::fixOrientation(*picture);
     if (upright.bitmap().size() != picture->size().toSize())
         std::abort();
-    const QSizeF size = upright.size();
-    const pellwick::Image cut = pellwick::croppedImage(
-        upright, QRectF(size.width() / 4, size.height() / 4, size.width() / 2, size.height() / 2));
+    const QSizeF shown = upright.size();
+    const pellwick::Image cut =
+        pellwick::croppedImage(upright, QRectF(shown.width() / 4, shown.height() / 4,
+                                               shown.width() / 2, shown.height() / 2));
     (void)cut;
     return 0;
 }

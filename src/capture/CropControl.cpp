@@ -63,9 +63,10 @@ void CropControl::setupCorners() {
 
 CropControlCorner* CropControl::makeCorner(const std::vector<Edge>& edges,
                                            const std::vector<LineDirection>& lineDirections) {
-    const QColor color = includes(lineDirections, LineDirection::Right) && includes(edges, Edge::Top)
-                             ? color_
-                             : QColor(Qt::white);
+    const QColor color =
+        includes(lineDirections, LineDirection::Right) && includes(edges, Edge::Top)
+            ? color_
+            : QColor(Qt::white);
     auto* corner = new CropControlCorner(color, lineDirections);
     addSubview(corner);
     for (Edge edge : edges)
@@ -133,8 +134,8 @@ void CropControl::cornerMoved(PanGestureRecognizer* recognizer) {
         widthConstraint_->setConstant(std::max(width, smallestSide));
     }
     if (heightConstraint_) {
-        const qreal limit = maxEdges_->height() -
-                            (cornersBorderMovement.top() + cornersBorderMovement.bottom());
+        const qreal limit =
+            maxEdges_->height() - (cornersBorderMovement.top() + cornersBorderMovement.bottom());
         qreal height = 2 * std::abs(p.y() - h / 2 + initialTouchOffset_.y());
         height = std::min(limit, height);
         heightConstraint_->setConstant(std::max(height, smallestSide));

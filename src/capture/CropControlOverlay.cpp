@@ -59,8 +59,8 @@ CropControlOverlay::CropControlOverlay(const QColor& color)
                                cropControl_, LayoutAttribute::Bottom, 1, 5),
           new LayoutConstraint(statusLabel_, LayoutAttribute::Leading, LayoutRelation::Equal, this,
                                LayoutAttribute::Leading, 1, 20),
-          new LayoutConstraint(statusLabel_, LayoutAttribute::Trailing, LayoutRelation::Equal,
-                               this, LayoutAttribute::Trailing, 1, -20)})
+          new LayoutConstraint(statusLabel_, LayoutAttribute::Trailing, LayoutRelation::Equal, this,
+                               LayoutAttribute::Trailing, 1, -20)})
         c->setActive(true);
     // One line of text: the label has no height of its own to lay out by.
     autolayout::setHeight(statusLabel_, statusLineHeight);

@@ -105,8 +105,8 @@ Image resizedImage(const Image& image, const QSizeF& newSize, const QTransform& 
     const QRect newRect = QRectF(0, 0, newSize.width() * s, newSize.height() * s).toAlignedRect();
     if (newRect.isEmpty() || image.isNull())
         return {};
-    const QRectF target = drawTransposed ? QRectF(0, 0, newRect.height(), newRect.width())
-                                         : QRectF(newRect);
+    const QRectF target =
+        drawTransposed ? QRectF(0, 0, newRect.height(), newRect.width()) : QRectF(newRect);
     QImage bitmap(newRect.size(), QImage::Format_ARGB32_Premultiplied);
     bitmap.fill(Qt::transparent);
     QPainter painter(&bitmap);

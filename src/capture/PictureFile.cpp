@@ -62,8 +62,8 @@ Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels
             PictureFileError::NotReadable,
             QStringLiteral("The picture cannot be read: %1").arg(reader.errorString())));
     if (qint64(bitmap.width()) * bitmap.height() > maxPixels)
-        return Unexpected(pictureError(PictureFileError::TooLarge,
-                                       QStringLiteral("The picture is too large.")));
+        return Unexpected(
+            pictureError(PictureFileError::TooLarge, QStringLiteral("The picture is too large.")));
     return Image(std::move(bitmap), 1.0, orientationOf(transformation));
 }
 
@@ -101,9 +101,9 @@ bool jpegHasEnd(const QByteArray& data) {
 Expected<Image> readPicture(const QString& path, qint64 maxPixels) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Unexpected(pictureError(PictureFileError::NotReadable,
-                                       QStringLiteral("The picture cannot be opened: %1")
-                                           .arg(file.errorString())));
+        return Unexpected(pictureError(
+            PictureFileError::NotReadable,
+            QStringLiteral("The picture cannot be opened: %1").arg(file.errorString())));
     // Eight bytes a pixel is as much as any picture format stores uncompressed, so a larger
     // file cannot hold a picture that may be opened.
     if (file.size() > maxPixels * 8)

@@ -93,15 +93,15 @@ TEST_F(CropBoxTest, EachCornerResizesSymmetricallyWithinItsLimits) {
         QPointF by;
         QSizeF size;
     } cases[] = {
-        {0, {-20, -30}, {320, 200}},   // outwards from the top-left
-        {1, {20, -30}, {320, 200}},    // top-right
-        {2, {-20, 30}, {320, 200}},    // bottom-left
-        {3, {20, 30}, {320, 200}},     // bottom-right
-        {3, {-50, -20}, {180, 100}},   // inwards
-        {3, {-240, -80}, {200, 60}},   // across the centre: grows again, at least 60 high
-        {0, {130, 60}, {60, 60}},      // to the centre: the smallest box
-        {1, {400, 0}, {375, 140}},     // wider than the overlay
-        {2, {0, 400}, {280, 440}},     // taller than the overlay less 160
+        {0, {-20, -30}, {320, 200}}, // outwards from the top-left
+        {1, {20, -30}, {320, 200}},  // top-right
+        {2, {-20, 30}, {320, 200}},  // bottom-left
+        {3, {20, 30}, {320, 200}},   // bottom-right
+        {3, {-50, -20}, {180, 100}}, // inwards
+        {3, {-240, -80}, {200, 60}}, // across the centre: grows again, at least 60 high
+        {0, {130, 60}, {60, 60}},    // to the centre: the smallest box
+        {1, {400, 0}, {375, 140}},   // wider than the overlay
+        {2, {0, 400}, {280, 440}},   // taller than the overlay less 160
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.corner << " by " << c.by.x() << ", " << c.by.y());
@@ -120,8 +120,8 @@ TEST_F(CropBoxTest, OnlyCornerSquaresTakeTouches) {
         QPointF at; // in the overlay
         bool corner;
     } cases[] = {
-        {frame.center(), false},                 // inside the box, away from the corners
-        {{10, 10}, false},                       // outside the box
+        {frame.center(), false}, // inside the box, away from the corners
+        {{10, 10}, false},       // outside the box
         {frame.topLeft() + QPointF(30, 30), true},
         {frame.topLeft() - QPointF(35, 35), true}, // up to 40 points outside the box
         {frame.bottomRight() + QPointF(35, 35), true},

@@ -1,5 +1,5 @@
-#include "capture/ImageResize.h"
 #include "capture/PictureFile.h"
+#include "capture/ImageResize.h"
 
 #include "TestSupport.h"
 

@@ -39,10 +39,10 @@ struct HandleInfo {
     bool left, top, right, bottom;
 };
 constexpr HandleInfo handleInfo[] = {
-    {T::LeftTop, true, true, false, false},     {T::LeftBottom, true, false, false, true},
-    {T::RightTop, false, true, true, false},    {T::RightBottom, false, false, true, true},
-    {T::Top, false, true, false, false},        {T::Left, true, false, false, false},
-    {T::Right, false, false, true, false},      {T::Bottom, false, false, false, true},
+    {T::LeftTop, true, true, false, false},  {T::LeftBottom, true, false, false, true},
+    {T::RightTop, false, true, true, false}, {T::RightBottom, false, false, true, true},
+    {T::Top, false, true, false, false},     {T::Left, true, false, false, false},
+    {T::Right, false, false, true, false},   {T::Bottom, false, false, false, true},
     {T::Center, false, false, false, false},
 };
 
@@ -100,8 +100,8 @@ CropPickerView::CropPickerView(const QRectF& frame)
     addSubview(cropView_);
     const qreal h = frame.height();
     const auto cropTie = [this](A attribute, qreal constant) {
-        auto* c = new LayoutConstraint(this, attribute, LayoutRelation::Equal, cropView_,
-                                       attribute, 1, constant);
+        auto* c = new LayoutConstraint(this, attribute, LayoutRelation::Equal, cropView_, attribute,
+                                       1, constant);
         c->setPriority(cropPriority);
         addConstraint(this, c);
         return c;
@@ -140,9 +140,11 @@ LineButton* CropPickerView::makeHandle(T type) {
             },
             ControlEvent::TouchDownRepeat);
     }
-    button->addAction([this](Control& sender,
-                             const TouchEvent* event) { handleDrag(static_cast<LineButton&>(sender), event); },
-                      ControlEvent::TouchDragInside);
+    button->addAction(
+        [this](Control& sender, const TouchEvent* event) {
+            handleDrag(static_cast<LineButton&>(sender), event);
+        },
+        ControlEvent::TouchDragInside);
     return button;
 }
 
@@ -152,8 +154,7 @@ void CropPickerView::setupViews() {
     imageView_->setClipsToBounds(true);
     imageView_->setContentMode(ContentMode::ScaleAspectFit);
     updateCropAlpha(!imageView_->image().isNull());
-    setCropLineColor(cropView_->lineColor().isValid() ? cropView_->lineColor()
-                                                      : QColor(Qt::white));
+    setCropLineColor(cropView_->lineColor().isValid() ? cropView_->lineColor() : QColor(Qt::white));
     scrollView_->setMinimumZoomScale(minimumZoom);
     scrollView_->setMaximumZoomScale(maximumZoom);
     if (unset(scrollView_->backgroundColor()))
@@ -220,9 +221,10 @@ void CropPickerView::setCropLineColor(const QColor& color) {
         if (handle->lineType() == T::Center)
             continue;
         const QImage drawing = handle->lineView(color)->renderToImage(2);
-        handle->setImage(drawing.isNull() ? Image()
-                                          : Image(drawing, 2).withRenderingMode(
-                                                ImageRenderingMode::AlwaysOriginal));
+        handle->setImage(
+            drawing.isNull()
+                ? Image()
+                : Image(drawing, 2).withRenderingMode(ImageRenderingMode::AlwaysOriginal));
     }
 }
 
@@ -377,12 +379,12 @@ void CropPickerView::zoomToFill(bool animated) {
         return;
     scrollView_->setZoomScale(1, false);
     const QRectF f = displayedImageFrame();
-    scrollView_->setZoomScale(std::max(bounds().width() / f.width(), bounds().height() / f.height()),
-                              animated);
+    scrollView_->setZoomScale(
+        std::max(bounds().width() / f.width(), bounds().height() / f.height()), animated);
     const QSizeF content = scrollView_->contentSize();
     const QSizeF view = scrollView_->bounds().size();
-    scrollView_->setContentOffset(QPointF(content.width() / 2 - view.width() / 2,
-                                          content.height() / 2 - view.height() / 2));
+    scrollView_->setContentOffset(
+        QPointF(content.width() / 2 - view.width() / 2, content.height() / 2 - view.height() / 2));
 }
 
 void CropPickerView::handleTouchDown(LineButton& sender, const TouchEvent* event) {

@@ -41,14 +41,14 @@ class CropPickerView : public View,
                        public ImageCropArea {
     Q_OBJECT
     Q_PROPERTY(QColor cropLineColor READ cropLineColor WRITE setCropLineColor)
-    Q_PROPERTY(QColor scrollBackgroundColor READ scrollBackgroundColor WRITE
-                   setScrollBackgroundColor)
+    Q_PROPERTY(
+        QColor scrollBackgroundColor READ scrollBackgroundColor WRITE setScrollBackgroundColor)
     Q_PROPERTY(QColor imageBackgroundColor READ imageBackgroundColor WRITE setImageBackgroundColor)
     Q_PROPERTY(QColor dimBackgroundColor READ dimBackgroundColor WRITE setDimBackgroundColor)
-    Q_PROPERTY(qreal scrollMinimumZoomScale READ scrollMinimumZoomScale WRITE
-                   setScrollMinimumZoomScale)
-    Q_PROPERTY(qreal scrollMaximumZoomScale READ scrollMaximumZoomScale WRITE
-                   setScrollMaximumZoomScale)
+    Q_PROPERTY(
+        qreal scrollMinimumZoomScale READ scrollMinimumZoomScale WRITE setScrollMinimumZoomScale)
+    Q_PROPERTY(
+        qreal scrollMaximumZoomScale READ scrollMaximumZoomScale WRITE setScrollMaximumZoomScale)
     Q_PROPERTY(bool isCrop READ isCrop WRITE setCrop)
 
 public:

@@ -21,9 +21,8 @@ void CropView::setup() {
 }
 
 void CropView::setLineColor(const QColor& color) {
-    for (int part :
-         {TopLine, BottomLine, LeftLine, RightLine, HorizontalRightLine, HorizontalLeftLine,
-          VerticalTopLine, VerticalBottomLine})
+    for (int part : {TopLine, BottomLine, LeftLine, RightLine, HorizontalRightLine,
+                     HorizontalLeftLine, VerticalTopLine, VerticalBottomLine})
         views_[part]->setBackgroundColor(color.isValid() ? color : QColor(Qt::transparent));
     lineColor_ = color;
 }

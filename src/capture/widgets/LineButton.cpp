@@ -17,10 +17,10 @@ struct Placement {
 // The bottom drawings sit one point lower, matching the crop view's bottom line, which lies
 // just below the crop rectangle.
 constexpr Placement placements[] = {
-    {ButtonLineType::Center, 0, -25, -25},    {ButtonLineType::LeftTop, 0, -25, -25},
-    {ButtonLineType::RightTop, 90, -25, -25}, {ButtonLineType::LeftBottom, 270, -26, -25},
+    {ButtonLineType::Center, 0, -25, -25},        {ButtonLineType::LeftTop, 0, -25, -25},
+    {ButtonLineType::RightTop, 90, -25, -25},     {ButtonLineType::LeftBottom, 270, -26, -25},
     {ButtonLineType::RightBottom, 180, -25, -26}, {ButtonLineType::Top, 0, -25, -25},
-    {ButtonLineType::Left, 270, -25, -25},    {ButtonLineType::Right, 90, -25, -25},
+    {ButtonLineType::Left, 270, -25, -25},        {ButtonLineType::Right, 90, -25, -25},
     {ButtonLineType::Bottom, 180, -25, -26},
 };
 

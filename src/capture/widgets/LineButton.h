@@ -10,7 +10,17 @@
 namespace pellwick {
 
 /// The nine handles of the crop picker: four corners, four sides and the centre area.
-enum class ButtonLineType { Center, LeftTop, RightTop, LeftBottom, RightBottom, Top, Left, Right, Bottom };
+enum class ButtonLineType {
+    Center,
+    LeftTop,
+    RightTop,
+    LeftBottom,
+    RightBottom,
+    Top,
+    Left,
+    Right,
+    Bottom
+};
 
 /// Told when a handle stops being highlighted; not owned by the handle.
 class LineButtonDelegate {

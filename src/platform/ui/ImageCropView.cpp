@@ -35,8 +35,8 @@ ImageCropView::ImageCropView(ImageCropArea& area, const Image& image, int preset
     : View(frame)
     , area_(area)
     , bar_(new View)
-    , cancelButton_(new Button(QRectF(), Button::Type::System))
-    , doneButton_(new Button(QRectF(), Button::Type::System)) {
+    , cancelButton_(new Button)
+    , doneButton_(new Button) {
     setBackgroundColor(Qt::black);
     addSubview(area_.cropAreaView());
     addSubview(bar_);
@@ -49,8 +49,11 @@ ImageCropView::ImageCropView(ImageCropArea& area, const Image& image, int preset
     doneButton_->setFont(Fonts::system(17, QFont::DemiBold));
     doneButton_->addAction([this](Control&, const TouchEvent*) { done(); },
                            ControlEvent::TouchUpInside);
+    cancelButton_->setFont(Fonts::system(17));
+    cancelButton_->setTitleColor(Qt::white);
+    doneButton_->setTitleColor(selectedColor);
     for (Button* button : {cancelButton_, doneButton_}) {
-        button->setTintColor(Qt::white);
+        button->setTitleColor(QColor(150, 150, 150), ControlState::Highlighted);
         bar_->addSubview(button);
     }
     for (std::size_t i = 0; i < presets.size(); ++i) {
@@ -65,6 +68,8 @@ ImageCropView::ImageCropView(ImageCropArea& area, const Image& image, int preset
         presetButtons_[i] = button;
     }
 
+    // The area needs its size before it fits its rectangle to the picture.
+    layoutIfNeeded();
     area_.setCropAreaGridShown(gridShown);
     area_.setCropAreaImage(image);
     preset_ = std::clamp(preset, 0, int(presets.size()) - 1);
@@ -91,18 +96,18 @@ void ImageCropView::setPreset(int preset, bool animated) {
 
 void ImageCropView::done() {
     QPointer<ImageCropView> self(this);
-    area_.cropAreaCrop([self](const std::optional<Error>& error, const Image& image,
-                              const QRectF& rect) {
-        if (!self || !self->delegate_)
-            return;
-        if (error) {
-            logLine(QStringLiteral("The picture could not be cropped: %1")
-                           .arg(error->localizedDescription));
-            self->delegate_->imageCropViewDidCancel(*self);
-            return;
-        }
-        self->delegate_->imageCropViewDidCropToImage(*self, image, rect, 0);
-    });
+    area_.cropAreaCrop(
+        [self](const std::optional<Error>& error, const Image& image, const QRectF& rect) {
+            if (!self || !self->delegate_)
+                return;
+            if (error) {
+                logLine(QStringLiteral("The picture could not be cropped: %1")
+                            .arg(error->localizedDescription));
+                self->delegate_->imageCropViewDidCancel(*self);
+                return;
+            }
+            self->delegate_->imageCropViewDidCropToImage(*self, image, rect, 0);
+        });
 }
 
 void ImageCropView::cancel() {
@@ -116,10 +121,17 @@ void ImageCropView::layoutSubviews() {
     const qreal top = 44; // room for the status bar
     area_.cropAreaView()->setFrame(QRectF(0, top, w, h - top - barHeight));
     bar_->setFrame(QRectF(0, h - barHeight, w, barHeight));
-    const qreal presetWidth = (w - 2 * sideInset) / qreal(presets.size());
-    for (std::size_t i = 0; i < presetButtons_.size(); ++i)
-        presetButtons_[i]->setFrame(
-            QRectF(sideInset + presetWidth * qreal(i), 8, presetWidth, rowHeight));
+    // Each preset as wide as its title, the room left shared out evenly between them.
+    qreal titles = 0;
+    for (Button* button : presetButtons_)
+        titles += button->sizeThatFits({0, rowHeight}).width();
+    const qreal gap = std::max(0.0, (w - 2 * sideInset - titles) / qreal(presets.size()));
+    qreal x = sideInset;
+    for (Button* button : presetButtons_) {
+        const qreal width = button->sizeThatFits({0, rowHeight}).width() + gap;
+        button->setFrame(QRectF(x, 8, width, rowHeight));
+        x += width;
+    }
     cancelButton_->setFrame(QRectF(sideInset, 8 + rowHeight + 8, 100, rowHeight));
     doneButton_->setFrame(QRectF(w - sideInset - 100, 8 + rowHeight + 8, 100, rowHeight));
 }
