@@ -1,6 +1,7 @@
 #include "capture/CropControl.h"
 
 #include "capture/widgets/OverlayView.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 
 namespace pellwick {
+
+PELLWICK_CODE_ONLY_CLASS(CropControl);
 
 namespace {
 

@@ -1,11 +1,15 @@
 #include "capture/CropControlCorner.h"
 
+#include "platform/ui/ClassRegistry.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 
 namespace pellwick {
+
+PELLWICK_CODE_ONLY_CLASS(CropControlCorner);
 
 namespace {
 constexpr qreal strokeWidth = 8;

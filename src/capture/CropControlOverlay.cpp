@@ -2,6 +2,7 @@
 
 #include "capture/ImageResize.h"
 #include "platform/ui/AutoLayout.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -10,6 +11,8 @@
 #include <QPointer>
 
 namespace pellwick {
+
+PELLWICK_CODE_ONLY_CLASS(CropControlOverlay);
 
 namespace {
 constexpr double errorShown = 2.0;

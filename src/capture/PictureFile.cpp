@@ -49,7 +49,8 @@ Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels
                 .arg(size.width())
                 .arg(size.height())
                 .arg(maxPixels / 1'000'000.0)));
-    if (reader.format() == "jpeg" && !jpegHasEnd(data))
+    // Known by its signature: the reader may give up on a header cut short before naming it.
+    if (data.startsWith("\xFF\xD8\xFF") && !jpegHasEnd(data))
         return Unexpected(pictureError(PictureFileError::Truncated,
                                        QStringLiteral("The picture file is cut short.")));
     // Four bytes a pixel, with room for the decoder's own buffers; a picture whose header

@@ -1,11 +1,14 @@
 #include "capture/widgets/CropDimView.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ShapeLayer.h"
 
 #include <QPointer>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(CropDimView);
 
 CropDimView::CropDimView()
     : View(QRectF()) {

@@ -5,6 +5,7 @@
 #include "capture/widgets/CropView.h"
 #include "platform/Dispatch.h"
 #include "platform/ui/AutoLayout.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(CropPickerView);
 
 namespace {
 

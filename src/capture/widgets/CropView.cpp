@@ -1,6 +1,10 @@
 #include "capture/widgets/CropView.h"
 
+#include "platform/ui/ClassRegistry.h"
+
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(CropView);
 
 CropView::CropView(const QRectF& frame)
     : View(frame) {

@@ -1,10 +1,16 @@
 #include "capture/widgets/LineButton.h"
 
 #include "platform/ui/AutoLayout.h"
+#include "platform/ui/ClassRegistry.h"
 
 #include <QPainter>
 
 namespace pellwick {
+
+PELLWICK_CODE_ONLY_CLASS(LineButton);
+PELLWICK_CODE_ONLY_CLASS(LineView);
+PELLWICK_CODE_ONLY_CLASS(EdgeView);
+PELLWICK_CODE_ONLY_CLASS(SideView);
 
 namespace {
 

@@ -1,0 +1,44 @@
+#include "capture/widgets/CropPickerView.h"
+#include "capture/widgets/CropView.h"
+#include "platform/ui/InterfaceFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pellwick {
+namespace {
+
+TEST(CropInterfaceFile, ViewsMadeOnlyInCodeStopTheProgram) {
+    for (const char* name : {"CropControl", "CropControlCorner", "CropControlOverlay", "LineButton",
+                             "LineView", "EdgeView", "SideView"}) {
+        SCOPED_TRACE(name);
+        const auto file = InterfaceFile::fromData(
+            QStringLiteral(R"({"objects": [{"class": "%1"}]})").arg(name).toUtf8(), "C");
+        ASSERT_TRUE(file);
+        EXPECT_DEATH((void)file->instantiate(), "init\\(coder:\\) has not been implemented");
+    }
+}
+
+TEST(CropInterfaceFile, PickerTakesItsColoursAndZoomBoundsFromAFile) {
+    const auto file = InterfaceFile::fromData(R"({"objects": [{"class": "CropPickerView",
+        "properties": {"frame": [0, 0, 300, 400], "cropLineColor": "#ff0000",
+                       "scrollMaximumZoomScale": 3,
+                       "isCrop": false}}]})",
+                                              "Picker");
+    ASSERT_TRUE(file) << file.error().toStdString();
+    auto made = file->instantiate();
+    ASSERT_TRUE(made) << made.error().toStdString();
+    ASSERT_EQ(made->size(), 1u);
+    std::unique_ptr<CropPickerView> picker(qobject_cast<CropPickerView*>(made->front()));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->cropView()->lineColor(), QColor(Qt::red));
+    EXPECT_EQ(picker->scrollMaximumZoomScale(), 3);
+    EXPECT_EQ(picker->scrollMinimumZoomScale(), 0.3);
+    EXPECT_FALSE(picker->isCrop());
+    EXPECT_TRUE(picker->cropView()->isHidden());
+    EXPECT_EQ(picker->backgroundColor().alpha(), 0);
+}
+
+} // namespace
+} // namespace pellwick
