@@ -36,6 +36,8 @@ constexpr Description kDescriptions[] = {
     {Setting::TermsUrl, "termsUrl", "PELLWICK_TERMS_URL", Kind::Address},
     {Setting::PrivacyUrl, "privacyUrl", "PELLWICK_PRIVACY_URL", Kind::Address},
     {Setting::ContactMail, "contactMail", "PELLWICK_CONTACT_MAIL", Kind::Mail},
+    {Setting::Camera, "camera", "PELLWICK_CAMERA", Kind::Text},
+    {Setting::CameraPictures, "cameraPictures", "PELLWICK_CAMERA_PICTURES", Kind::Text},
 };
 
 const Description& describe(Setting setting) {

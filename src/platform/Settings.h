@@ -24,6 +24,8 @@ enum class Setting {
     TermsUrl,           // "termsUrl", PELLWICK_TERMS_URL
     PrivacyUrl,         // "privacyUrl", PELLWICK_PRIVACY_URL
     ContactMail,        // "contactMail", PELLWICK_CONTACT_MAIL
+    Camera,             // "camera", PELLWICK_CAMERA: "device" or "pictures"
+    CameraPictures,     // "cameraPictures", PELLWICK_CAMERA_PICTURES: a folder
 };
 
 inline constexpr Setting kAllSettings[] = {

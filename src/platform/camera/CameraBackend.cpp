@@ -1,0 +1,68 @@
+#include "platform/camera/CameraBackend.h"
+
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/camera/PictureFileCamera.h"
+#include "platform/camera/QtCamera.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace pellwick {
+
+namespace {
+
+std::unique_ptr<CameraBackend>& sharedSlot() {
+    static std::unique_ptr<CameraBackend> backend;
+    return backend;
+}
+
+} // namespace
+
+CameraBackend::~CameraBackend() = default;
+
+CaptureDevice* CameraBackend::defaultVideoDevice() const {
+    CaptureDevice* first = nullptr;
+    for (CaptureDevice* device : devices()) {
+        if (!device->isConnected())
+            continue;
+        if (device->position() == CaptureDevicePosition::Back)
+            return device;
+        if (!first)
+            first = device;
+    }
+    return first;
+}
+
+CameraBackend& CameraBackend::shared() {
+    auto& backend = sharedSlot();
+    if (!backend)
+        backend = fromSettings(Settings::current());
+    return *backend;
+}
+
+void CameraBackend::setShared(std::unique_ptr<CameraBackend> backend) {
+    sharedSlot() = std::move(backend);
+}
+
+QString CameraBackend::samplePicturesPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SamplePictures"));
+}
+
+std::unique_ptr<CameraBackend> CameraBackend::fromSettings(const Settings& settings) {
+    const QString choice = settings.value(Setting::Camera).valueOr(QStringLiteral("device"));
+    const QString folder = settings.value(Setting::CameraPictures).valueOr(samplePicturesPath());
+    if (choice == QLatin1String("pictures"))
+        return std::make_unique<PictureFileCamera>(folder);
+    if (choice != QLatin1String("device"))
+        logLine(QStringLiteral("The camera setting \"%1\" is neither \"device\" nor \"pictures\"; "
+                               "using \"device\"")
+                    .arg(choice));
+    auto real = std::make_unique<QtCameraBackend>();
+    if (real->defaultVideoDevice())
+        return real;
+    logLine(QStringLiteral("No camera found; the camera shows the pictures in %1").arg(folder));
+    return std::make_unique<PictureFileCamera>(folder);
+}
+
+} // namespace pellwick

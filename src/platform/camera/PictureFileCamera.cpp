@@ -1,0 +1,126 @@
+#include "platform/camera/PictureFileCamera.h"
+
+#include "platform/Dispatch.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace pellwick {
+
+namespace {
+
+// Pictures larger than this are refused rather than read whole into memory.
+constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
+
+QStringList picturesIn(const QString& folder) {
+    QStringList out;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& entry : entries)
+        out << entry.absoluteFilePath();
+    return out;
+}
+
+QString positionName(CaptureDevicePosition position) {
+    return position == CaptureDevicePosition::Front ? QStringLiteral("front")
+                                                    : QStringLiteral("back");
+}
+
+} // namespace
+
+PictureFileDevice::PictureFileDevice(QString folder, CaptureDevicePosition position, int index,
+                                     QObject* parent)
+    : CaptureDevice(QStringLiteral("pictures:%1:%2").arg(index).arg(folder),
+                    QStringLiteral("Pictures in %1 (%2)").arg(folder, positionName(position)),
+                    position, CaptureDeviceFeatures{}, parent)
+    , folder_(std::move(folder))
+    , pictures_(picturesIn(folder_)) {}
+
+void PictureFileDevice::setCurrentIndex(int index) {
+    if (pictures_.isEmpty())
+        return;
+    const int count = static_cast<int>(pictures_.size());
+    current_ = ((index % count) + count) % count;
+    if (running_)
+        sendPreview();
+}
+
+void PictureFileDevice::startRunning() {
+    if (running_ || !isConnected())
+        return;
+    running_ = true;
+    sendPreview();
+}
+
+void PictureFileDevice::stopRunning() {
+    running_ = false;
+}
+
+Expected<QImage> PictureFileDevice::currentPicture() const {
+    if (!isConnected())
+        return Unexpected(captureError(CaptureDeviceGone, QStringLiteral("The camera is gone")));
+    if (pictures_.isEmpty())
+        return Unexpected(captureError(
+            CaptureNoPicture, QStringLiteral("No pictures in the folder %1").arg(folder_)));
+    const QString& path = pictures_.at(current_);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (QFileInfo(path).size() > kMaxPictureBytes)
+        return Unexpected(captureError(CaptureNoPicture,
+                                       QStringLiteral("The picture %1 is too large").arg(path)));
+    QImage image = reader.read();
+    if (image.isNull())
+        return Unexpected(captureError(
+            CaptureNoPicture,
+            QStringLiteral("%1 is not a picture (%2)").arg(path, reader.errorString())));
+    return image;
+}
+
+void PictureFileDevice::sendPreview() {
+    const Expected<QImage> picture = currentPicture();
+    // A folder without a readable picture leaves the preview empty; the photograph says why.
+    if (picture)
+        emit previewFrame(*picture);
+}
+
+void PictureFileDevice::captureStill(StillCompletion done) {
+    Expected<QByteArray> result = Unexpected(captureError(CaptureFailed, {}));
+    if (!running_) {
+        result =
+            Unexpected(captureError(CaptureFailed, QStringLiteral("The camera is not running")));
+    } else if (const Expected<QImage> picture = currentPicture(); !picture) {
+        result = Unexpected(picture.error());
+    } else {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (picture->save(&buffer, "JPEG", 92))
+            result = jpeg;
+        else
+            result = Unexpected(
+                captureError(CaptureFailed, QStringLiteral("The picture could not be encoded")));
+    }
+    // Photographs arrive later, as a real camera's do.
+    dispatchMain([done = std::move(done), result = std::move(result)] { done(result); });
+}
+
+PictureFileCamera::PictureFileCamera(const QString& folder,
+                                     const QList<CaptureDevicePosition>& positions) {
+    int index = 0;
+    for (CaptureDevicePosition position : positions)
+        devices_.push_back(std::make_unique<PictureFileDevice>(folder, position, index++));
+}
+
+PictureFileCamera::~PictureFileCamera() = default;
+
+QList<CaptureDevice*> PictureFileCamera::devices() const {
+    QList<CaptureDevice*> out;
+    for (const auto& device : devices_)
+        out << device.get();
+    return out;
+}
+
+} // namespace pellwick
