@@ -1,0 +1,108 @@
+#pragma once
+
+#include "capture/RecognitionService.h"
+#include "editor/EditableMathLabel.h"
+#include "platform/Timer.h"
+#include "platform/ui/DrawingView.h"
+#include "platform/ui/ViewController.h"
+#include "typeset/MathLabel.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace pellwick {
+
+class Button;
+class Label;
+struct SolutionModel;
+
+/// The hub: a problem typed, drawn or photographed becomes `inputLatex`, and the show-solution
+/// button solves it. Tabs: 0 type, 1 capture, 2 draw.
+class MainVC : public ViewController, public EditableMathLabelDelegate, public DrawingViewDelegate {
+    Q_OBJECT
+    Q_PROPERTY(pellwick::View* photoIconV MEMBER photoIconV)
+    Q_PROPERTY(pellwick::View* typeTabV MEMBER typeTabV)
+    Q_PROPERTY(pellwick::View* captureTabV MEMBER captureTabV)
+    Q_PROPERTY(pellwick::View* drawTabV MEMBER drawTabV)
+    Q_PROPERTY(pellwick::View* flashV MEMBER flashV)
+    Q_PROPERTY(pellwick::View* mathCaptureV MEMBER mathCaptureV)
+    Q_PROPERTY(pellwick::View* drawV MEMBER drawV)
+    Q_PROPERTY(pellwick::DrawingView* drawingV MEMBER drawingV)
+    Q_PROPERTY(pellwick::MathLabel* drawMathResultMTL MEMBER drawMathResultMTL)
+    Q_PROPERTY(pellwick::View* typeV MEMBER typeV)
+    Q_PROPERTY(pellwick::View* btnDrawExplanation MEMBER btnDrawExplanation)
+    Q_PROPERTY(pellwick::View* lblDrawGuide MEMBER lblDrawGuide)
+    Q_PROPERTY(pellwick::View* typeContainerV MEMBER typeContainerV)
+    Q_PROPERTY(pellwick::EditableMathLabel* typeMathLbl MEMBER typeMathLbl)
+    Q_PROPERTY(pellwick::View* typeGuideV MEMBER typeGuideV)
+    Q_PROPERTY(pellwick::View* captureGuideV MEMBER captureGuideV)
+
+public:
+    /// Seconds between ticks of the drawing idle timer, and the tick that sends the drawing.
+    static constexpr double drawingTickInterval = 1.0;
+    static constexpr int drawingTicksBeforeRecognition = 3;
+
+    /// Spaces out "+", "-" and "/" so the answer service reads them as operators.
+    static QString spacedOperators(QString latex);
+
+    View* photoIconV = nullptr;
+    View* typeTabV = nullptr;
+    View* captureTabV = nullptr;
+    View* drawTabV = nullptr;
+    View* flashV = nullptr;
+    View* mathCaptureV = nullptr;
+    View* drawV = nullptr;
+    DrawingView* drawingV = nullptr;
+    MathLabel* drawMathResultMTL = nullptr;
+    View* typeV = nullptr;
+    View* btnDrawExplanation = nullptr;
+    View* lblDrawGuide = nullptr;
+    View* typeContainerV = nullptr;
+    EditableMathLabel* typeMathLbl = nullptr;
+    View* typeGuideV = nullptr;
+    View* captureGuideV = nullptr;
+
+    int selectedTab() const { return selectedTab_; }
+    const std::optional<QString>& inputLatex() const { return inputLatex_; }
+    bool isDrawedProblem() const { return isDrawedProblem_; }
+
+    Q_INVOKABLE void onBtnTab(pellwick::View* sender);
+    Q_INVOKABLE void onBtnShowSolution(pellwick::View* sender);
+    Q_INVOKABLE void onBtnDrawingClear(pellwick::View* sender);
+    Q_INVOKABLE void onBtnDrawingUndo(pellwick::View* sender);
+    Q_INVOKABLE void startTyping();
+    Q_INVOKABLE void endTyping();
+
+    // Formula editor
+    void textModified(EditableMathLabel* label) override;
+    void didEndEditing(EditableMathLabel* label) override;
+    // Drawing canvas
+    void drawingViewIsDrawing(DrawingView& view) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void updateTabSelection();
+    void updateInputLatex(EditableMathLabel& label);
+    void restartDrawingTimer();
+    void drawingTimerTick();
+    void recognizeDrawing();
+    void handleDrawingRecognition(std::optional<OcrError> error,
+                                  std::optional<RecognitionResult> result);
+    void handleSolveResult(std::optional<SolutionModel> model);
+    void showError(const QString& message);
+
+    bool isDrawedProblem_ = false;
+    std::optional<QString> inputLatex_;
+    std::unique_ptr<Timer> delayTimer_;
+    int delaySeconds_ = 0;
+    std::vector<View*> tabs_;
+    int selectedTab_ = 1;
+};
+
+} // namespace pellwick
