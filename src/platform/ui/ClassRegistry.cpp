@@ -1,5 +1,4 @@
 #include "platform/ui/ClassRegistry.h"
-
 #include "platform/FatalError.h"
 
 #include <QMetaObject>

@@ -5,7 +5,6 @@
 #include "platform/Settings.h"
 
 #include <QDesktopServices>
-#include <QUrlQuery>
 
 namespace pellwick::handoff {
 
@@ -24,18 +23,17 @@ bool canSendMail() {
 }
 
 QUrl mailtoUrl(const QStringList& recipients, const QString& subject, const QString& body) {
+    QStringList fields;
+    if (!subject.isEmpty())
+        fields << QStringLiteral("subject=") +
+                      QString::fromLatin1(QUrl::toPercentEncoding(subject));
+    if (!body.isEmpty())
+        fields << QStringLiteral("body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(recipients.join(QLatin1Char(',')));
-    QUrlQuery query;
-    if (!subject.isEmpty())
-        query.addQueryItem(QStringLiteral("subject"),
-                           QString::fromLatin1(QUrl::toPercentEncoding(subject)));
-    if (!body.isEmpty())
-        query.addQueryItem(QStringLiteral("body"),
-                           QString::fromLatin1(QUrl::toPercentEncoding(body)));
-    if (!query.isEmpty())
-        url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (!fields.isEmpty())
+        url.setQuery(fields.join(QLatin1Char('&')), QUrl::StrictMode);
     return url;
 }
 

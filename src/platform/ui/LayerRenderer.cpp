@@ -29,7 +29,8 @@ QPainterPath roundedRect(const QRectF& rect, double radius) {
 
 bool shadowVisible(const Layer& layer) {
     const double opacity = layer.presentedOr("shadowOpacity", layer.shadowOpacity());
-    return opacity > 0 && layer.presentedOr("shadowColor", layer.shadowColor()).alpha() > 0;
+    const QColor color = layer.presentedOr("shadowColor", layer.shadowColor());
+    return opacity > 0 && color.isValid() && color.alpha() > 0;
 }
 
 bool hasVisibleSublayers(const Layer& layer) {

@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
@@ -10,6 +11,8 @@
 #include <QPointer>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(NavigationController);
 
 // Keeps the bar and the top screen in place when the controller's view changes size.
 class NavigationController::ContainerView : public View {

@@ -3,6 +3,7 @@
 #include "platform/FatalError.h"
 #include "platform/Localization.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(TableView);
 
 TableView::TableView(const QRectF& frame)
     : ScrollView(frame) {

@@ -1,6 +1,10 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/ClassRegistry.h"
+
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(TableViewCell);
 
 TableViewCell::TableViewCell(const QRectF& frame)
     : View(frame) {

@@ -46,6 +46,10 @@ class View : public QGraphicsObject {
     Q_PROPERTY(double cornerRadius READ layerCornerRadius WRITE setLayerCornerRadius)
     Q_PROPERTY(double borderWidth READ layerBorderWidth WRITE setLayerBorderWidth)
     Q_PROPERTY(QColor borderColor READ layerBorderColor WRITE setLayerBorderColor)
+    Q_PROPERTY(double shadowRadius READ layerShadowRadius WRITE setLayerShadowRadius)
+    Q_PROPERTY(float shadowOpacity READ layerShadowOpacity WRITE setLayerShadowOpacity)
+    Q_PROPERTY(QSizeF shadowOffset READ layerShadowOffset WRITE setLayerShadowOffset)
+    Q_PROPERTY(QColor shadowColor READ layerShadowColor WRITE setLayerShadowColor)
 
 public:
     explicit View(const QRectF& frame = {});
@@ -185,9 +189,21 @@ protected:
     virtual void didMoveToWindow() {}
 
 private:
-    // The layer's corner and border, as interface files set them on the view.
+    // The layer's corner, border and shadow, as interface files set them on the view. A
+    // rounded view clips its content to its corners; an invalid shadow colour is no shadow.
     double layerCornerRadius() const { return layer_->cornerRadius(); }
-    void setLayerCornerRadius(double radius) { layer_->setCornerRadius(radius); }
+    void setLayerCornerRadius(double radius) {
+        layer_->setCornerRadius(radius);
+        layer_->setMasksToBounds(radius > 0);
+    }
+    double layerShadowRadius() const { return layer_->shadowRadius(); }
+    void setLayerShadowRadius(double radius) { layer_->setShadowRadius(radius); }
+    float layerShadowOpacity() const { return float(layer_->shadowOpacity()); }
+    void setLayerShadowOpacity(float opacity) { layer_->setShadowOpacity(opacity); }
+    QSizeF layerShadowOffset() const { return layer_->shadowOffset(); }
+    void setLayerShadowOffset(const QSizeF& offset) { layer_->setShadowOffset(offset); }
+    QColor layerShadowColor() const { return layer_->shadowColor(); }
+    void setLayerShadowColor(const QColor& color) { layer_->setShadowColor(color); }
     double layerBorderWidth() const { return layer_->borderWidth(); }
     void setLayerBorderWidth(double width) { layer_->setBorderWidth(width); }
     QColor layerBorderColor() const { return layer_->borderColor(); }

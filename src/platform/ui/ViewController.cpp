@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/Log.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
@@ -10,6 +11,8 @@
 #include <map>
 
 namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(ViewController);
 
 namespace {
 

@@ -1,0 +1,31 @@
+#include "app/LocalizableButton.h"
+
+#include "platform/Localization.h"
+#include "platform/ui/ClassRegistry.h"
+
+namespace pellwick {
+
+PELLWICK_INTERFACE_CLASS(LocalizableButton);
+
+LocalizableButton::LocalizableButton(const QRectF& frame)
+    : Button(frame) {}
+
+LocalizableButton::~LocalizableButton() = default;
+
+void LocalizableButton::awakeFromNib() {
+    if (key_.isEmpty())
+        return;
+    setText();
+    if (!registered_) {
+        registered_ = true;
+        connect(&Localization::instance(), &Localization::languageChanged, this,
+                [this] { setText(); });
+    }
+}
+
+void LocalizableButton::setText() {
+    if (!key_.isEmpty())
+        setTitle(localized(key_), ControlState::Normal);
+}
+
+} // namespace pellwick

@@ -1,0 +1,111 @@
+#include "AppScene.h"
+
+#include "app/MathSolutionVC.h"
+#include "app/SavedListCells.h"
+#include "app/SavedSolutionsListVC.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
+#include "solver/SavedSolutions.h"
+
+namespace pellwick {
+namespace {
+
+SolutionModel solution(int n) {
+    return SolutionModel{QString("x+%1=0").arg(n), QString("x=-%1").arg(n), "Step:\nx"};
+}
+
+// The history screen and the bookmark screen behave alike on their own lists.
+struct ListKind {
+    const char* identifier;
+    const QString* key;
+};
+const ListKind kinds[] = {{"MathHistoryVC", &historyKey}, {"MathBookmarkVC", &bookmarksKey}};
+
+class ListScreensTest : public test::AppScene {
+protected:
+    // Stores `count` solutions, newest (the highest number) first.
+    void store(const ListKind& kind, int count) {
+        QList<SolutionModel> list;
+        for (int i = count; i >= 1; --i)
+            list << solution(i);
+        Preferences::standard().setDataArray(*kind.key, archiveSolutions(list));
+    }
+    SavedSolutionsListVC* open(const ListKind& kind) {
+        auto* screen = make<SavedSolutionsListVC>(kind.identifier);
+        EXPECT_NE(screen, nullptr);
+        return push(screen);
+    }
+    TableView* table(SavedSolutionsListVC* screen) {
+        return test::descendant<TableView>(screen->view());
+    }
+    QString rowLatex(TableView* t, int row) {
+        TableViewCell* cell = t->cellForRow({0, row});
+        if (auto* h = qobject_cast<HistoryTVC*>(cell))
+            return h->latexMTL->latex();
+        if (auto* b = qobject_cast<BookmarkTVC*>(cell))
+            return b->latexMTL->latex();
+        return "<none>";
+    }
+    View* notice(SavedSolutionsListVC* screen) {
+        if (auto* h = qobject_cast<MathHistoryVC*>(screen))
+            return h->emptyV;
+        return qobject_cast<MathBookmarkVC*>(screen)->emptyView;
+    }
+    void swipeDelete(TableView* t, int row) {
+        const double y = t->rectForRow({0, row}).center().y();
+        touch.press(t, QPointF(360, y));
+        for (double x = 340; x >= 200; x -= 20)
+            touch.move(t, QPointF(x, y + 1));
+        touch.release(t, QPointF(200, y + 1));
+        test::runFor(*clock, TableView::animationDuration + 0.05);
+        ASSERT_EQ(t->swipedRow(), (IndexPath{0, row}));
+        touch.tap(t->deleteButton(), QPointF(40, 20));
+        test::runFor(*clock, TableView::animationDuration + 0.05);
+    }
+};
+
+TEST_F(ListScreensTest, ListsShowNewestFirstAndASwipeDeletesExactlyThatEntry) {
+    for (const ListKind& kind : kinds) {
+        SCOPED_TRACE(kind.identifier);
+        store(kind, 3);
+        auto* screen = open(kind);
+        TableView* t = table(screen);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(rowLatex(t, 0), "x+3=0");
+        EXPECT_EQ(rowLatex(t, 2), "x+1=0");
+        EXPECT_TRUE(notice(screen)->isHidden());
+
+        swipeDelete(t, 1);
+        EXPECT_EQ(loadSolutions(*kind.key), (QList<SolutionModel>{solution(3), solution(1)}));
+        EXPECT_EQ(rowLatex(t, 1), "x+1=0");
+        swipeDelete(t, 0);
+        swipeDelete(t, 0);
+        EXPECT_EQ(Preferences::standard().dataArray(*kind.key), QList<QByteArray>{})
+            << "the last delete stores an empty list";
+        EXPECT_FALSE(notice(screen)->isHidden());
+        nav->popToRootViewController(false);
+        test::drainMainQueue();
+    }
+}
+
+TEST_F(ListScreensTest, ARowOpensItsSolutionAndBookmarkingItThereAddsANewFirstEntry) {
+    store(kinds[1], 2);
+    auto* screen = open(kinds[1]);
+    touch.tap(table(screen), QPointF(100, table(screen)->rectForRow({0, 1}).center().y()));
+    test::runFor(*clock, NavigationController::transitionDuration + 0.3);
+    auto* opened = qobject_cast<MathSolutionVC*>(top());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->solutionModel, solution(1));
+    opened->onBtnBookmark(nullptr);
+    EXPECT_EQ(loadSavedLatexes(), (QList<SolutionModel>{solution(1), solution(2), solution(1)}));
+}
+
+TEST_F(ListScreensTest, NothingOrSomethingElseStoredGivesAnEmptyList) {
+    Preferences::standard().setString(historyKey, "not a list");
+    auto* screen = open(kinds[0]);
+    EXPECT_EQ(table(screen)->numberOfRows(0), 0);
+    EXPECT_FALSE(notice(screen)->isHidden());
+}
+
+} // namespace
+} // namespace pellwick

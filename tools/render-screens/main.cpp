@@ -1,0 +1,191 @@
+// Renders the program's screens at 2x into PNG files, for looking at them. The solution comes
+// from the answer stand-in, so it has the steps a real answer has.
+//   render-screens OUTPUT_DIR [LANGUAGE]
+#include "app/MathEquationVC.h"
+#include "app/MathSolutionVC.h"
+#include "app/RatingPrompt.h"
+#include "app/SavedSolutionsListVC.h"
+#include "app/ScreenHelpers.h"
+#include "app/SettingsVC.h"
+#include "app/SplashVC.h"
+#include "platform/Clock.h"
+#include "platform/Localization.h"
+#include "platform/Settings.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ShareSheet.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TouchDriver.h"
+#include "platform/ui/Window.h"
+#include "solver/SavedSolutions.h"
+#include "solver/SolveRequest.h"
+
+#include "StandinServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace pellwick;
+
+namespace {
+
+void drain() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void run(ManualClock& clock, double seconds) {
+    const double end = clock.now() + seconds;
+    while (clock.now() < end - 1e-9) {
+        clock.advance(std::min(1.0 / 60, end - clock.now()));
+        drain();
+    }
+}
+
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Private preferences: the pictures must not touch the user's history.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("Pellwick");
+    QCoreApplication::setApplicationName("render-screens");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR [LANGUAGE]\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(".")) {
+        std::fprintf(stderr, "cannot make %s\n", argv[1]);
+        return 1;
+    }
+    if (argc > 2)
+        Localization::instance().setLanguage(QString::fromLocal8Bit(argv[2]));
+
+    standin::Server server;
+    server.listen();
+    for (const char* name : {"answer", "content"})
+        standin::service(QString::fromLatin1(name))->install(server);
+    ScopedSettings settings(Settings::fromValues({
+        {Setting::AnswerBaseUrl, server.baseUrl() + "/v2"},
+        {Setting::AnswerAppId, "K3T8ZP-RM2WXCA5E7"},
+        {Setting::ContentHostBaseUrl, server.baseUrl()},
+    }));
+    std::optional<SolutionModel> solved;
+    bool answered = false;
+    requestSolution("x^2-4=0", [&](std::optional<SolutionModel> s) {
+        solved = std::move(s);
+        answered = true;
+    });
+    if (!waitFor([&] { return answered; }) || !solved) {
+        std::fprintf(stderr, "the answer stand-in gave no solution\n");
+        return 1;
+    }
+
+    ScopedManualClock clock;
+    auto board = Storyboard::named("Main");
+    if (!board) {
+        std::fprintf(stderr, "%s\n", qPrintable(board.error()));
+        return 1;
+    }
+    Window window;
+    window.setScale(2);
+    auto save = [&](const char* name, const QImage& image) {
+        const QString path = out.filePath(QString::fromLatin1(name) + ".png");
+        if (!image.save(path))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        else
+            std::printf("%s\n", qPrintable(path));
+    };
+    auto shot = [&](const char* name) {
+        drain();
+        save(name, window.renderToImage(2));
+    };
+
+    // The splash, its logo fully in.
+    {
+        std::unique_ptr<SplashVC> splash((*board)->instantiateViewController<SplashVC>("SplashVC"));
+        setRootViewController(window, splash.get());
+        run(*clock, 1.0);
+        shot("splash");
+        setRootViewController(window, nullptr);
+    }
+
+    NavigationController nav(new ViewController);
+    nav.setNavigationBarHidden(true);
+    setRootViewController(window, &nav);
+    auto show = [&](ViewController* screen) {
+        nav.popToRootViewController(false);
+        drain();
+        nav.pushViewController(screen, false);
+        run(*clock, 0.6);
+    };
+
+    // The solution with every step expanded, and the picture it shares.
+    auto* solution = (*board)->instantiateViewController<MathSolutionVC>("MathSolutionVC");
+    solution->solutionModel = solved;
+    show(solution);
+    shot("solution");
+    save("share-image", snapshotImage(*solution->shareV).uprightBitmap());
+    ShareSheet::setSavePathChooser([](const QString&) { return QString(); });
+    solution->onBtnShare(nullptr);
+    run(*clock, 0.5);
+    shot("share-sheet");
+    solution->dismiss(false);
+    drain();
+
+    // The preview, with and without the rating prompt over it.
+    Preferences::standard().setBoolean(userRatedKey, false);
+    auto* equation = (*board)->instantiateViewController<MathEquationVC>("MathEquationVC");
+    equation->inputLatex = "\\frac{x^2-4}{x+2}=\\sqrt{9}";
+    show(equation);
+    shot("preview-rating");
+    equation->dismiss(false);
+    run(*clock, 0.1);
+    shot("preview");
+
+    // The history mid-swipe.
+    QList<SolutionModel> history{*solved, SolutionModel{"\\int_0^1 x^2\\,dx", "\\frac13", "a:"},
+                                 SolutionModel{"2x+3=7", "x=2", "a:"},
+                                 SolutionModel{"\\sin^2 x+\\cos^2 x", "1", "a:"}};
+    Preferences::standard().setDataArray(historyKey, archiveSolutions(history));
+    auto* historyScreen = (*board)->instantiateViewController<MathHistoryVC>("MathHistoryVC");
+    show(historyScreen);
+    TouchDriver touch(window);
+    const double y = historyScreen->latexTbl->rectForRow({0, 1}).center().y();
+    touch.press(historyScreen->latexTbl, QPointF(360, y));
+    for (double x = 340; x >= 290; x -= 10)
+        touch.move(historyScreen->latexTbl, QPointF(x, y + 1));
+    shot("history-swipe");
+    touch.release(historyScreen->latexTbl, QPointF(290, y + 1));
+    run(*clock, 0.4);
+
+    // Settings, then an error popup over the loading indicator.
+    show((*board)->instantiateViewController<SettingsVC>("SettingsVC"));
+    shot("settings");
+    showLoading();
+    showError(nav.topViewController(), localized("Error"), localized("No solution found"));
+    run(*clock, 0.5);
+    shot("error-over-loading");
+    hideLoading();
+    setRootViewController(window, nullptr);
+    return 0;
+}
