@@ -2,13 +2,17 @@
 
 #include "capture/OcrClient.h"
 #include "platform/Log.h"
-#include "platform/ui/View.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace pellwick {
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    if (window_)
+        setRootViewController(*window_, nullptr);
+}
 
 void AppDelegate::reportSettingsProblems(const Settings& settings) {
     QStringList problems;
@@ -23,6 +27,19 @@ void AppDelegate::reportSettingsProblems(const Settings& settings) {
         logLine(problem);
 }
 
+ViewController* AppDelegate::firstScreen() {
+    const auto board = Storyboard::named(QStringLiteral("Main"));
+    if (!board)
+        logLine(board.error());
+    else if (auto* splash =
+                 (*board)->instantiateViewController<ViewController>(QStringLiteral("SplashVC")))
+        return splash;
+    // Without the interface files there is nothing to show but an empty screen.
+    auto* empty = new ViewController;
+    empty->view()->setBackgroundColor(Qt::white);
+    return empty;
+}
+
 bool AppDelegate::didFinishLaunching() {
     const Settings settings = Settings::current();
     reportSettingsProblems(settings);
@@ -31,12 +48,10 @@ bool AppDelegate::didFinishLaunching() {
     if (appId && appKey)
         OcrClient::setApiKeys(*appId, *appKey);
 
-    // An empty first screen until the screens come.
-    rootView_ = std::make_unique<View>();
-    rootView_->setBackgroundColor(Qt::white);
     window_ = std::make_unique<Window>();
     window_->setWindowTitle(QStringLiteral("Pellwick"));
-    window_->setRootView(rootView_.get());
+    rootController_.reset(firstScreen());
+    setRootViewController(*window_, rootController_.get());
     window_->show();
     return true;
 }

@@ -7,12 +7,13 @@
 
 namespace pellwick {
 
-class View;
+class ViewController;
 class Window;
 
 /// Starts the program: reads the settings, reports each missing or malformed one by name on
-/// the console, hands the OCR credentials to the OCR client and shows the first screen.
-/// A missing setting does not stop the start: what needs it reports it again when used.
+/// the console, hands the OCR credentials to the OCR client and shows the splash screen of the
+/// "Main" storyboard, which goes on to "MainNav". A missing setting does not stop the start: what
+/// needs it reports it again when used.
 class AppDelegate : public ApplicationDelegate {
 public:
     AppDelegate();
@@ -25,9 +26,11 @@ public:
 
 private:
     static void reportSettingsProblems(const Settings& settings);
+    /// The splash screen, or an empty screen when the storyboard cannot be read.
+    static ViewController* firstScreen();
 
-    std::unique_ptr<View> rootView_;
-    std::unique_ptr<Window> window_; // after the root view: goes first and lets go of it
+    std::unique_ptr<ViewController> rootController_;
+    std::unique_ptr<Window> window_; // after the root controller: goes first and lets go of it
 };
 
 } // namespace pellwick

@@ -3,10 +3,14 @@
 #include "capture/OcrClient.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/ui/Bundle.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 namespace pellwick {
 namespace {
@@ -26,7 +30,14 @@ std::map<Setting, QString> completeSettings() {
     };
 }
 
-TEST(AppDelegateTest, LaunchHandsTheOcrCredentialsOverAndShowsTheWindow) {
+/// The program's interface files, as they stand beside the built program.
+struct ProgramBundle {
+    ProgramBundle() { Bundle::setMainPath(QStringLiteral(PELLWICK_BINARY_DIR)); }
+    ~ProgramBundle() { Bundle::setMainPath({}); }
+};
+
+TEST(AppDelegateTest, LaunchHandsTheOcrCredentialsOverAndShowsTheSplash) {
+    ProgramBundle bundle;
     ScopedSettings settings(Settings::fromValues(completeSettings()));
     OcrClient::setApiKeys("old", "old");
     LogCapture log;
@@ -40,7 +51,26 @@ TEST(AppDelegateTest, LaunchHandsTheOcrCredentialsOverAndShowsTheWindow) {
     EXPECT_TRUE(delegate.window()->isVisible());
     ASSERT_TRUE(delegate.window()->rootView());
     EXPECT_EQ(delegate.window()->rootView()->frame().size(), Window::defaultSize);
+    ASSERT_TRUE(rootViewController(*delegate.window()));
+    EXPECT_STREQ(rootViewController(*delegate.window())->metaObject()->className(),
+                 "pellwick::SplashVC");
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+}
+
+TEST(AppDelegateTest, WithoutItsInterfaceFilesTheProgramSaysSoAndShowsAnEmptyScreen) {
+    const QTemporaryDir empty;
+    Bundle::setMainPath(empty.path());
+    ScopedSettings settings(Settings::fromValues(completeSettings()));
+    LogCapture log;
+    AppDelegate delegate;
+
+    ASSERT_TRUE(delegate.didFinishLaunching());
+    Bundle::setMainPath({});
+    ASSERT_TRUE(delegate.window() && delegate.window()->isVisible());
+    ASSERT_TRUE(rootViewController(*delegate.window()));
+    EXPECT_STREQ(rootViewController(*delegate.window())->metaObject()->className(),
+                 "pellwick::ViewController");
+    EXPECT_TRUE(log.lines().join('\n').contains("Main")) << log.lines().join('\n').toStdString();
 }
 
 TEST(AppDelegateTest, MissingAndMalformedSettingsAreReportedByNameWithoutSecrets) {
@@ -49,6 +79,7 @@ TEST(AppDelegateTest, MissingAndMalformedSettingsAreReportedByNameWithoutSecrets
     values.erase(Setting::TermsUrl);
     values[Setting::AnswerBaseUrl] = "not an address";
     values[Setting::ContactMail] = "nobody";
+    ProgramBundle bundle;
     ScopedSettings settings(Settings::fromValues(values));
     OcrClient::setApiKeys("old-id", "old-key");
     LogCapture log;
