@@ -197,13 +197,16 @@ void LayoutConstraint::solve(View* view) {
         for (LayoutConstraint* c : constraints(sub))
             all.push_back(c);
     auto movable = [&](const View* v) { return v && v->superview() == view; };
-    // A view further down is placed by its own superview's pass, after this one; its frame
-    // now says nothing about where this pass should put the subviews.
-    auto deeper = [&](const View* v) {
-        return v && v != view && !movable(v) && v->isDescendantOf(view);
+    // A view further down is placed by its own superview's pass, after this one, and in that
+    // superview's coordinates: its edges and centre say nothing about where this pass should
+    // put the subviews. Its size does (a container that grows with a table inside it).
+    auto placedDeeper = [&](const View* v, LayoutAttribute attribute) {
+        return v && v != view && !movable(v) && v->isDescendantOf(view) &&
+               attribute != LayoutAttribute::Width && attribute != LayoutAttribute::Height;
     };
     std::erase_if(all, [&](LayoutConstraint* c) {
-        return !c->first_ || deeper(c->first_) || deeper(c->second_) ||
+        return !c->first_ || placedDeeper(c->first_, c->firstAttribute_) ||
+               placedDeeper(c->second_, c->secondAttribute_) ||
                (c->second_ == nullptr) !=
                    (c->secondAttribute_ == LayoutAttribute::NotAnAttribute) ||
                (!movable(c->first_) && !movable(c->second_));
