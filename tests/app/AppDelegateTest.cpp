@@ -8,6 +8,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -36,6 +38,13 @@ struct ProgramBundle {
     ~ProgramBundle() { Bundle::setMainPath({}); }
 };
 
+/// The splash asks the content host (nothing listens on its port here) for the remote switches;
+/// the request is real I/O, so the test waits for its failure rather than leave it in flight.
+void waitForTheSwitchFetch(const LogCapture& log) {
+    EXPECT_TRUE(test::processEventsUntil([&] { return log.contains("Error Domain="); }))
+        << log.lines().join('\n').toStdString();
+}
+
 TEST(AppDelegateTest, LaunchHandsTheOcrCredentialsOverAndShowsTheSplash) {
     ProgramBundle bundle;
     ScopedSettings settings(Settings::fromValues(completeSettings()));
@@ -55,6 +64,7 @@ TEST(AppDelegateTest, LaunchHandsTheOcrCredentialsOverAndShowsTheSplash) {
     EXPECT_STREQ(rootViewController(*delegate.window())->metaObject()->className(),
                  "pellwick::SplashVC");
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    waitForTheSwitchFetch(log);
 }
 
 TEST(AppDelegateTest, WithoutItsInterfaceFilesTheProgramSaysSoAndShowsAnEmptyScreen) {
@@ -94,6 +104,7 @@ TEST(AppDelegateTest, MissingAndMalformedSettingsAreReportedByNameWithoutSecrets
     // Without a key the OCR client keeps what it had; the window still comes up.
     EXPECT_EQ(OcrClient::appKey(), QString("old-key"));
     EXPECT_TRUE(delegate.window() && delegate.window()->isVisible());
+    waitForTheSwitchFetch(log);
 }
 
 } // namespace
