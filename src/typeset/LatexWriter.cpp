@@ -503,8 +503,18 @@ private:
                                        : type == MathAtomType::Close    ? u"r"
                                        : type == MathAtomType::Relation ? u"m"
                                                                         : u"";
+            // A sized delimiter of another class keeps it in a class command: \mathbin{\big|}.
+            const bool ownClass = type == MathAtomType::Open || type == MathAtomType::Close ||
+                                  type == MathAtomType::Relation || type == MathAtomType::Ordinary;
+            const QStringView classed = ownClass ? QStringView() : classCommand(type);
+            if (!classed.isEmpty()) {
+                command(classed);
+                text(u"{");
+            }
             command(sizes[atom.delimiterSize() - 1], suffix);
             writeDelimiter(nucleus);
+            if (!classed.isEmpty())
+                text(u"}");
             return;
         }
         if (isClassedScripts(atom)) {

@@ -40,6 +40,14 @@ struct ProgramBundle {
 
 /// The splash asks the content host (nothing listens on its port here) for the remote switches;
 /// the request is real I/O, so the test waits for its failure rather than leave it in flight.
+/// What the launch itself said: the lines other than the switch fetch's failure, which may come
+/// at any time from its own thread.
+QStringList launchLines(const LogCapture& log) {
+    QStringList lines = log.lines();
+    lines.removeIf([](const QString& line) { return line.contains("Error Domain="); });
+    return lines;
+}
+
 void waitForTheSwitchFetch(const LogCapture& log) {
     EXPECT_TRUE(test::processEventsUntil([&] { return log.contains("Error Domain="); }))
         << log.lines().join('\n').toStdString();
@@ -63,7 +71,7 @@ TEST(AppDelegateTest, LaunchHandsTheOcrCredentialsOverAndShowsTheSplash) {
     ASSERT_TRUE(rootViewController(*delegate.window()));
     EXPECT_STREQ(rootViewController(*delegate.window())->metaObject()->className(),
                  "pellwick::SplashVC");
-    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(launchLines(log).isEmpty()) << launchLines(log).join('\n').toStdString();
     waitForTheSwitchFetch(log);
 }
 
@@ -96,10 +104,10 @@ TEST(AppDelegateTest, MissingAndMalformedSettingsAreReportedByNameWithoutSecrets
     AppDelegate delegate;
 
     ASSERT_TRUE(delegate.didFinishLaunching());
-    const QString all = log.lines().join('\n');
+    const QString all = launchLines(log).join('\n');
     for (const char* name : {"ocrAppKey", "termsUrl", "answerBaseUrl", "contactMail"})
         EXPECT_TRUE(all.contains(name)) << name << " in:\n" << all.toStdString();
-    EXPECT_EQ(log.lines().size(), 4) << all.toStdString();
+    EXPECT_EQ(launchLines(log).size(), 4) << all.toStdString();
     EXPECT_FALSE(all.contains("answer-secret-1"));
     // Without a key the OCR client keeps what it had; the window still comes up.
     EXPECT_EQ(OcrClient::appKey(), QString("old-key"));

@@ -113,6 +113,7 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\U0001D400", u"\U0001D400"},
         // Each of these once wrote LaTeX that read back differently or not at all.
         {u"\\mathbin'", u"\\mathbin{{}^{\\prime}}"},
+        {u"\\mathbin\\big| x \\mathpunct\\Bigl(", u"\\mathbin{\\big|}x\\mathpunct{\\Big(}"},
         {u"a\\mathrel''_1b", u"a\\mathrel{{}_{1}^{\\prime\\prime}}b"},
         {u"\\mathopen{\\text{a}}^2", u"\\mathopen{\\text{a}}^{2}"},
         {u"\\text{b}\\mathclose{\\text{c}}", u"\\text{b}\\mathclose{\\text{c}}"},
