@@ -46,10 +46,11 @@ TEST_F(SplashTest, LogoFadesInWaitsFadesOutThenMainNavComesWhateverTheHost) {
                  [](const standin::Request&) { return Response::json(R"({"rating":"1"})"); });
     server.route("GET", "/slow/vorlane/", [](const standin::Request&) {
         Response slow = Response::json(R"({"rating":"1"})");
-        slow.delay = 30;
+        slow.delay = 1; // real seconds: the splash, on the manual clock, is long over by then
         return slow;
     });
     const QString hosts[] = {server.baseUrl(), server.baseUrl() + "/slow", "http://127.0.0.1:9"};
+    LogCapture log;
     for (const QString& host : hosts) {
         SCOPED_TRACE(host.toStdString());
         start(host);
@@ -85,6 +86,11 @@ TEST_F(SplashTest, LogoFadesInWaitsFadesOutThenMainNavComesWhateverTheHost) {
     }
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_NE(ids[0], ids[1]);
+    // Every fetch ends, stored or failed, though no screen waits for it: both answers are
+    // logged as they are stored, and the missing host's failure is said.
+    EXPECT_TRUE(test::processEventsUntil([&] {
+        return log.contains("Error Domain=") && log.lines().filter("rating").size() >= 2;
+    })) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(SplashTest, RatingIsStoredOnlyFromAStringMember) {
