@@ -1,10 +1,11 @@
+#include "../platform/ui/ScreenTestSupport.h"
 #include "../platform/ui/TouchTestSupport.h"
 
 #include "capture/widgets/CropPickerView.h"
 #include "capture/widgets/CropView.h"
 #include "platform/Clock.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageCropView.h"
+#include "platform/ui/ImageCropViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,102 @@ TEST_F(ImageCropViewTest, RendersAt16To9ForReview) {
     QDir().mkpath(folder);
     EXPECT_TRUE(
         scene.window.renderToImage(2).save(folder + QStringLiteral("/image-crop-16x9.png")));
+}
+
+// Answers as the main screen does: keeps the screen up after a cut and dismisses it later; a
+// careless one also dismisses on cancel.
+struct Presenter : ImageCropViewControllerDelegate {
+    std::vector<QString> calls;
+    Image image;
+    ImageCropViewController* from = nullptr;
+    bool dismissOnCancel = false;
+    void imageCropViewControllerDidCropToImage(ImageCropViewController& c, const Image& i,
+                                               const QRectF&, int) override {
+        calls.push_back("crop");
+        image = i;
+        from = &c;
+    }
+    void imageCropViewControllerDidCancel(ImageCropViewController& c) override {
+        calls.push_back("cancel");
+        from = &c;
+        if (dismissOnCancel)
+            c.dismiss(true);
+    }
+};
+
+class ImageCropViewControllerTest : public ::testing::Test {
+protected:
+    ImageCropViewControllerTest() { setRootViewController(window, &root); }
+    ~ImageCropViewControllerTest() override { setRootViewController(window, nullptr); }
+
+    // Presented as for a picture from disk: 16:9, grid lines off.
+    void present() {
+        picker = new CropPickerView;
+        screen = new ImageCropViewController(*picker, photograph(), 7, false);
+        screen->setDelegate(&presenter);
+        root.present(screen, true);
+        test::runFor(*clock, ViewController::presentationDuration + 0.5);
+    }
+
+    ScopedManualClock clock;
+    Window window;
+    ViewController root;
+    TouchDriver touch{window};
+    Presenter presenter;
+    CropPickerView* picker = nullptr;
+    QPointer<ImageCropViewController> screen;
+};
+
+TEST_F(ImageCropViewControllerTest, DoneGivesTheCutOutAndLeavesDismissingToTheDelegate) {
+    present();
+    ASSERT_EQ(root.presentedViewController(), screen.data());
+    EXPECT_EQ(screen->view()->frame(), QRectF(QPointF(0, 0), Window::defaultSize));
+    const QRectF crop = picker->cropView()->frame();
+    EXPECT_NEAR(crop.width() / crop.height(), 16.0 / 9, 0.01);
+    EXPECT_FALSE(picker->isGridEnabled());
+
+    touch.tap(screen->cropView()->doneButton(), {50, 22});
+    test::runFor(*clock, 0.1);
+    ASSERT_EQ(presenter.calls, std::vector<QString>{"crop"});
+    EXPECT_EQ(presenter.from, screen.data());
+    EXPECT_EQ(presenter.image.bitmap().width(), 1200);
+    EXPECT_NEAR(double(presenter.image.bitmap().width()) / presenter.image.bitmap().height(),
+                16.0 / 9, 0.01);
+    EXPECT_EQ(root.presentedViewController(), screen.data())
+        << "still up while the cut-out is read";
+
+    screen->dismiss(true);
+    test::runFor(*clock, ViewController::presentationDuration + 0.1);
+    EXPECT_TRUE(screen.isNull());
+}
+
+TEST_F(ImageCropViewControllerTest, CancelDismissesTheScreenEvenIfTheDelegateDismissesToo) {
+    for (bool dismissOnCancel : {false, true}) {
+        SCOPED_TRACE(dismissOnCancel);
+        presenter = Presenter{};
+        presenter.dismissOnCancel = dismissOnCancel;
+        present();
+        touch.tap(screen->cropView()->cancelButton(), {50, 22});
+        test::runFor(*clock, ViewController::presentationDuration + 0.1);
+        EXPECT_EQ(presenter.calls, std::vector<QString>{"cancel"});
+        EXPECT_EQ(root.presentedViewController(), nullptr);
+        EXPECT_TRUE(screen.isNull());
+    }
+}
+
+TEST_F(ImageCropViewControllerTest, AScreenNeverShownFreesItsPicker) {
+    auto* unshown = new CropPickerView;
+    QPointer<CropPickerView> gone(unshown);
+    delete new ImageCropViewController(*unshown, photograph());
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(ImageCropViewControllerTest, RendersAsPresentedForReview) {
+    present();
+    const QString folder = QStringLiteral(PELLWICK_BINARY_DIR "/renders");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(
+        window.renderToImage(2).save(folder + QStringLiteral("/image-crop-presented-16x9.png")));
 }
 
 } // namespace

@@ -214,6 +214,12 @@ void ViewController::dismiss(bool animated, Completion completion) {
         return;
     }
     ViewController* presented = presenter->presented_;
+    if (!presented) {
+        // Already on its way out: asked again while its dismissal runs.
+        if (completion)
+            completion();
+        return;
+    }
     // What the dismissed controller presents goes with it at once.
     if (presented->presented_)
         presented->dismiss(false);

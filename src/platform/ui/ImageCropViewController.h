@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ui/ImageCropView.h"
+#include "platform/ui/ViewController.h"
+
+namespace pellwick {
+
+class ImageCropViewController;
+
+/// Told how the crop screen ended; not owned by the controller.
+class ImageCropViewControllerDelegate {
+public:
+    virtual ~ImageCropViewControllerDelegate() = default;
+    /// The cut-out, its rectangle in the picture's pixels and its angle in degrees (always 0).
+    /// The screen stays presented: the delegate dismisses it when it is done with it, so it can
+    /// keep it on screen while the cut-out is being worked on.
+    virtual void imageCropViewControllerDidCropToImage(ImageCropViewController& controller,
+                                                       const Image& image, const QRectF& rect,
+                                                       int angle) = 0;
+    /// Told once the screen has begun to dismiss itself.
+    virtual void imageCropViewControllerDidCancel(ImageCropViewController& controller) = 0;
+};
+
+/// The crop screen as a presented screen, full screen unless changed. Its view is made when it
+/// is first shown. Cancel (or a picture that cannot be cut) dismisses it; done leaves that to
+/// the delegate.
+class ImageCropViewController : public ViewController, private ImageCropViewDelegate {
+    Q_OBJECT
+
+public:
+    /// Takes ownership of `area`'s view.
+    ImageCropViewController(ImageCropArea& area, const Image& image, int preset = 0,
+                            bool gridShown = true);
+    ~ImageCropViewController() override;
+
+    ImageCropViewControllerDelegate* delegate() const { return delegate_; }
+    void setDelegate(ImageCropViewControllerDelegate* delegate) { delegate_ = delegate; }
+    /// The screen's view, loaded on first use.
+    ImageCropView* cropView();
+
+protected:
+    void loadView() override;
+
+private:
+    void imageCropViewDidCropToImage(ImageCropView& view, const Image& image, const QRectF& rect,
+                                     int angle) override;
+    void imageCropViewDidCancel(ImageCropView& view) override;
+
+    ImageCropArea& area_;
+    Image image_;
+    int preset_;
+    bool gridShown_;
+    ImageCropViewControllerDelegate* delegate_ = nullptr;
+};
+
+} // namespace pellwick
