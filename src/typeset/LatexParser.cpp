@@ -979,19 +979,20 @@ private:
         return color.toString();
     }
 
-    // \text{...}: one atom per character, spaces kept (runs of them as one).
+    // \text{...}: one atom per character. A run of blanks in the source is one space, as in
+    // TeX; a control space or a tie is always a space of its own, so that "\ " can write the
+    // second of two spaces.
     void readText(MathList& list, qsizetype commandAt) {
         skipSpaces();
         if (atEnd())
             fail(QStringLiteral("Missing argument for \\text"), commandAt);
+        bool afterBlank = false;
         auto append = [&](char32_t c) {
-            if (c == U' ' && list.last() && list.last()->fontStyle() == FontStyle::Text &&
-                list.last()->nucleus() == u" " && !list.last()->hasScripts())
-                return;
             auto atom = std::make_unique<MathAtom>(MathAtomType::Ordinary,
                                                    MathAtomFactory::characterText(c));
             atom->setFontStyle(FontStyle::Text);
             list.append(std::move(atom));
+            afterBlank = false;
         };
         if (peek() != u'{') {
             if (peek() == u'\\' || peek() == u'}' || peek().isSurrogate())
@@ -1015,7 +1016,11 @@ private:
             } else if (c == u'}') {
                 if (--depth == 0)
                     return;
-            } else if (isSpace(c) || c == u'~') {
+            } else if (isSpace(c)) {
+                if (!afterBlank)
+                    append(U' ');
+                afterBlank = true;
+            } else if (c == u'~') {
                 append(U' ');
             } else if (c == u'\\') {
                 m_pos = at;
@@ -1038,6 +1043,7 @@ private:
                 m_font = FontStyle::Default;
                 list.append(readList(Stop::Dollar));
                 m_font = font;
+                afterBlank = false;
             } else if (c == u'&' || c == u'^' || c == u'_' || c == u'#' || c == u'%') {
                 fail(QStringLiteral("Unexpected %1 in \\text").arg(c), at);
             } else if (c.isSurrogate()) {

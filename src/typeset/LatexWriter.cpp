@@ -38,6 +38,7 @@ public:
 
     void writeList(const MathList& list, FontStyle context, bool inBracket = false) {
         FontStyle open = context;
+        bool textRunEndsInSpace = false;
         for (const auto& atomPointer : list) {
             const MathAtom& atom = *atomPointer;
             // Boundaries carry no alphabet and must stay inside their \left ... \right.
@@ -55,6 +56,7 @@ public:
                 writeText(atom);
                 text(u"}}");
                 writeScripts(atom, context);
+                textRunEndsInSpace = false;
                 continue;
             }
             if (style != open) {
@@ -65,11 +67,19 @@ public:
                     text(u"{");
                 }
                 open = style;
+                textRunEndsInSpace = false;
             }
             if (style == FontStyle::Text) {
-                writeText(atom);
+                // Blanks in a row read as one space, so the second of two spaces is a control
+                // space.
+                if (textRunEndsInSpace && atom.nucleus() == u" ")
+                    out += u"\\ ";
+                else
+                    writeText(atom);
+                textRunEndsInSpace = atom.nucleus() == u" " && !atom.hasScripts();
             } else {
                 writeAtom(atom, style, inBracket);
+                textRunEndsInSpace = false;
             }
             if (!atom.hasScripts() || isClassedScripts(atom))
                 continue;

@@ -89,6 +89,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"{\\it{ab}_{}}", u"\\mathit{{ab}_{}}"},
         {u"\\text{if  }x", u"\\text{if }x"},
         {u"\\text{50\\% off}", u"\\text{50\\% off}"},
+        {u"\\text{a $x$ b}", u"\\text{a }x\\text{ b}"},
+        {u"\\text{a~~ $ $ b}{\\text{ }}", u"\\text{a \\ \\ \\ b }"},
         {u"\\color{red} x+1", u"\\color{red}{x+1}"},
         {u"\\textcolor{blue}{y}", u"\\color{blue}{y}"},
         {u"\\not= \\not\\in", u"\\neq\\notin"},
