@@ -1,5 +1,8 @@
-// Building an OCR request body for a 12-megapixel photograph, beside libjpeg-turbo's cjpeg
-// compressing the same pixels at the same quality.
+// Building an OCR request body for a 12-megapixel photograph, and the capture screen's way from
+// a photograph to the request's body, beside libjpeg-turbo's cjpeg compressing the same pixels
+// at the same quality.
+#include "capture/AspectCrop.h"
+#include "capture/CropControlOverlay.h"
 #include "capture/OcrRequestBody.h"
 
 #include <QFileInfo>
@@ -45,6 +48,48 @@ void BM_OcrRequestBody(benchmark::State& state) {
     state.counters["body_bytes"] = double(bytes);
 }
 BENCHMARK(BM_OcrRequestBody)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the capture screen does between the camera's photograph and the request going out:
+// cut to the camera view's shape, turn upright, cut to the crop box, JPEG at quality 0.5,
+// Base64 and the JSON body. The photograph comes sideways, as a phone camera's does.
+void BM_ShutterToRequest(benchmark::State& state) {
+    const bool defaultBox = state.range(0) != 0;
+    View screen(QRectF(0, 0, 390, 844));
+    auto* cameraView = new View;
+    cameraView->setFrame(screen.bounds());
+    screen.addSubview(cameraView);
+    auto* overlay = new CropControlOverlay(Qt::white);
+    overlay->setFrame(screen.bounds().adjusted(0, 30, 0, -30));
+    screen.addSubview(overlay);
+    screen.layoutIfNeeded();
+    if (!defaultBox) {
+        // The largest box the corners allow.
+        overlay->cropControl()->widthConstraint()->setConstant(overlay->bounds().width());
+        overlay->cropControl()->heightConstraint()->setConstant(
+            overlay->bounds().height() - CropControl::cornersBorderMovement.top() * 2);
+        screen.layoutIfNeeded();
+    }
+    const Image photo(photograph(), 1.0, ImageOrientation::Right);
+    const std::vector<OcrFormat> formats{FormatLatex::simplified, FormatMathml::on,
+                                         FormatAnswerSyntax::on};
+    QSize sent;
+    for (auto _ : state) {
+        const Image fitted = croppedToAspect(photo, cameraView->bounds().size());
+        const Image cropped = overlay->cropImage(fitted, cameraView);
+        const auto body = OcrRequestBody::make(cropped, formats);
+        const auto wire = body->serialized();
+        sent = cropped.bitmap().size();
+        benchmark::DoNotOptimize(wire.constData());
+    }
+    state.counters["sent_width"] = sent.width();
+    state.counters["sent_height"] = sent.height();
+}
+BENCHMARK(BM_ShutterToRequest)
+    ->ArgName("default_box")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_CjpegQuality50(benchmark::State& state) {
     const auto cjpeg = QStandardPaths::findExecutable("cjpeg");

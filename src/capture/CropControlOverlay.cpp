@@ -130,8 +130,7 @@ Image CropControlOverlay::cropImage(const Image& photo, const View* referenceVie
         return {};
     const qreal sx = photo.size().width() / view.width();
     const qreal sy = photo.size().height() / view.height();
-    return croppedImage(fixOrientation(photo),
-                        QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
+    return croppedUpright(photo, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
 }
 
 View* CropControlOverlay::hitTest(const QPointF& point) {

@@ -62,6 +62,27 @@ Image croppedImage(const Image& image, const QRectF& rect) {
     return Image(image.bitmap().copy(cut), image.scale(), ImageOrientation::Up);
 }
 
+Image croppedKeepingOrientation(const Image& image, const QRectF& rect) {
+    if (image.isNull())
+        return {};
+    const qreal s = std::max<qreal>(image.scale(), 1);
+    const QSize stored = image.bitmap().size();
+    const QSize shown = isSideways(image.orientation()) ? stored.transposed() : stored;
+    const QRect pixels = QRectF(rect.x() * s, rect.y() * s, rect.width() * s, rect.height() * s)
+                             .toRect()
+                             .intersected(QRect(QPoint(), shown));
+    if (pixels.isEmpty())
+        return {};
+    // Quarter turns and mirrors map pixel edges onto pixel edges: the stored rectangle is exact.
+    const QTransform toStored = Image::orientationTransform(image.orientation(), stored).inverted();
+    const QRect cut = toStored.mapRect(QRectF(pixels)).toRect();
+    return Image(image.bitmap().copy(cut), image.scale(), image.orientation());
+}
+
+Image croppedUpright(const Image& image, const QRectF& rect) {
+    return fixOrientation(croppedKeepingOrientation(image, rect));
+}
+
 Image fixOrientation(const Image& image) {
     if (image.orientation() == ImageOrientation::Up)
         return image;

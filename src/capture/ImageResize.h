@@ -18,6 +18,15 @@ enum class InterpolationQuality { Default = 0, None = 1, Low = 2, High = 3, Medi
 /// null image. Turn a photograph upright first with `fixOrientation`.
 Image croppedImage(const Image& image, const QRectF& rect);
 
+/// Cuts `rect` (in points, over the image as displayed) out of the stored pixels; the result
+/// keeps the image's scale and orientation, so it shows that part of the picture. A rectangle
+/// that does not meet the picture gives a null image.
+Image croppedKeepingOrientation(const Image& image, const QRectF& rect);
+
+/// The same pixels as `croppedImage(fixOrientation(image), rect)`, turning only the part that is
+/// kept: for a photograph, far cheaper than turning all of it.
+Image croppedUpright(const Image& image, const QRectF& rect);
+
 /// The image with its pixels turned and mirrored to run the way it is displayed, orientation
 /// up and the same scale; an upright image is returned as it is.
 Image fixOrientation(const Image& image);

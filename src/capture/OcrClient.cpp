@@ -1,5 +1,7 @@
 #include "capture/OcrClient.h"
 
+#include "capture/MathCaptureViewController.h"
+
 namespace pellwick {
 
 namespace {
@@ -57,6 +59,30 @@ void OcrClient::cancelAllRequests() {
 
 void OcrClient::cancel(const QUuid& requestId) {
     RecognitionService::shared().cancel(requestId);
+}
+
+void OcrClient::launchCamera(ViewController* source, ViewController*& currentController,
+                             View* containerView, std::vector<OcrFormat> outputFormats,
+                             std::optional<MathCaptureProperties> properties,
+                             std::function<void()> backButtonCallback,
+                             OcrCompletion completionCallback) {
+    auto* screen = new MathCaptureViewController;
+    screen->backButtonCallback = std::move(backButtonCallback);
+    screen->completionCallback = std::move(completionCallback);
+    screen->outputFormats = std::move(outputFormats);
+    screen->properties = properties ? std::move(properties) : MathCaptureProperties();
+    if (ViewController* old = currentController) {
+        if (View* oldView = old->viewIfLoaded())
+            oldView->removeFromSuperview();
+        old->removeFromParentViewController();
+        // Taken from its parent, it is ours; nothing else refers to it.
+        old->deleteLater();
+    }
+    const QRectF frame = containerView->frame();
+    screen->view()->setFrame(QRectF(0, 0, frame.width(), frame.height()));
+    currentController = screen;
+    source->addChildViewController(screen);
+    containerView->addSubview(screen->view());
 }
 
 } // namespace pellwick

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/MathCaptureProperties.h"
 #include "capture/RecognitionService.h"
 
 #include <QString>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace pellwick {
+
+class View;
+class ViewController;
 
 /// The settings and operations through which the program uses the OCR client: the
 /// credentials, a debug switch, a hook called after every OCR completion, and recognition
@@ -36,6 +40,15 @@ public:
                            OcrCompletion completion);
     static void cancelAllRequests();
     static void cancel(const QUuid& requestId);
+
+    /// Embeds a new capture screen in `containerView` as a child of `source`. The screen held in
+    /// `currentController`, if any, leaves its container and its parent and is deleted;
+    /// `currentController` then holds the new one. Without `properties` the defaults apply.
+    static void launchCamera(ViewController* source, ViewController*& currentController,
+                             View* containerView, std::vector<OcrFormat> outputFormats,
+                             std::optional<MathCaptureProperties> properties,
+                             std::function<void()> backButtonCallback,
+                             OcrCompletion completionCallback);
 };
 
 } // namespace pellwick
