@@ -247,6 +247,7 @@ TEST_F(CropPickerTest, DoubleTapsSwitchBetweenWholeAndFilledPicture) {
     settle();
     EXPECT_EQ(picker->scrollView()->zoomScale(), 1);
     EXPECT_EQ(cropFrame(), QRectF(0, 100, 300, 200));
+    EXPECT_EQ(picker->cropRectInImage(), QRectF(0, 0, 1200, 800));
 
     // No picture: the rectangle becomes the whole picker; nothing shows but the dimming.
     picker->setImage(Image());
@@ -255,6 +256,63 @@ TEST_F(CropPickerTest, DoubleTapsSwitchBetweenWholeAndFilledPicture) {
     EXPECT_EQ(picker->cropView()->alpha(), 0);
     EXPECT_EQ(picker->handle(T::LeftTop)->alpha(), 0);
     EXPECT_EQ(picker->handle(T::Center)->alpha(), 1);
+}
+
+TEST_F(CropPickerTest, PinchZoomsAboutTheFingersWithinTheZoomLimits) {
+    // Two fingers 40 points apart, clear of the handles, move apart or together; the picture
+    // point between them stays between them unless an edge of the picture stops it.
+    const struct {
+        QPointF middle;
+        qreal endGap;
+        qreal zoom;
+        bool held;
+    } cases[] = {
+        {{75, 200}, 80, 2, true},    // on the picture, inside the rectangle
+        {{150, 350}, 280, 5, false}, // on the dimmed band below it; at most 5 times
+        {{150, 350}, 4, 0.3, false}, // at least 0.3 times
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endGap);
+        picker->setImage(picture(1200, 800));
+        settle();
+        // A new picture comes whole, wherever the last pinch left the view.
+        EXPECT_EQ(picker->cropRectInImage(), QRectF(0, 0, 1200, 800));
+        const QPointF held = picker->convertPointTo(c.middle, picker->imageView());
+        const auto fingersAt = [&](qreal gap) {
+            return std::pair(c.middle - QPointF(gap / 2, 0), c.middle + QPointF(gap / 2, 0));
+        };
+        scene.touch.pressFinger(1, picker, fingersAt(40).first);
+        scene.touch.pressFinger(2, picker, fingersAt(40).second);
+        for (int step = 1; step <= 10; ++step) {
+            const auto [one, two] = fingersAt(40 + (c.endGap - 40) * step / 10);
+            scene.touch.moveFinger(1, picker, one);
+            scene.touch.moveFinger(2, picker, two);
+            clock->advance(1.0 / 60);
+        }
+        EXPECT_EQ(picker->lineButtonTouchPoint(), std::nullopt) << "no handle took a finger";
+        EXPECT_NEAR(picker->scrollView()->zoomScale(), c.zoom, 1e-9);
+        if (c.held) {
+            const QPointF now = picker->convertPointTo(c.middle, picker->imageView());
+            // Within a point and a half: the driver moves one finger at a time.
+            EXPECT_NEAR(now.x(), held.x(), 1.5);
+            EXPECT_NEAR(now.y(), held.y(), 1.5);
+        }
+        scene.touch.releaseFinger(1, picker, fingersAt(c.endGap).first);
+        scene.touch.releaseFinger(2, picker, fingersAt(c.endGap).second);
+        settle();
+    }
+
+    // Ctrl and the wheel zoom a notch at a time about the pointer; the cut follows.
+    picker->setImage(picture(1200, 800));
+    settle();
+    EXPECT_EQ(picker->cropRectInImage(), QRectF(0, 0, 1200, 800));
+    const QPointF pointer(75, 200);
+    const QPointF held = picker->convertPointTo(pointer, picker->imageView());
+    scene.touch.wheel(picker, pointer, {0, 120}, Qt::ControlModifier);
+    EXPECT_NEAR(picker->scrollView()->zoomScale(), 1.1, 1e-9);
+    EXPECT_NEAR(picker->convertPointTo(pointer, picker->imageView()).x(), held.x(), 0.5);
+    settle();
+    EXPECT_NEAR(picker->cropRectInImage().width(), 1200 / 1.1, 0.5);
 }
 
 TEST_F(CropPickerTest, ChangeImageAndCropSwitchLeaveTheRectangle) {

@@ -119,6 +119,13 @@ void ScrollView::setZoomScale(qreal scale, bool animated) {
         placeZoomingView();
     if (delegate_)
         delegate_->scrollViewDidZoom(*this);
+    // The offset stays within the new content and the insets the delegate gave it.
+    if (const QPointF offset = clamped(contentOffset()); offset != contentOffset()) {
+        if (animated)
+            View::animate(animationDuration, [this, offset] { moveContent(offset); });
+        else
+            moveContent(offset);
+    }
 }
 
 void ScrollView::layoutSubviews() {

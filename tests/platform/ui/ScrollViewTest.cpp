@@ -64,6 +64,7 @@ TEST_F(ScrollViewTest, ZoomingScalesTheContentWithinItsBounds) {
         EXPECT_EQ(scroll->zoomScale(), got);
     }
     EXPECT_EQ(zoomer.zooms, 4);
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0)) << "the offset shrinks with the content";
 }
 
 TEST_F(ScrollViewTest, DraggingMovesTheContentWithinItsSize) {
