@@ -54,8 +54,9 @@ void CameraSessionView::setDelegate(CameraSessionDelegate* delegate) {
 
 void CameraSessionView::didMoveToWindow() {
     View::didMoveToWindow();
+    // The camera starts in the first layout pass in a window, once the view has its size.
     if (window() && !started_)
-        start();
+        setNeedsLayout();
 }
 
 void CameraSessionView::start() {
@@ -107,6 +108,11 @@ void CameraSessionView::composeInterface() {
     topBarSize_ = QSizeF(width, kTopBarHeight);
     barButtonItemSize_ = QSizeF(kBarButtonSide, kBarButtonSide);
 
+    // Wired once, however often the interface is composed again.
+    const auto wire = [this](Control* control) {
+        control->removeTarget(this, ControlEvent::TouchUpInside);
+        control->addTarget(this, QStringLiteral("inputManager:"), ControlEvent::TouchUpInside);
+    };
     const auto place = [](View* view, QSizeF size, QPointF centre, int tag) {
         view->setBounds(QRectF(QPointF(), size));
         view->setCenter(centre);
@@ -116,14 +122,13 @@ void CameraSessionView::composeInterface() {
     if (captureManager_ && cameraShutter_) {
         place(cameraShutter_, shutterButtonSize_, QPointF(0.5 * width, height - kShutterAbove),
               ShutterTag);
-        cameraShutter_->addTarget(this, QStringLiteral("inputManager:"),
-                                  ControlEvent::TouchUpInside);
+        wire(cameraShutter_);
         addSubview(cameraShutter_);
     }
     if (cameraFlash_) {
         place(cameraFlash_, barButtonItemSize_, QPointF(0.15 * width, height - kShutterAbove),
               FlashTag);
-        cameraFlash_->addTarget(this, QStringLiteral("inputManager:"), ControlEvent::TouchUpInside);
+        wire(cameraFlash_);
         addSubview(cameraFlash_);
     }
     const QPointF barCentre = topBarView_ ? topBarView_->center() : QPointF();
@@ -138,8 +143,7 @@ void CameraSessionView::composeInterface() {
                 continue;
             item->setBackgroundColor(Qt::transparent);
             if (auto* control = qobject_cast<Control*>(item))
-                control->addTarget(this, QStringLiteral("inputManager:"),
-                                   ControlEvent::TouchUpInside);
+                wire(control);
         }
     }
 
@@ -367,6 +371,8 @@ void CameraSessionView::animateFocusReticuleToPoint(const QPointF& point) {
 
 void CameraSessionView::layoutSubviews() {
     View::layoutSubviews();
+    if (!started_ && window() && !bounds().isEmpty())
+        start();
     if (previewLayer_) {
         TransactionScope still(true);
         previewLayer_->setFrame(layer().bounds());

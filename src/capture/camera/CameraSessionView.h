@@ -37,10 +37,10 @@ public:
 /// cut off), focus and exposure where the user taps with the focus square shown there, a
 /// photograph on the shutter action handed to the delegate, and the torch.
 ///
-/// The camera starts the first time the view is shown in a window, and stops when the view is
-/// dismissed or deleted. The shutter and flash buttons and the top bar are slots that the
-/// screen may fill; the view makes only the toggle and dismiss buttons (never placed) and the
-/// focus square.
+/// The camera starts the first time the view is laid out in a window with a size, and stops
+/// when the view is dismissed or deleted. The shutter and flash buttons and the top bar are slots
+/// that the screen may fill; the view makes only the toggle and dismiss buttons (never placed) and
+/// the focus square.
 class CameraSessionView : public View, private CaptureSessionManagerDelegate {
     Q_OBJECT
     Q_PROPERTY(

@@ -4,6 +4,7 @@
 #include "capture/camera/CameraSessionView.h"
 #include "platform/Clock.h"
 #include "platform/camera/PictureFileCamera.h"
+#include "platform/ui/AutoLayout.h"
 
 #include "TestSupport.h"
 
@@ -113,8 +114,10 @@ TEST_F(CameraSessionViewTest, ShowsTheBackCameraFilledOverTheViewOnceInAWindow) 
     PictureFileCamera camera(dir.path(),
                              {CaptureDevicePosition::Front, CaptureDevicePosition::Back});
     auto* view = new CameraSessionView(QRectF(0, 0, 320, 480), &camera);
+    view->layoutIfNeeded();
     EXPECT_EQ(view->captureManager(), nullptr) << "no camera before it is shown";
     scene.root->addSubview(view);
+    scene.root->layoutIfNeeded();
     ASSERT_NE(view->captureManager(), nullptr);
     EXPECT_EQ(view->cameraBeingUsed(), CameraTypeBack);
     EXPECT_EQ(view->captureManager()->activeCamera(), camera.device(1));
@@ -215,10 +218,17 @@ TEST_F(CameraSessionViewTest, ATapShowsTheFocusSquareAndButtonsWaitForItButDirec
 }
 
 TEST_F(CameraSessionViewTest, APhotographReachesTheDelegateAsImageThenJpeg) {
+    // Made as the capture screen makes it: no frame, pinned to the edges of its superview.
     PictureFileCamera camera(dir.path());
     auto* shutter = new CameraShutterButton;
-    CameraSessionView* view =
-        show(camera, {0, 0, 320, 480}, [&](CameraSessionView* v) { v->setCameraShutter(shutter); });
+    auto* holder = new View(QRectF(0, 0, 320, 480));
+    scene.root->addSubview(holder);
+    auto* view = new CameraSessionView({}, &camera);
+    view->setDelegate(&delegate);
+    view->setCameraShutter(shutter);
+    holder->addSubview(view);
+    autolayout::pinEdges(view);
+    scene.root->layoutIfNeeded();
     ASSERT_EQ(shutter->superview(), view);
     EXPECT_EQ(shutter->frame(), QRectF(128, 420 - 32, 64, 64))
         << "0.2 x width, 60 above the bottom";
@@ -310,7 +320,10 @@ TEST_F(CameraSessionViewTest, TheToggleSwitchesCamerasAndTheFlashButtonWithThem)
         int device;
         bool flashHidden;
     } steps[] = {
-        {CameraTypeFront, 1, true}, {CameraTypeBack, 0, false}, {CameraTypeFront, 1, true}};
+        {CameraTypeFront, 1, true},
+        {CameraTypeBack, 0, false},
+        {CameraTypeFront, 1, true},
+    };
     for (const auto& s : steps) {
         view->onTapToggleButton();
         EXPECT_EQ(view->cameraBeingUsed(), s.type);
@@ -324,6 +337,9 @@ TEST_F(CameraSessionViewTest, TheToggleSwitchesCamerasAndTheFlashButtonWithThem)
     for (const auto& sublayer : view->layer().sublayers())
         previews += dynamic_cast<VideoPreviewLayer*>(sublayer.get()) != nullptr;
     EXPECT_EQ(previews, 1);
+    // Composed four times, the flash button still asks once per tap.
+    flash->sendActions(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(view->captureManager()->isTorchEnabled());
     EXPECT_EQ(std::count_if(view->subviews().begin(), view->subviews().end(),
                             [](View* v) { return qobject_cast<CameraFocalReticule*>(v); }),
               1);
