@@ -321,34 +321,43 @@ TEST_F(CaptureScreenTest, ErrorsShowTheirAlertOrOverlayMessage) {
 
 // Failures reached over the real road: the stand-in's answers and a photograph that fails.
 TEST_F(CaptureScreenTest, FailuresReachTheOwnerAndTheUser) {
-    QTemporaryDir junk;
-    ASSERT_TRUE(junk.isValid());
+    QTemporaryDir junk, empty;
+    ASSERT_TRUE(junk.isValid() && empty.isValid());
     QFile file(junk.filePath(QStringLiteral("a.jpg")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
+    const QString samples = QStringLiteral(PELLWICK_BINARY_DIR "/SamplePictures");
 
+    enum class Camera { working, notAPicture, emptyFolder, goneMidSession };
     const struct {
         const char* name;
         const char* appId;
-        bool brokenCamera;
+        Camera camera;
         bool errorHandling;
         bool alert;
         QString overlay;
     } cases[] = {
-        {"not math", ocr::kNotMath, false, true, false, QString::fromLatin1(ocr::kNotMathText)},
-        {"bad credentials", ocr::kInvalidCredentials, false, true, true, {}},
-        {"camera fails", ocr::kAppId, true, true, true, {}},
-        {"not shown when off", ocr::kNotMath, false, false, false, {}},
+        {"not math", ocr::kNotMath, Camera::working, true, false,
+         QString::fromLatin1(ocr::kNotMathText)},
+        {"bad credentials", ocr::kInvalidCredentials, Camera::working, true, true, {}},
+        {"not shown when off", ocr::kNotMath, Camera::working, false, false, {}},
+        {"file not a picture", ocr::kAppId, Camera::notAPicture, true, true, {}},
+        {"empty folder", ocr::kAppId, Camera::emptyFolder, true, true, {}},
+        {"camera unplugged", ocr::kAppId, Camera::goneMidSession, true, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         outcomes.clear();
         server.clearRequests();
-        useCameraFolder(c.brokenCamera ? junk.path()
-                                       : QStringLiteral(PELLWICK_BINARY_DIR "/SamplePictures"));
+        closeScreen(); // its camera goes with the old folder
+        useCameraFolder(c.camera == Camera::notAPicture   ? junk.path()
+                        : c.camera == Camera::emptyFolder ? empty.path()
+                                                          : samples);
         OcrClient::setApiKeys(QString::fromLatin1(c.appId), QString::fromLatin1(ocr::kAppKey));
         auto* screen = launch(c.errorHandling);
+        if (c.camera == Camera::goneMidSession)
+            static_cast<PictureFileCamera&>(CameraBackend::shared()).device(0)->disconnectDevice();
         shoot(screen);
         ASSERT_TRUE(waitForOutcome());
         drainMainQueue();
@@ -357,13 +366,24 @@ TEST_F(CaptureScreenTest, FailuresReachTheOwnerAndTheUser) {
         EXPECT_TRUE(outcomes[0].error);
         EXPECT_FALSE(outcomes[0].result);
         EXPECT_TRUE(controlsEnabled(screen));
-        EXPECT_EQ(server.requests().size(), c.brokenCamera ? 0u : 1u);
+        EXPECT_EQ(server.requests().size(), c.camera == Camera::working ? 1u : 0u);
         AlertController* alert = alertOn(screen);
         EXPECT_EQ(alert != nullptr, c.alert);
         if (alert)
             alert->dismiss(false);
         EXPECT_EQ(screen->cropOverlay->statusLabel()->text(), c.overlay);
         run(3);
+        // The screen works again once the camera does.
+        if (c.camera != Camera::working) {
+            closeScreen();
+            useCameraFolder(samples);
+            OcrClient::setApiKeys(QString::fromLatin1(ocr::kAppId),
+                                  QString::fromLatin1(ocr::kAppKey));
+            screen = launch(c.errorHandling);
+            shoot(screen);
+            ASSERT_TRUE(waitForOutcome(2));
+            EXPECT_TRUE(outcomes[1].result);
+        }
     }
 }
 
