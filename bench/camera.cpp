@@ -61,6 +61,11 @@ void previewFrameDrawn(benchmark::State& state) {
     window.setRootView(&root);
     auto* view = new CameraSessionView(QRectF(QPointF(), size), &backend);
     root.addSubview(view);
+    root.layoutIfNeeded(); // the camera starts
+    if (!view->captureManager() || !backend.camera->isRunning()) {
+        state.SkipWithError("the camera did not start");
+        return;
+    }
     clock->advance(1); // past the preview's fade in
     const std::array<QImage, 2> frames = {cameraFrame(0), cameraFrame(77)};
     std::size_t next = 0;
