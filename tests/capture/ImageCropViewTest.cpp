@@ -1,6 +1,7 @@
 #include "../platform/ui/ScreenTestSupport.h"
 #include "../platform/ui/TouchTestSupport.h"
 
+#include "capture/PictureFile.h"
 #include "capture/widgets/CropPickerView.h"
 #include "capture/widgets/CropView.h"
 #include "platform/Clock.h"
@@ -131,9 +132,9 @@ protected:
     ~ImageCropViewControllerTest() override { setRootViewController(window, nullptr); }
 
     // Presented as for a picture from disk: 16:9, grid lines off.
-    void present() {
+    void present(const Image& image = photograph()) {
         picker = new CropPickerView;
-        screen = new ImageCropViewController(*picker, photograph(), 7, false);
+        screen = new ImageCropViewController(*picker, image, 7, false);
         screen->setDelegate(&presenter);
         root.present(screen, true);
         test::runFor(*clock, ViewController::presentationDuration + 0.5);
@@ -193,11 +194,22 @@ TEST_F(ImageCropViewControllerTest, AScreenNeverShownFreesItsPicker) {
 }
 
 TEST_F(ImageCropViewControllerTest, RendersAsPresentedForReview) {
-    present();
+    const auto sample =
+        readPicture(QStringLiteral(PELLWICK_BINARY_DIR "/SamplePictures/formula-2-fraction.jpg"));
+    ASSERT_TRUE(sample.hasValue());
+    QImage wide(1600, 1200, QImage::Format_RGB32);
+    wide.fill(QColor(90, 120, 160));
+    const std::pair<const char*, Image> pictures[] = {{"portrait", *sample},
+                                                      {"landscape", Image(wide)}};
     const QString folder = QStringLiteral(PELLWICK_BINARY_DIR "/renders");
     QDir().mkpath(folder);
-    EXPECT_TRUE(
-        window.renderToImage(2).save(folder + QStringLiteral("/image-crop-presented-16x9.png")));
+    for (const auto& [name, image] : pictures) {
+        present(image);
+        EXPECT_TRUE(window.renderToImage(2).save(
+            folder + QStringLiteral("/image-crop-presented-16x9-%1.png").arg(name)));
+        screen->dismiss(false);
+        test::drainMainQueue();
+    }
 }
 
 } // namespace

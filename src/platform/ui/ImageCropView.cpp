@@ -16,6 +16,8 @@ namespace {
 constexpr qreal barHeight = 120;
 constexpr qreal rowHeight = 44;
 constexpr qreal sideInset = 16;
+// The handles reach outside the crop rectangle, which may lie on the area's edges.
+constexpr qreal areaMargin = 20;
 const QColor selectedColor(255, 204, 0);
 } // namespace
 
@@ -119,7 +121,8 @@ void ImageCropView::layoutSubviews() {
     View::layoutSubviews();
     const qreal w = bounds().width(), h = bounds().height();
     const qreal top = 44; // room for the status bar
-    area_.cropAreaView()->setFrame(QRectF(0, top, w, h - top - barHeight));
+    area_.cropAreaView()->setFrame(QRectF(areaMargin, top + areaMargin, w - 2 * areaMargin,
+                                          h - top - barHeight - 2 * areaMargin));
     bar_->setFrame(QRectF(0, h - barHeight, w, barHeight));
     // Each preset as wide as its title, the room left shared out evenly between them.
     qreal titles = 0;
