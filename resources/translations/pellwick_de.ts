@@ -227,5 +227,33 @@ Nehmen Sie sich bitte einen Moment Zeit für eine Bewertung! Ihre Unterstützung
         <source>No bookmarks yet</source>
         <translation>Noch keine Lesezeichen</translation>
     </message>
+    <message>
+        <source>Type</source>
+        <translation>Tippen</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>Zeichnen</translation>
+    </message>
+    <message>
+        <source>Tap here to type a problem</source>
+        <translation>Hier tippen, um eine Aufgabe einzugeben</translation>
+    </message>
+    <message>
+        <source>Fit the problem inside the frame</source>
+        <translation>Die Aufgabe in den Rahmen bringen</translation>
+    </message>
+    <message>
+        <source>Write the problem here with your finger</source>
+        <translation>Schreibe die Aufgabe hier mit dem Finger</translation>
+    </message>
+    <message>
+        <source>The chosen file is not a picture.</source>
+        <translation>Die gewählte Datei ist kein Bild.</translation>
+    </message>
 </context>
 </TS>

@@ -1,12 +1,23 @@
 #include "app/MainVC.h"
 
+#include "app/MathEquationVC.h"
+#include "app/MathSolutionVC.h"
+#include "app/RatingPrompt.h"
+#include "app/RemoteSwitches.h"
+#include "app/ScreenHelpers.h"
 #include "capture/OcrClient.h"
 #include "editor/MathKeyboardRootView.h"
 #include "platform/Dispatch.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
-#include "platform/ui/ActivityIndicator.h"
-#include "platform/ui/AlertPopup.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/Bundle.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/HandOff.h"
+#include "platform/ui/ImagePicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "solver/SolveRequest.h"
 #include "solver/StringsUtil.h"
@@ -29,22 +40,6 @@ const std::vector<OcrFormat>& recognitionFormats() {
     return formats;
 }
 
-// The canvas draws white on dark; the recogniser reads dark strokes on a light ground.
-QImage invertedColors(QImage image) {
-    if (image.isNull())
-        return image;
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    image.invertPixels(QImage::InvertRgb);
-    return image;
-}
-
-void setLoading(bool shown) {
-    if (shown)
-        ActivityIndicatorPresenter::shared().startAnimating({});
-    else
-        ActivityIndicatorPresenter::shared().stopAnimating();
-}
-
 } // namespace
 
 QString MainVC::spacedOperators(QString latex) {
@@ -55,6 +50,9 @@ QString MainVC::spacedOperators(QString latex) {
 
 void MainVC::viewDidLoad() {
     ViewController::viewDidLoad();
+    // Tracking authorisation has no counterpart on the desktop: nothing to ask.
+    if (Preferences::standard().string(rateMeKey).value_or(QString()) == QLatin1String("1"))
+        handoff::requestStoreReview();
     tabs_ = {typeTabV, captureTabV, drawTabV};
     selectedTab_ = CaptureTab;
     updateTabSelection();
@@ -76,7 +74,7 @@ void MainVC::viewDidLoad() {
     isDrawedProblem_ = false;
     lblDrawGuide->setHidden(false);
     btnDrawExplanation->setHidden(true);
-    typeMathLbl->setHidden(true);
+    setEditorShown(false);
 
     auto* startTap = new TapGestureRecognizer;
     startTap->addTarget(this, QStringLiteral("startTyping"));
@@ -88,7 +86,9 @@ void MainVC::viewDidLoad() {
 
 void MainVC::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    setLoading(false);
+    hideLoading();
+    if (flashOn_)
+        toggleFlash();
 }
 
 void MainVC::updateTabSelection() {
@@ -112,16 +112,80 @@ void MainVC::updateTabSelection() {
 }
 
 void MainVC::onBtnTab(View* sender) {
-    const int tab = sender->tag();
+    const int tab = sender ? sender->tag() : -1;
     if (tab < TypeTab || tab > DrawTab)
         return;
     selectedTab_ = tab;
     updateTabSelection();
 }
 
+void MainVC::onBtnFlash(View*) {
+    toggleFlash();
+}
+
+void MainVC::onBtnImagePicker(View*) {
+    openImagePicker();
+}
+
+void MainVC::onBtnHistory(View*) {
+    openHistory();
+}
+
+void MainVC::onBtnMenu(View*) {
+    openSettings();
+}
+
+void MainVC::toggleFlash() {
+    flashOn_ = !flashOn_;
+    if (flashIV)
+        flashIV->setImage(
+            imageNamed(flashOn_ ? QStringLiteral("ic-flash-off") : QStringLiteral("ic_flash")));
+}
+
+void MainVC::openSettings() {
+    pushStoryboardScreen<ViewController>(QStringLiteral("SettingsVC"));
+}
+
+void MainVC::openHistory() {
+    pushStoryboardScreen<ViewController>(QStringLiteral("MathHistoryVC"));
+}
+
+template <typename T>
+void MainVC::pushStoryboardScreen(const QString& identifier,
+                                  const std::function<void(T&)>& prepare) {
+    const Storyboard* board = storyboard();
+    NavigationController* nav = navigationController();
+    if (!board || !nav)
+        return;
+    T* screen = board->instantiateViewController<T>(identifier);
+    if (!screen)
+        return;
+    if (prepare)
+        prepare(*screen);
+    nav->pushViewController(screen, true);
+}
+
+void MainVC::openImagePicker() {
+    if (!ImagePicker::isAvailable())
+        return;
+    ImagePicker::Callbacks callbacks;
+    callbacks.unreadable = [screen = QPointer<MainVC>(this)](const QString&) {
+        if (screen)
+            showError(screen, localized(QStringLiteral("Error")),
+                      localized(QStringLiteral("The chosen file is not a picture.")));
+    };
+    ImagePicker::pick(callbacks);
+}
+
 void MainVC::startTyping() {
-    typeMathLbl->setHidden(false);
+    setEditorShown(true);
     typeMathLbl->becomeFirstResponder();
+}
+
+void MainVC::setEditorShown(bool shown) {
+    typeMathLbl->setHidden(!shown);
+    // The hint lies over the editor's place: it would cover the formula.
+    typeGuideV->setHidden(shown);
 }
 
 void MainVC::endTyping() {
@@ -134,7 +198,7 @@ void MainVC::textModified(EditableMathLabel* label) {
 
 void MainVC::didEndEditing(EditableMathLabel* label) {
     if (!label->hasText())
-        typeMathLbl->setHidden(true);
+        setEditorShown(false);
 }
 
 void MainVC::updateInputLatex(EditableMathLabel& label) {
@@ -171,24 +235,26 @@ void MainVC::drawingTimerTick() {
 }
 
 void MainVC::recognizeDrawing() {
-    const QImage image = invertedColors(drawingV->snapshotImage());
-    if (image.isNull())
+    const std::optional<Image> image = invertedColors(snapshotImage(*drawingV));
+    if (!image)
         return;
-    setLoading(true);
+    showLoading();
     OcrClient::recognize(
-        Image(image), recognitionFormats(),
+        *image, recognitionFormats(),
         [screen = QPointer<MainVC>(this)](std::optional<OcrError> error,
                                           std::optional<RecognitionResult> result) {
             if (screen)
                 screen->handleDrawingRecognition(std::move(error), std::move(result));
+            else
+                hideLoading();
         });
 }
 
 void MainVC::handleDrawingRecognition(std::optional<OcrError> error,
                                       std::optional<RecognitionResult> result) {
-    setLoading(false);
+    hideLoading();
     if (error) {
-        showError(StringsUtil::noMathDetected());
+        showNoMathDetected();
         return;
     }
     isDrawedProblem_ = true;
@@ -198,37 +264,54 @@ void MainVC::handleDrawingRecognition(std::optional<OcrError> error,
         return;
     const std::optional<QString> latex = result->stringMember("latex");
     if (!latex) {
-        showError(StringsUtil::noMathDetected());
+        showNoMathDetected();
         return;
     }
     inputLatex_ = *latex;
     drawMathResultMTL->setLatex(*latex);
+    if (Preferences::standard().boolean(userRatedKey))
+        return;
+    showRatingPrompt(this);
+    logLine(QStringLiteral("showing the alert"));
 }
 
 void MainVC::onBtnShowSolution(View*) {
     if (!inputLatex_)
         return;
-    setLoading(true);
+    showLoading();
     requestSolution(*inputLatex_,
                     [screen = QPointer<MainVC>(this)](std::optional<SolutionModel> model) {
                         if (screen)
                             screen->handleSolveResult(std::move(model));
+                        else
+                            hideLoading();
                     });
 }
 
 void MainVC::handleSolveResult(std::optional<SolutionModel> model) {
-    setLoading(false);
-    if (!model)
-        showError(StringsUtil::noSolutionFound());
+    hideLoading();
+    if (!model) {
+        showError(this, localized(QStringLiteral("Error")), StringsUtil::noSolutionFound());
+        return;
+    }
+    pushStoryboardScreen<MathSolutionVC>(
+        QStringLiteral("MathSolutionVC"),
+        [&model](MathSolutionVC& solution) { solution.solutionModel = std::move(model); });
 }
 
-void MainVC::showError(const QString& message) {
-    // After the loading indicator has gone, on a later pass of the main queue.
-    dispatchMain([screen = QPointer<MainVC>(this), message] {
-        if (screen && screen->viewIfLoaded())
-            AlertPopup::show(screen->viewIfLoaded(),
-                             {AlertPopup::Style::Error, QStringLiteral("Error"), message});
-    });
+void MainVC::showRecognizedProblem(const std::optional<RecognitionResult>& result) {
+    const std::optional<QString> latex = result ? result->stringMember("latex") : std::nullopt;
+    if (!latex) {
+        showNoMathDetected();
+        return;
+    }
+    pushStoryboardScreen<MathEquationVC>(
+        QStringLiteral("MathEquationVC"),
+        [&latex](MathEquationVC& preview) { preview.inputLatex = latex; });
+}
+
+void MainVC::showNoMathDetected() {
+    showError(this, localized(QStringLiteral("Error")), StringsUtil::noMathDetected());
 }
 
 } // namespace pellwick

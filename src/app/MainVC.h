@@ -10,13 +10,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace pellwick {
 
-class Button;
-class Label;
+class ImageView;
 struct SolutionModel;
 
 /// The hub: a problem typed, drawn or photographed becomes `inputLatex`, and the show-solution
@@ -28,6 +28,7 @@ class MainVC : public ViewController, public EditableMathLabelDelegate, public D
     Q_PROPERTY(pellwick::View* captureTabV MEMBER captureTabV)
     Q_PROPERTY(pellwick::View* drawTabV MEMBER drawTabV)
     Q_PROPERTY(pellwick::View* flashV MEMBER flashV)
+    Q_PROPERTY(pellwick::ImageView* flashIV MEMBER flashIV)
     Q_PROPERTY(pellwick::View* mathCaptureV MEMBER mathCaptureV)
     Q_PROPERTY(pellwick::View* drawV MEMBER drawV)
     Q_PROPERTY(pellwick::DrawingView* drawingV MEMBER drawingV)
@@ -53,6 +54,7 @@ public:
     View* captureTabV = nullptr;
     View* drawTabV = nullptr;
     View* flashV = nullptr;
+    ImageView* flashIV = nullptr;
     View* mathCaptureV = nullptr;
     View* drawV = nullptr;
     DrawingView* drawingV = nullptr;
@@ -68,8 +70,13 @@ public:
     int selectedTab() const { return selectedTab_; }
     const std::optional<QString>& inputLatex() const { return inputLatex_; }
     bool isDrawedProblem() const { return isDrawedProblem_; }
+    bool flashOn() const { return flashOn_; }
 
     Q_INVOKABLE void onBtnTab(pellwick::View* sender);
+    Q_INVOKABLE void onBtnFlash(pellwick::View* sender);
+    Q_INVOKABLE void onBtnImagePicker(pellwick::View* sender);
+    Q_INVOKABLE void onBtnHistory(pellwick::View* sender);
+    Q_INVOKABLE void onBtnMenu(pellwick::View* sender);
     Q_INVOKABLE void onBtnShowSolution(pellwick::View* sender);
     Q_INVOKABLE void onBtnDrawingClear(pellwick::View* sender);
     Q_INVOKABLE void onBtnDrawingUndo(pellwick::View* sender);
@@ -88,14 +95,26 @@ protected:
 
 private:
     void updateTabSelection();
+    void toggleFlash();
+    void openImagePicker();
+    void openSettings();
+    void openHistory();
+    /// Pushes the screen of that storyboard identifier; nothing without a navigation stack.
+    template <typename T>
+    void pushStoryboardScreen(const QString& identifier,
+                              const std::function<void(T&)>& prepare = {});
     void updateInputLatex(EditableMathLabel& label);
+    void setEditorShown(bool shown);
     void restartDrawingTimer();
     void drawingTimerTick();
     void recognizeDrawing();
     void handleDrawingRecognition(std::optional<OcrError> error,
                                   std::optional<RecognitionResult> result);
     void handleSolveResult(std::optional<SolutionModel> model);
-    void showError(const QString& message);
+    /// The equation preview for the recognised problem, or the no-maths popup when the answer
+    /// holds no LaTeX.
+    void showRecognizedProblem(const std::optional<RecognitionResult>& result);
+    void showNoMathDetected();
 
     bool isDrawedProblem_ = false;
     std::optional<QString> inputLatex_;
@@ -103,6 +122,7 @@ private:
     int delaySeconds_ = 0;
     std::vector<View*> tabs_;
     int selectedTab_ = 1;
+    bool flashOn_ = false;
 };
 
 } // namespace pellwick

@@ -1,223 +1,357 @@
+#include "AppScene.h"
 #include "OcrService.h"
 #include "StandinServer.h"
-#include "TestSupport.h"
 
 #include "app/MainVC.h"
+#include "app/MathEquationVC.h"
+#include "app/MathSolutionVC.h"
+#include "app/RatingPrompt.h"
+#include "app/RemoteSwitches.h"
 #include "capture/OcrClient.h"
-#include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "platform/storage/Preferences.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/AlertPopup.h"
-#include "platform/ui/Bundle.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TouchDriver.h"
-#include "platform/ui/Window.h"
+#include "solver/SavedSolutions.h"
 #include "solver/StringsUtil.h"
 #include "typeset/MathLabel.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <gtest/gtest.h>
 
 namespace pellwick {
 namespace {
 
 namespace ocr = standin::ocr;
+using standin::Response;
 
-// The main screen's views as its interface file lays them out, made in code.
-MainVC* makeMainScreen() {
-    auto* screen = new MainVC;
-    auto* root = new View(QRectF(0, 0, 390, 844));
-    root->setBackgroundColor(QColor("#1d1a2b"));
-    auto add = [root](auto* view) {
-        root->addSubview(view);
-        return view;
-    };
-    screen->mathCaptureV = add(new View(QRectF(0, 100, 390, 600)));
-    screen->drawV = add(new View(QRectF(0, 100, 390, 600)));
-    screen->drawingV = new DrawingView(QRectF(0, 0, 390, 500));
-    screen->drawV->addSubview(screen->drawingV);
-    screen->drawMathResultMTL = new MathLabel;
-    screen->drawMathResultMTL->setFrame(QRectF(0, 500, 390, 60));
-    screen->drawV->addSubview(screen->drawMathResultMTL);
-    screen->lblDrawGuide = new Label;
-    screen->drawV->addSubview(screen->lblDrawGuide);
-    screen->btnDrawExplanation = new View(QRectF(10, 560, 100, 30));
-    screen->drawV->addSubview(screen->btnDrawExplanation);
-    screen->typeV = add(new View(QRectF(0, 100, 390, 600)));
-    screen->typeContainerV = new View(QRectF(0, 0, 390, 200));
-    screen->typeV->addSubview(screen->typeContainerV);
-    screen->typeMathLbl = new EditableMathLabel(QRectF(0, 0, 390, 200));
-    screen->typeContainerV->addSubview(screen->typeMathLbl);
-    screen->typeGuideV = new View(QRectF(0, 0, 390, 200));
-    screen->typeV->addSubview(screen->typeGuideV);
-    screen->captureGuideV = add(new View(QRectF(0, 300, 390, 100)));
-    screen->photoIconV = add(new View(QRectF(10, 760, 40, 40)));
-    screen->flashV = add(new View(QRectF(340, 40, 40, 40)));
-    int tag = 0;
-    for (View** tab : {&screen->typeTabV, &screen->captureTabV, &screen->drawTabV}) {
-        *tab = add(new View(QRectF(80 + tag * 80, 760, 70, 50)));
-        (*tab)->setTag(tag++);
-    }
-    screen->setView(root);
-    return screen;
+constexpr char kReviewUrl[] = "https://store.example/id1?action=write-review";
+
+bool loading() {
+    return ActivityIndicatorPresenter::shared().isAnimating();
 }
 
-class MainScreenTest : public ::testing::Test {
+// The main screen as the program shows it: the root of "MainNav" in a real window, talking to
+// the OCR and answer stand-ins.
+class MainScreenTest : public test::AppScene {
 protected:
-    void SetUp() override {
-        Bundle::setMainPath(QStringLiteral(PELLWICK_BINARY_DIR)); // the keyboard's files
-        standin::service("ocr")->install(server);
-        ASSERT_TRUE(server.listen());
-        settings.emplace(Settings::fromValues({{Setting::OcrBaseUrl, server.baseUrl()}}));
+    MainScreenTest() {
+        EXPECT_TRUE(server.listen());
+        for (const char* name : {"ocr", "answer"})
+            standin::service(QString::fromLatin1(name))->install(server);
+        useAnswerService(server.baseUrl());
         OcrClient::setApiKeys(ocr::kAppId, ocr::kAppKey);
-        setRootViewController(window, screen.get());
+        OcrClient::setGlobalCompletion([this](const auto&, const auto&) { ++ocrCompletions; });
+        Preferences::standard().setBoolean(userRatedKey, true);
+        Preferences::standard().remove(rateMeKey);
+        Preferences::standard().remove(historyKey);
+        open();
     }
-    void TearDown() override {
-        setRootViewController(window, nullptr);
+    ~MainScreenTest() override {
+        close();
+        OcrClient::setGlobalCompletion({});
         ActivityIndicatorPresenter::shared().stopAnimating();
-        Bundle::setMainPath({});
     }
 
+    void useAnswerService(const QString& baseUrl) {
+        settings.reset();
+        settings.emplace(Settings::fromValues({{Setting::OcrBaseUrl, server.baseUrl()},
+                                               {Setting::AnswerBaseUrl, baseUrl + "/v2"},
+                                               {Setting::AnswerAppId, "K3T8ZP-RM2WXCA5E7"},
+                                               {Setting::ReviewUrl, kReviewUrl}}));
+    }
+    void open() {
+        close();
+        mainNav.reset(make<NavigationController>("MainNav"));
+        ASSERT_NE(mainNav, nullptr);
+        setRootViewController(window, mainNav.get());
+        screen = qobject_cast<MainVC*>(mainNav->topViewController());
+        ASSERT_NE(screen, nullptr);
+        screen->view()->layoutIfNeeded();
+    }
+    void close() {
+        setRootViewController(window, nullptr);
+        mainNav.reset();
+        screen = nullptr;
+        test::drainMainQueue();
+    }
+    // The OCR stand-in answers every recognition with `answer` from now on.
+    void ocrAnswers(Response answer) {
+        server.route("POST", "/v3/latex", [answer](const standin::Request&) { return answer; });
+    }
+
+    void tapTab(View* tab) { touch.tap(tab, QPointF(40, 30)); }
     void drawStroke() {
         touch.press(screen->drawingV, {100, 200});
         touch.move(screen->drawingV, {200, 220});
         touch.move(screen->drawingV, {300, 200});
         touch.release(screen->drawingV, {300, 200});
     }
-    int ocrRequests() const { return static_cast<int>(server.requests().size()); }
-    AlertPopup* popup() const {
-        for (View* view : screen->view()->subviews())
-            if (auto* alert = qobject_cast<AlertPopup*>(view))
-                return alert;
-        return nullptr;
+    // Draws on the draw tab and lets the three idle ticks pass; waits for the OCR answer.
+    void drawAndRecognize() {
+        tapTab(screen->drawTabV);
+        drawStroke();
+        const int before = ocrCompletions;
+        test::runFor(*clock, 3.05);
+        ASSERT_TRUE(test::processEventsUntil([&] { return ocrCompletions > before; }));
+        test::drainMainQueue();
+    }
+    void solve() {
+        screen->onBtnShowSolution(nullptr);
+        ASSERT_TRUE(test::processEventsUntil([&] { return !loading(); }));
+        test::runFor(*clock, ViewController::presentationDuration + 0.05);
+    }
+    ViewController* top() const { return mainNav->topViewController(); }
+    AlertPopup* popup() { return test::descendant<AlertPopup>(window.rootView()); }
+    QString popupMessage() {
+        test::processEventsUntil([&] { return popup() != nullptr; }, 2000);
+        return popup() ? popup()->messageLabel()->text() : QString();
+    }
+    bool shows(ImageView* view, const char* name) {
+        return view->image().bitmap().cacheKey() == imageNamed(name).bitmap().cacheKey();
     }
 
-    ScopedManualClock clock;
     standin::Server server;
     std::optional<ScopedSettings> settings;
-    std::unique_ptr<MainVC> screen{makeMainScreen()};
-    Window window;
-    TouchDriver touch{window};
+    std::unique_ptr<NavigationController> mainNav;
+    MainVC* screen = nullptr;
+    int ocrCompletions = 0;
 };
 
-TEST_F(MainScreenTest, TabsShowTheirPaneAndCaptureControls) {
-    EXPECT_EQ(screen->selectedTab(), 1);
+TEST_F(MainScreenTest, EachTabShowsItsPaneAndTheCaptureControlsOnlyOnCapture) {
     struct Case {
-        int tab;
+        View* MainVC::*tab;
         View* MainVC::*pane;
+        int selected;
     };
-    for (const Case c :
-         {Case{0, &MainVC::typeV}, Case{2, &MainVC::drawV}, Case{1, &MainVC::mathCaptureV}}) {
-        View* tabView = (c.tab == 0   ? screen->typeTabV
-                         : c.tab == 1 ? screen->captureTabV
-                                      : screen->drawTabV);
-        screen->onBtnTab(tabView);
-        EXPECT_EQ(screen->selectedTab(), c.tab);
+    const Case cases[] = {
+        {&MainVC::typeTabV, &MainVC::typeV, 0},
+        {&MainVC::drawTabV, &MainVC::drawV, 2},
+        {&MainVC::captureTabV, &MainVC::mathCaptureV, 1},
+    };
+    EXPECT_EQ(screen->selectedTab(), 1);
+    for (const Case& c : cases) {
+        tapTab(screen->*c.tab);
+        EXPECT_EQ(screen->selectedTab(), c.selected);
         for (View* pane : {screen->typeV, screen->drawV, screen->mathCaptureV})
-            EXPECT_EQ(pane->alpha(), pane == screen.get()->*c.pane ? 1.0 : 0.0) << c.tab;
-        EXPECT_EQ(tabView->alpha(), 1.0);
-        const bool capture = c.tab == 1;
+            EXPECT_EQ(pane->alpha(), pane == screen->*c.pane ? 1.0 : 0.0) << c.selected;
+        for (View* tab : {screen->typeTabV, screen->captureTabV, screen->drawTabV})
+            EXPECT_EQ(tab->alpha(), tab == screen->*c.tab ? 1.0 : 0.3) << c.selected;
+        const bool capture = c.selected == 1;
         for (View* view : {screen->photoIconV, screen->flashV, screen->captureGuideV})
-            EXPECT_EQ(view->isHidden(), !capture) << c.tab;
+            EXPECT_EQ(view->isHidden(), !capture) << c.selected;
     }
 }
 
-TEST_F(MainScreenTest, OperatorsAreSpacedOut) {
-    EXPECT_EQ(MainVC::spacedOperators("a+b-c/d"), "a + b - c / d");
+TEST_F(MainScreenTest, TypingSpacesOperatorsAndAnEmptyEditorHidesWhenEditingEnds) {
     EXPECT_EQ(MainVC::spacedOperators("x^{-1}"), "x^{ - 1}");
+    tapTab(screen->typeTabV);
+    EXPECT_TRUE(screen->typeMathLbl->isHidden());
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "empty");
+        touch.tap(screen->typeGuideV, QPointF(100, 40));
+        EXPECT_FALSE(screen->typeMathLbl->isHidden());
+        EXPECT_TRUE(screen->typeMathLbl->isFirstResponder());
+        EXPECT_NE(window.inputView(), nullptr) << "the keyboard comes up";
+        if (typed)
+            for (const char* key : {"a", "+", "b", "-", "c", "/", "d"})
+                screen->typeMathLbl->insertText(QString::fromLatin1(key));
+        touch.tap(screen->typeV, QPointF(200, 350)); // beside the editor: editing ends
+        EXPECT_EQ(window.inputView(), nullptr);
+        EXPECT_EQ(screen->typeMathLbl->isHidden(), !typed);
+        EXPECT_EQ(screen->typeGuideV->isHidden(), typed);
+    }
+    const QString latex = screen->inputLatex().value_or("");
+    for (const char* op : {" + ", " - "})
+        EXPECT_EQ(latex.count(QLatin1String(op)), 1) << latex.toStdString();
+    EXPECT_TRUE(latex.contains(" / ") || latex.contains("\\frac")) << latex.toStdString();
 }
 
-TEST_F(MainScreenTest, DrawingIsSentInvertedOnTheThirdIdleTick) {
-    screen->onBtnTab(screen->drawTabV);
+TEST_F(MainScreenTest, ADrawingIsSentInvertedOnTheThirdIdleTickAndSolvedFromAnyTab) {
+    ocrAnswers(Response::json(R"({"latex":"x^2"})"));
+    tapTab(screen->drawTabV);
     drawStroke();
-    clock->advance(2.0);
+    test::runFor(*clock, 2.0);
     drawStroke(); // drawing again starts the count over
-    clock->advance(2.5);
-    EXPECT_FALSE(ActivityIndicatorPresenter::shared().isAnimating()); // nothing sent yet
-    clock->advance(0.5);
+    test::runFor(*clock, 2.5);
+    EXPECT_TRUE(server.requests().empty());
+    test::runFor(*clock, 0.55);
     ASSERT_TRUE(test::processEventsUntil([&] { return screen->isDrawedProblem(); }));
-    EXPECT_EQ(ocrRequests(), 1);
-    clock->advance(5.0); // the timer has stopped
-    EXPECT_EQ(ocrRequests(), 1);
+    test::runFor(*clock, 5.0);
+    EXPECT_EQ(server.requests().size(), 1u) << "the timer stopped after sending";
 
-    EXPECT_EQ(screen->inputLatex(), QString(ocr::kLatex));
-    EXPECT_EQ(screen->drawMathResultMTL->latex(), QString(ocr::kLatex));
+    EXPECT_EQ(screen->inputLatex(), QString("x^2"));
+    EXPECT_EQ(screen->drawMathResultMTL->latex(), "x^2");
     EXPECT_TRUE(screen->lblDrawGuide->isHidden());
     EXPECT_FALSE(screen->btnDrawExplanation->isHidden());
-    EXPECT_FALSE(ActivityIndicatorPresenter::shared().isAnimating());
+    EXPECT_FALSE(loading());
 
     // Dark strokes on a light ground reach the service.
     const auto body = QJsonDocument::fromJson(server.requests().front().body).object();
-    const QString url = body.value("url").toString();
-    const QImage sent =
-        QImage::fromData(QByteArray::fromBase64(url.section(',', 1).toLatin1()), "JPEG");
+    const QImage sent = QImage::fromData(
+        QByteArray::fromBase64(body.value("url").toString().section(',', 1).toLatin1()), "JPEG");
     ASSERT_FALSE(sent.isNull());
     EXPECT_GT(qGray(sent.pixel(10, 10)), 200);
     int darkest = 255;
     for (int x = 0; x < sent.width(); ++x)
-        darkest = std::min(darkest, qGray(sent.pixel(x, 205)));
+        darkest = std::min(darkest, qGray(sent.pixel(x, int(205 * sent.height() / 520.0))));
     EXPECT_LT(darkest, 120);
+
+    // The drawn problem is what the button solves, also from the type tab.
+    tapTab(screen->typeTabV);
+    solve();
+    auto* solution = qobject_cast<MathSolutionVC*>(top());
+    ASSERT_NE(solution, nullptr);
+    ASSERT_TRUE(solution->solutionModel);
+    EXPECT_EQ(solution->solutionModel->input, QString("x^2"));
+    ASSERT_EQ(loadHistories().size(), 1);
+    EXPECT_EQ(loadHistories().front().input, QString("x^2"));
+
+    // Typing afterwards replaces it.
+    mainNav->popViewController(false);
+    screen->startTyping();
+    screen->typeMathLbl->insertText("y");
+    EXPECT_EQ(screen->inputLatex(), QString("y"));
 }
 
-TEST_F(MainScreenTest, DrawingFailures) {
+TEST_F(MainScreenTest, RecognitionAnswersOfADrawing) {
     struct Case {
-        const char* appId;
-        bool popup;
+        const char* name;
+        Response answer;
+        QString popup;
         bool drawedProblem;
     };
     const Case cases[] = {
-        {ocr::kNotMath, true, false}, // an error: the pane stays as it was
-        {ocr::kArray, false, true},   // no answer dictionary: no message
+        {"an error", Response::json(R"({"error":"No math"})"), StringsUtil::noMathDetected(),
+         false},
+        {"no answer dictionary", Response::json(R"([{"latex":"x"}])"), {}, true},
+        {"no LaTeX string", Response::json(R"({"latex":7})"), StringsUtil::noMathDetected(), true},
+        {"service down", Response::text("<html>gateway</html>", 502), StringsUtil::noMathDetected(),
+         false},
     };
-    for (const auto& c : cases) {
-        screen.reset(makeMainScreen());
-        setRootViewController(window, screen.get());
-        OcrClient::setApiKeys(c.appId, ocr::kAppKey);
-        screen->onBtnTab(screen->drawTabV);
-        drawStroke();
-        const auto before = server.requests().size();
-        clock->advance(3.0);
-        ASSERT_TRUE(test::processEventsUntil([&] {
-            return !ActivityIndicatorPresenter::shared().isAnimating() &&
-                   server.requests().size() > before;
-        }));
-        if (c.popup)
-            test::processEventsUntil([&] { return popup() != nullptr; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        ocrAnswers(c.answer);
+        drawAndRecognize();
+        EXPECT_FALSE(loading());
+        EXPECT_EQ(popupMessage(), c.popup);
+        EXPECT_EQ(screen->isDrawedProblem(), c.drawedProblem);
+        EXPECT_EQ(screen->lblDrawGuide->isHidden(), c.drawedProblem);
+        EXPECT_EQ(screen->btnDrawExplanation->isHidden(), !c.drawedProblem);
+        EXPECT_FALSE(screen->inputLatex());
+        EXPECT_EQ(screen->drawMathResultMTL->latex(), "");
+        if (popup())
+            popup()->close();
+        test::runFor(*clock, 0.5);
+    }
+    // Still usable: the next drawing is recognised.
+    ocrAnswers(Response::json(R"({"latex":"y=2"})"));
+    drawAndRecognize();
+    EXPECT_EQ(screen->inputLatex(), QString("y=2"));
+}
+
+TEST_F(MainScreenTest, ASolveThatFailsKeepsTheProblemAndStoresNothing) {
+    useAnswerService("http://127.0.0.1:1"); // nothing listens there
+    screen->startTyping();
+    screen->typeMathLbl->insertText("x");
+    solve();
+    EXPECT_EQ(popupMessage(), StringsUtil::noSolutionFound());
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(screen->inputLatex(), QString("x"));
+    EXPECT_TRUE(loadHistories().isEmpty());
+
+    useAnswerService(server.baseUrl());
+    solve();
+    EXPECT_NE(qobject_cast<MathSolutionVC*>(top()), nullptr);
+}
+
+TEST_F(MainScreenTest, ShowSolutionWithoutAProblemDoesNothing) {
+    screen->onBtnShowSolution(nullptr);
+    EXPECT_FALSE(loading());
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(MainScreenTest, TheStoreReviewIsAskedOnLoadOnlyWhenTheSwitchIsOne) {
+    const std::optional<QString> values[] = {QString("1"), QString("0"), QString(""), std::nullopt};
+    for (const auto& value : values) {
+        if (value)
+            Preferences::standard().setString(rateMeKey, *value);
         else
-            QCoreApplication::processEvents();
-        EXPECT_EQ(popup() != nullptr, c.popup) << c.appId;
-        EXPECT_EQ(screen->isDrawedProblem(), c.drawedProblem) << c.appId;
-        EXPECT_FALSE(screen->inputLatex()) << c.appId;
-        EXPECT_EQ(screen->lblDrawGuide->isHidden(), c.drawedProblem) << c.appId;
+            Preferences::standard().remove(rateMeKey);
+        test::OpenedUrls opened;
+        open();
+        SCOPED_TRACE(value.value_or("none").toStdString());
+        EXPECT_EQ(opened.urls.size(), value == QString("1") ? 1u : 0u);
+        if (!opened.urls.empty()) {
+            EXPECT_EQ(opened.urls.front(), QUrl(kReviewUrl));
+        }
     }
 }
 
-TEST_F(MainScreenTest, TypingRewritesInput) {
-    screen->onBtnTab(screen->typeTabV);
-    screen->startTyping();
-    for (const QChar ch : QStringLiteral("a+b-c"))
-        screen->typeMathLbl->insertText(ch);
-    EXPECT_EQ(screen->inputLatex(), "a + b - c");
-    screen->endTyping(); // a formula is there: the editor stays
-    EXPECT_FALSE(screen->typeMathLbl->isHidden());
+TEST_F(MainScreenTest, TheRatingPromptFollowsARecognisedDrawingUntilTheUserAgreed) {
+    for (const bool rated : {false, true}) {
+        Preferences::standard().setBoolean(userRatedKey, rated);
+        open();
+        drawAndRecognize();
+        EXPECT_EQ(qobject_cast<AlertController*>(screen->presentedViewController()) != nullptr,
+                  !rated);
+    }
 }
 
-TEST_F(MainScreenTest, EmptyEditorHidesWhenEditingEnds) {
-    screen->onBtnTab(screen->typeTabV);
-    EXPECT_TRUE(screen->typeMathLbl->isHidden());
-    screen->startTyping();
-    EXPECT_FALSE(screen->typeMathLbl->isHidden());
-    screen->endTyping();
-    EXPECT_TRUE(screen->typeMathLbl->isHidden());
-    EXPECT_FALSE(screen->inputLatex());
+TEST_F(MainScreenTest, MenuAndHistoryPushTheirScreens) {
+    struct Case {
+        void (MainVC::*action)(View*);
+        const char* screenClass;
+    };
+    for (const Case c : {Case{&MainVC::onBtnMenu, "pellwick::SettingsVC"},
+                         Case{&MainVC::onBtnHistory, "pellwick::MathHistoryVC"}}) {
+        (screen->*c.action)(nullptr);
+        test::runFor(*clock, ViewController::presentationDuration + 0.05);
+        EXPECT_STREQ(mainNav->topViewController()->metaObject()->className(), c.screenClass);
+        mainNav->popViewController(false);
+        test::runFor(*clock, 0.1);
+    }
 }
 
-TEST_F(MainScreenTest, ShowSolutionWithoutProblemDoesNothing) {
+TEST_F(MainScreenTest, TheFlashIconFollowsTheTorchWhichGoesOffWhenAScreenIsPushed) {
+    EXPECT_TRUE(shows(screen->flashIV, "ic_flash"));
+    screen->onBtnFlash(nullptr);
+    EXPECT_TRUE(screen->flashOn());
+    EXPECT_TRUE(shows(screen->flashIV, "ic-flash-off"));
+    screen->onBtnHistory(nullptr);
+    test::runFor(*clock, ViewController::presentationDuration + 0.05);
+    EXPECT_FALSE(screen->flashOn());
+    EXPECT_TRUE(shows(screen->flashIV, "ic_flash"));
+}
+
+TEST_F(MainScreenTest, ClosingTheWindowDuringARequestLeavesNoCompletionBehind) {
+    // A recognition and a solve each still in flight when the screen goes away.
+    ocrAnswers([] {
+        auto r = Response::json(R"({"latex":"x"})");
+        r.delay = 0.2;
+        return r;
+    }());
+    tapTab(screen->drawTabV);
+    drawStroke();
+    test::runFor(*clock, 3.05);
+    ASSERT_TRUE(loading());
+    close();
+    ASSERT_TRUE(test::processEventsUntil([&] { return ocrCompletions == 1; }));
+    test::drainMainQueue();
+    EXPECT_FALSE(loading());
+
+    open();
+    screen->startTyping();
+    screen->typeMathLbl->insertText("x");
     screen->onBtnShowSolution(nullptr);
-    EXPECT_FALSE(ActivityIndicatorPresenter::shared().isAnimating());
+    close();
+    EXPECT_FALSE(loading());
+    // The answer is still kept, though no screen shows it.
+    EXPECT_TRUE(test::processEventsUntil([&] { return loadHistories().size() == 1; }));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Renders the program's screens at 2x into PNG files, for looking at them. The solution comes
 // from the answer stand-in, so it has the steps a real answer has.
 //   render-screens OUTPUT_DIR [LANGUAGE]
+#include "app/MainVC.h"
 #include "app/MathEquationVC.h"
 #include "app/MathSolutionVC.h"
 #include "app/RatingPrompt.h"
@@ -8,6 +9,7 @@
 #include "app/ScreenHelpers.h"
 #include "app/SettingsVC.h"
 #include "app/SplashVC.h"
+#include "capture/OcrClient.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/Settings.h"
@@ -20,6 +22,7 @@
 #include "solver/SavedSolutions.h"
 #include "solver/SolveRequest.h"
 
+#include "OcrService.h"
 #include "StandinServer.h"
 
 #include <QApplication>
@@ -82,13 +85,15 @@ int main(int argc, char** argv) {
 
     standin::Server server;
     server.listen();
-    for (const char* name : {"answer", "content"})
+    for (const char* name : {"answer", "content", "ocr"})
         standin::service(QString::fromLatin1(name))->install(server);
     ScopedSettings settings(Settings::fromValues({
         {Setting::AnswerBaseUrl, server.baseUrl() + "/v2"},
         {Setting::AnswerAppId, "K3T8ZP-RM2WXCA5E7"},
         {Setting::ContentHostBaseUrl, server.baseUrl()},
+        {Setting::OcrBaseUrl, server.baseUrl()},
     }));
+    OcrClient::setApiKeys(standin::ocr::kAppId, standin::ocr::kAppKey);
     std::optional<SolutionModel> solved;
     bool answered = false;
     requestSolution("x^2-4=0", [&](std::optional<SolutionModel> s) {
@@ -186,6 +191,47 @@ int main(int argc, char** argv) {
     run(*clock, 0.5);
     shot("error-over-loading");
     hideLoading();
+    run(*clock, 11);
     setRootViewController(window, nullptr);
+
+    // The main screen: each tab, the type tab with a formula and its keyboard, the draw tab
+    // with a recognised drawing.
+    Preferences::standard().setBoolean(userRatedKey, true);
+    std::unique_ptr<NavigationController> mainNav(
+        (*board)->instantiateViewController<NavigationController>("MainNav"));
+    setRootViewController(window, mainNav.get());
+    auto* main = qobject_cast<MainVC*>(mainNav->topViewController());
+    run(*clock, 0.5);
+    shot("main-capture");
+    main->onBtnTab(main->typeTabV);
+    run(*clock, 0.1);
+    shot("main-type-empty");
+    main->startTyping();
+    for (const char* key : {"x", "^2", "-", "4", "=", "0"})
+        main->typeMathLbl->insertText(QString::fromUtf8(key));
+    run(*clock, 0.1);
+    shot("main-type");
+    main->onBtnTab(main->drawTabV);
+    run(*clock, 0.1);
+    shot("main-draw-empty");
+    auto stroke = [&](std::initializer_list<QPointF> points) {
+        touch.press(main->drawingV, *points.begin());
+        for (const QPointF& p : points)
+            touch.move(main->drawingV, p);
+        touch.release(main->drawingV, *(points.end() - 1));
+    };
+    stroke({{80, 160}, {110, 130}, {130, 150}, {100, 200}, {80, 240}, {140, 240}});
+    stroke({{170, 170}, {240, 240}});
+    stroke({{240, 170}, {170, 240}});
+    stroke({{180, 280}, {220, 280}});
+    stroke({{280, 190}, {320, 190}});
+    stroke({{280, 215}, {320, 215}});
+    run(*clock, 3.1);
+    waitFor([&] { return main->isDrawedProblem(); });
+    run(*clock, 0.2);
+    shot("main-draw");
+    setRootViewController(window, nullptr);
+    mainNav.reset();
+    drain();
     return 0;
 }
