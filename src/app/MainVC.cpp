@@ -6,6 +6,7 @@
 #include "app/RemoteSwitches.h"
 #include "app/ScreenHelpers.h"
 #include "capture/OcrClient.h"
+#include "capture/widgets/CropPickerView.h"
 #include "editor/MathKeyboardRootView.h"
 #include "platform/Dispatch.h"
 #include "platform/Localization.h"
@@ -169,6 +170,10 @@ void MainVC::openImagePicker() {
     if (!ImagePicker::isAvailable())
         return;
     ImagePicker::Callbacks callbacks;
+    callbacks.picked = [screen = QPointer<MainVC>(this)](const Image& image) {
+        if (screen)
+            screen->presentCropScreen(image);
+    };
     callbacks.unreadable = [screen = QPointer<MainVC>(this)](const QString&) {
         if (screen)
             showError(screen, localized(QStringLiteral("Error")),
@@ -232,6 +237,63 @@ void MainVC::drawingTimerTick() {
     // The timer is inside its own callback: it is dropped once the callback has returned.
     dispatchMain([timer = std::shared_ptr<Timer>(std::move(delayTimer_))] {});
     recognizeDrawing();
+}
+
+// Pictures from disk are cut at 16:9 to start with, without the grid lines.
+constexpr int photoCropPreset = 7;
+
+void MainVC::presentCropScreen(const Image& image) {
+    auto* picker = new CropPickerView;
+    auto* crop = new ImageCropViewController(*picker, image, photoCropPreset, false);
+    crop->setDelegate(this);
+    present(crop, true);
+}
+
+void MainVC::imageCropViewControllerDidCropToImage(ImageCropViewController& controller,
+                                                   const Image& image, const QRectF&, int) {
+    recognizePhoto(controller, image);
+}
+
+void MainVC::imageCropViewControllerDidCancel(ImageCropViewController&) {}
+
+void MainVC::recognizePhoto(ImageCropViewController& controller, const Image& image) {
+    // The crop screen stays up, under the loading indicator, until the answer comes.
+    showLoading();
+    OcrClient::recognize(
+        image, recognitionFormats(),
+        [screen = QPointer<MainVC>(this), crop = QPointer<ImageCropViewController>(&controller)](
+            std::optional<OcrError> error, std::optional<RecognitionResult> result) {
+            if (screen)
+                screen->handlePhotoRecognition(crop, std::move(error), std::move(result));
+            else
+                hideLoading();
+        });
+}
+
+void MainVC::handlePhotoRecognition(ImageCropViewController* controller,
+                                    std::optional<OcrError> error,
+                                    std::optional<RecognitionResult> result) {
+    hideLoading();
+    auto show = [screen = QPointer<MainVC>(this), error = std::move(error),
+                 result = std::move(result)] {
+        if (screen)
+            screen->showPhotoResult(error, result);
+    };
+    if (controller)
+        controller->dismiss(true, show);
+    else
+        show();
+}
+
+void MainVC::showPhotoResult(const std::optional<OcrError>& error,
+                             const std::optional<RecognitionResult>& result) {
+    if (error) {
+        showNoMathDetected();
+        return;
+    }
+    if (!result || !result->parsed)
+        return;
+    showRecognizedProblem(result);
 }
 
 void MainVC::recognizeDrawing() {

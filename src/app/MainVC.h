@@ -4,6 +4,7 @@
 #include "editor/EditableMathLabel.h"
 #include "platform/Timer.h"
 #include "platform/ui/DrawingView.h"
+#include "platform/ui/ImageCropViewController.h"
 #include "platform/ui/ViewController.h"
 #include "typeset/MathLabel.h"
 
@@ -21,7 +22,10 @@ struct SolutionModel;
 
 /// The hub: a problem typed, drawn or photographed becomes `inputLatex`, and the show-solution
 /// button solves it. Tabs: 0 type, 1 capture, 2 draw.
-class MainVC : public ViewController, public EditableMathLabelDelegate, public DrawingViewDelegate {
+class MainVC : public ViewController,
+               public EditableMathLabelDelegate,
+               public DrawingViewDelegate,
+               public ImageCropViewControllerDelegate {
     Q_OBJECT
     Q_PROPERTY(pellwick::View* photoIconV MEMBER photoIconV)
     Q_PROPERTY(pellwick::View* typeTabV MEMBER typeTabV)
@@ -88,6 +92,11 @@ public:
     void didEndEditing(EditableMathLabel* label) override;
     // Drawing canvas
     void drawingViewIsDrawing(DrawingView& view) override;
+    // Crop screen of a picture from disk
+    void imageCropViewControllerDidCropToImage(ImageCropViewController& controller,
+                                               const Image& image, const QRectF& rect,
+                                               int angle) override;
+    void imageCropViewControllerDidCancel(ImageCropViewController& controller) override;
 
 protected:
     void viewDidLoad() override;
@@ -97,6 +106,12 @@ private:
     void updateTabSelection();
     void toggleFlash();
     void openImagePicker();
+    void presentCropScreen(const Image& image);
+    void recognizePhoto(ImageCropViewController& controller, const Image& image);
+    void handlePhotoRecognition(ImageCropViewController* controller, std::optional<OcrError> error,
+                                std::optional<RecognitionResult> result);
+    void showPhotoResult(const std::optional<OcrError>& error,
+                         const std::optional<RecognitionResult>& result);
     void openSettings();
     void openHistory();
     /// Pushes the screen of that storyboard identifier; nothing without a navigation stack.

@@ -13,14 +13,19 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertPopup.h"
+#include "platform/ui/ImageCropView.h"
+#include "platform/ui/ImageCropViewController.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "solver/SavedSolutions.h"
 #include "solver/StringsUtil.h"
 #include "typeset/MathLabel.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace pellwick {
 namespace {
@@ -252,6 +257,78 @@ TEST_F(MainScreenTest, RecognitionAnswersOfADrawing) {
     ocrAnswers(Response::json(R"({"latex":"y=2"})"));
     drawAndRecognize();
     EXPECT_EQ(screen->inputLatex(), QString("y=2"));
+}
+
+// A picture from disk: the crop screen at 16:9, then recognition, then the preview.
+class PictureFromDiskTest : public MainScreenTest {
+protected:
+    ImageCropViewController* pick(const QString& path) {
+        ImagePicker::ScopedChooser chooser([path] { return std::optional<QString>(path); });
+        screen->onBtnImagePicker(nullptr);
+        test::runFor(*clock, ViewController::presentationDuration + 0.05);
+        return qobject_cast<ImageCropViewController*>(screen->presentedViewController());
+    }
+    const QString picture =
+        QStringLiteral(PELLWICK_SOURCE_DIR "/resources/SamplePictures/formula-1-quadratic.jpg");
+};
+
+TEST_F(PictureFromDiskTest, ACutOutIsRecognisedAndPreviewedOrTheFailureShown) {
+    struct Case {
+        const char* name;
+        Response answer;
+        QString popup;
+        bool preview;
+    };
+    const Case cases[] = {
+        {"LaTeX", Response::json(R"({"latex":"x^2"})"), {}, true},
+        {"an error", Response::json(R"({"error":"No math"})"), StringsUtil::noMathDetected(),
+         false},
+        {"no answer dictionary", Response::json("[1]"), {}, false},
+        {"no LaTeX string", Response::json(R"({"latex":null})"), StringsUtil::noMathDetected(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        ocrAnswers(c.answer);
+        ImageCropViewController* crop = pick(picture);
+        ASSERT_NE(crop, nullptr);
+        EXPECT_EQ(crop->cropView()->preset(), 7);
+        const int before = ocrCompletions;
+        crop->cropView()->done();
+        EXPECT_EQ(screen->presentedViewController(), crop) << "up until the answer comes";
+        ASSERT_TRUE(test::processEventsUntil([&] { return ocrCompletions > before; }));
+        test::runFor(*clock, 2 * ViewController::presentationDuration + 0.1);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        EXPECT_FALSE(loading());
+        EXPECT_EQ(popupMessage(), c.popup);
+        auto* preview = qobject_cast<MathEquationVC*>(top());
+        ASSERT_EQ(preview != nullptr, c.preview);
+        if (preview) {
+            EXPECT_EQ(preview->inputLatex, QString("x^2"));
+        }
+    }
+}
+
+TEST_F(PictureFromDiskTest, CancellingOrAFileThatIsNoPictureChangesNothing) {
+    ImageCropViewController* crop = pick(picture);
+    ASSERT_NE(crop, nullptr);
+    crop->cropView()->cancel();
+    test::runFor(*clock, ViewController::presentationDuration + 0.1);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(screen->selectedTab(), 1);
+    EXPECT_FALSE(screen->inputLatex());
+    EXPECT_TRUE(server.requests().empty());
+
+    QTemporaryDir dir;
+    QFile text(dir.filePath("notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_EQ(pick(text.fileName()), nullptr);
+    EXPECT_EQ(popupMessage(), "The chosen file is not a picture.");
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(MainScreenTest, ASolveThatFailsKeepsTheProblemAndStoresNothing) {
