@@ -5,6 +5,7 @@
 #include "app/RatingPrompt.h"
 #include "app/RemoteSwitches.h"
 #include "app/ScreenHelpers.h"
+#include "capture/MathCaptureViewController.h"
 #include "capture/OcrClient.h"
 #include "capture/widgets/CropPickerView.h"
 #include "editor/MathKeyboardRootView.h"
@@ -57,6 +58,10 @@ void MainVC::viewDidLoad() {
     tabs_ = {typeTabV, captureTabV, drawTabV};
     selectedTab_ = CaptureTab;
     updateTabSelection();
+    dispatchMainAfter(captureSetupDelay, [screen = QPointer<MainVC>(this)] {
+        if (screen)
+            screen->setupCaptureChild();
+    });
 
     DrawingBrush brush;
     brush.color = Qt::white;
@@ -116,8 +121,48 @@ void MainVC::onBtnTab(View* sender) {
     const int tab = sender ? sender->tag() : -1;
     if (tab < TypeTab || tab > DrawTab)
         return;
+    if (tab == CaptureTab && selectedTab_ == CaptureTab) {
+        // The capture tab tapped again is the shutter; there is none until the camera is in.
+        if (mathCaptureVC_ && !mathCaptureVC_->isCapturing() && !mathCaptureVC_->currentRequestId) {
+            showLoading();
+            mathCaptureVC_->onCapture();
+        }
+        return;
+    }
     selectedTab_ = tab;
     updateTabSelection();
+}
+
+void MainVC::setupCaptureChild() {
+    if (mathCaptureVC_)
+        return;
+    MathCaptureProperties::Arguments arguments;
+    arguments.cropColor = QColor(Qt::white);
+    ViewController* current = nullptr;
+    OcrClient::launchCamera(
+        this, current, mathCaptureV, recognitionFormats(), MathCaptureProperties(arguments), {},
+        [screen = QPointer<MainVC>(this)](std::optional<OcrError> error,
+                                          std::optional<RecognitionResult> result) {
+            if (screen)
+                screen->handleCaptureResult(std::move(error), std::move(result));
+            else
+                hideLoading();
+        });
+    mathCaptureVC_ = qobject_cast<MathCaptureViewController*>(current);
+    if (mathCaptureVC_ && isAppeared()) {
+        mathCaptureVC_->beginAppearanceTransition(true, false);
+        mathCaptureVC_->endAppearanceTransition();
+    }
+}
+
+void MainVC::handleCaptureResult(std::optional<OcrError> error,
+                                 std::optional<RecognitionResult> result) {
+    hideLoading();
+    if (error || !result || !result->parsed) {
+        showNoMathDetected();
+        return;
+    }
+    showRecognizedProblem(result);
 }
 
 void MainVC::onBtnFlash(View*) {
@@ -137,6 +182,10 @@ void MainVC::onBtnMenu(View*) {
 }
 
 void MainVC::toggleFlash() {
+    // No torch to switch before the camera is in.
+    if (!mathCaptureVC_)
+        return;
+    mathCaptureVC_->onFlash();
     flashOn_ = !flashOn_;
     if (flashIV)
         flashIV->setImage(

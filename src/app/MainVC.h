@@ -18,6 +18,7 @@
 namespace pellwick {
 
 class ImageView;
+class MathCaptureViewController;
 struct SolutionModel;
 
 /// The hub: a problem typed, drawn or photographed becomes `inputLatex`, and the show-solution
@@ -75,6 +76,9 @@ public:
     const std::optional<QString>& inputLatex() const { return inputLatex_; }
     bool isDrawedProblem() const { return isDrawedProblem_; }
     bool flashOn() const { return flashOn_; }
+    /// The embedded capture screen, there from 0.3 s after load.
+    MathCaptureViewController* mathCaptureVC() const { return mathCaptureVC_; }
+    static constexpr double captureSetupDelay = 0.3;
 
     Q_INVOKABLE void onBtnTab(pellwick::View* sender);
     Q_INVOKABLE void onBtnFlash(pellwick::View* sender);
@@ -105,6 +109,9 @@ protected:
 private:
     void updateTabSelection();
     void toggleFlash();
+    void setupCaptureChild();
+    void handleCaptureResult(std::optional<OcrError> error,
+                             std::optional<RecognitionResult> result);
     void openImagePicker();
     void presentCropScreen(const Image& image);
     void recognizePhoto(ImageCropViewController& controller, const Image& image);
@@ -132,6 +139,7 @@ private:
     void showNoMathDetected();
 
     bool isDrawedProblem_ = false;
+    MathCaptureViewController* mathCaptureVC_ = nullptr; // a child: owned as such
     std::optional<QString> inputLatex_;
     std::unique_ptr<Timer> delayTimer_;
     int delaySeconds_ = 0;

@@ -7,8 +7,11 @@
 #include "app/MathSolutionVC.h"
 #include "app/RatingPrompt.h"
 #include "app/RemoteSwitches.h"
+#include "capture/MathCaptureViewController.h"
 #include "capture/OcrClient.h"
+#include "capture/RecognitionService.h"
 #include "platform/Settings.h"
+#include "platform/camera/PictureFileCamera.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertController.h"
@@ -49,6 +52,8 @@ protected:
             standin::service(QString::fromLatin1(name))->install(server);
         useAnswerService(server.baseUrl());
         OcrClient::setApiKeys(ocr::kAppId, ocr::kAppKey);
+        CameraBackend::setShared(
+            std::make_unique<PictureFileCamera>(PELLWICK_BINARY_DIR "/SamplePictures"));
         OcrClient::setGlobalCompletion([this](const auto&, const auto&) { ++ocrCompletions; });
         Preferences::standard().setBoolean(userRatedKey, true);
         Preferences::standard().remove(rateMeKey);
@@ -56,7 +61,11 @@ protected:
         open();
     }
     ~MainScreenTest() override {
+        // Every fetch ends before the test does.
+        EXPECT_TRUE(test::processEventsUntil(
+            [] { return RecognitionService::shared().requestsInFlight() == 0; }));
         close();
+        CameraBackend::setShared(nullptr);
         OcrClient::setGlobalCompletion({});
         ActivityIndicatorPresenter::shared().stopAnimating();
     }
@@ -259,6 +268,53 @@ TEST_F(MainScreenTest, RecognitionAnswersOfADrawing) {
     EXPECT_EQ(screen->inputLatex(), QString("y=2"));
 }
 
+TEST_F(MainScreenTest, TheCaptureTabTappedAgainTakesThePhotographWhichIsPreviewed) {
+    tapTab(screen->captureTabV); // before the camera is in: nothing
+    EXPECT_FALSE(loading());
+    EXPECT_EQ(screen->mathCaptureVC(), nullptr);
+    test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
+    MathCaptureViewController* capture = screen->mathCaptureVC();
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->parentViewController(), screen);
+    EXPECT_EQ(capture->view()->superview(), screen->mathCaptureV);
+    EXPECT_EQ(capture->view()->frame().size(), screen->mathCaptureV->frame().size());
+    EXPECT_EQ(capture->properties->cropColor, QColor(Qt::white));
+    EXPECT_EQ(capture->outputFormats->size(), 3u);
+
+    tapTab(screen->drawTabV);
+    tapTab(screen->captureTabV); // a first tap only selects
+    EXPECT_EQ(screen->selectedTab(), 1);
+    EXPECT_FALSE(loading());
+    EXPECT_FALSE(capture->isCapturing());
+
+    tapTab(screen->captureTabV);
+    EXPECT_TRUE(loading());
+    ASSERT_TRUE(test::processEventsUntil([&] { return !loading(); }));
+    test::runFor(*clock, 2.0);
+    EXPECT_FALSE(loading());
+    auto* preview = qobject_cast<MathEquationVC*>(top());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->inputLatex, QString(ocr::kLatex));
+}
+
+TEST_F(MainScreenTest, APhotographWithoutMathShowsThePopupAndStays) {
+    for (const char* answer : {R"({"error":"No math"})", "[1]", R"({"latex":false})"}) {
+        SCOPED_TRACE(answer);
+        open();
+        ocrAnswers(Response::json(answer));
+        test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
+        tapTab(screen->captureTabV);
+        ASSERT_TRUE(test::processEventsUntil([&] { return !loading(); }));
+        test::runFor(*clock, 2.0);
+        EXPECT_FALSE(loading());
+        EXPECT_EQ(popupMessage(), StringsUtil::noMathDetected());
+        EXPECT_EQ(top(), screen);
+        if (popup())
+            popup()->close();
+        test::runFor(*clock, 0.5);
+    }
+}
+
 // A picture from disk: the crop screen at 16:9, then recognition, then the preview.
 class PictureFromDiskTest : public MainScreenTest {
 protected:
@@ -395,6 +451,9 @@ TEST_F(MainScreenTest, MenuAndHistoryPushTheirScreens) {
 }
 
 TEST_F(MainScreenTest, TheFlashIconFollowsTheTorchWhichGoesOffWhenAScreenIsPushed) {
+    screen->onBtnFlash(nullptr); // no camera yet: nothing to switch
+    EXPECT_FALSE(screen->flashOn());
+    test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
     EXPECT_TRUE(shows(screen->flashIV, "ic_flash"));
     screen->onBtnFlash(nullptr);
     EXPECT_TRUE(screen->flashOn());

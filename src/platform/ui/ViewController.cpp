@@ -46,7 +46,13 @@ ViewController::ViewController() = default;
 
 ViewController::~ViewController() {
     // Children and presented controllers are QObject children and go with this one; the view
-    // is not, as it may sit in another controller's tree.
+    // is not, as it may sit in another controller's tree. They go before the view: their views
+    // sit in its tree, and they may still refer to views of their own in there as they go.
+    std::vector<QPointer<ViewController>> controllers;
+    for (ViewController* controller : findChildren<ViewController*>(Qt::FindDirectChildrenOnly))
+        controllers.emplace_back(controller);
+    for (const QPointer<ViewController>& controller : controllers)
+        delete controller.data();
     delete view_.data();
 }
 
