@@ -1,5 +1,6 @@
-// Costs of the maths keyboard: a key's popup from the touch to the drawn frame, and a page
-// switch with the frames of its cross-fade.
+// Costs of the maths keyboard: a key's popup from the touch to the drawn frame, a page switch
+// with the frames of its cross-fade, and a keystroke from the touch to the formula redrawn.
+#include "editor/EditableMathLabel.h"
 #include "editor/MathKeyboardButton.h"
 #include "editor/MathKeyboardRootView.h"
 #include "platform/Clock.h"
@@ -121,5 +122,47 @@ void pageSwitchWithCrossFade(benchmark::State& state) {
     setPercentiles(state, ms, cpu);
 }
 BENCHMARK(pageSwitchWithCrossFade)->Unit(benchmark::kMillisecond);
+
+// A key tapped on the keyboard under a formula being edited in the window, until the window's
+// next frame has drawn what changed at 2x. Three keys, then three backspaces, over a short
+// problem, so the formula keeps its size.
+void keystrokeToFormulaRedrawn(benchmark::State& state) {
+    Scene scene;
+    scene.keyboard->removeFromSuperview();
+    auto* editor = new EditableMathLabel(QRectF(0, 150, 390, 120));
+    scene.root.addSubview(editor);
+    editor->setKeyboard(scene.keyboard.get());
+    editor->becomeFirstResponder();
+    for (const char* key : {"3", "x", "+", "5", "=", "2", "0"})
+        scene.touch.tap(scene.key(key), {5, 5});
+    scene.clock->advance(1);
+    scene.window.updateFrame();
+    if (!editor->hasText()) {
+        state.SkipWithError("the keys did not reach the formula");
+        return;
+    }
+    const char* keys[] = {"7", "+", "x", "backspace", "backspace", "backspace"};
+    std::vector<double> ms, cpu;
+    int i = 0;
+    for (auto _ : state) {
+        View* key = scene.key(keys[i++ % 6]);
+        const double startCpu = cpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        scene.touch.tap(key, {5, 5});
+        QRegion drawn = scene.window.updateFrame();
+        benchmark::DoNotOptimize(drawn);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        cpu.push_back(cpuMs() - startCpu);
+        state.PauseTiming();
+        scene.clock->advance(1); // the key's highlight and the caret's blink settle
+        scene.window.updateFrame();
+        state.ResumeTiming();
+    }
+    editor->resignFirstResponder();
+    setPercentiles(state, ms, cpu);
+}
+BENCHMARK(keystrokeToFormulaRedrawn)->Unit(benchmark::kMillisecond);
 
 } // namespace

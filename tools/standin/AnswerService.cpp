@@ -1,6 +1,8 @@
 // The answer service stand-in: GET <base>/query answers from canned JSON files, chosen by the
-// problem in the "input" item. Unknown problems get an answer without result.
+// problem in the "input" item, or worked out for everyday sums and equations. Other problems get
+// an answer without result.
 #include "StandinServer.h"
+#include "WorkedAnswer.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -50,6 +52,8 @@ Response answerQuery(const Request& request) {
         if (problem == QLatin1String(canned.problem))
             return Response::json(cannedFile(canned.file));
     }
+    if (const auto worked = workedAnswer(input))
+        return Response::json(QByteArray::fromStdString(worked->dump(2)));
     return Response::json(cannedFile("no-result.json"));
 }
 
