@@ -86,7 +86,7 @@ TEST(StandinWorkedAnswerTest, SolvesEverydayProblemsWithSteps) {
 TEST(StandinWorkedAnswerTest, LeavesWhatItCannotWorkOutToTheNoResultAnswer) {
     for (const char* input :
          {"solve+\\int+x", "solve+x+Plus+y=1", "solve+x^{3}=8", "solve+1/0", "solve+x=", "solve+(x",
-          "solve+", "2x=4", "solve+\\sin+x=0", "solve+x=1=2", "solve+5=5"})
+          "solve+", "2x=4", "solve+\\sin+x=0", "solve+x=1=2", "solve+5=5", "solve+y"})
         EXPECT_FALSE(standin::workedAnswer(QString::fromUtf8(input))) << input;
 }
 

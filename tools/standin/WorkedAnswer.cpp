@@ -446,7 +446,9 @@ std::optional<Worked> work(const QString& problem) {
             return std::nullopt;
         return evaluate(read[0], plainSum(problem));
     }
-    const Polynomial right = read.size() == 2 ? read[1] : Polynomial{};
+    if (read.size() != 2)
+        return std::nullopt; // an expression in a letter is not a problem of its own
+    const Polynomial right = read[1];
     const Polynomial all = read[0] - right;
     QStringList steps{
         QStringLiteral("Solve for %1:").arg(letter),
