@@ -539,13 +539,23 @@ private:
             return;
         }
         // \not before a symbol other than a relation it has a negation for: the symbol and a
-        // combining long solidus.
-        if (type == MathAtomType::Relation && nucleus.size() > 1 &&
-            nucleus.endsWith(QChar(0x0338)) && !latex::symbolForAtom(type, nucleus)) {
+        // combining long solidus. Given another class (\mathclose\not\leqq), the class command
+        // holds it.
+        if (nucleus.size() > 1 && nucleus.endsWith(QChar(0x0338)) &&
+            !latex::symbolForAtom(type, nucleus)) {
             const QStringView base = QStringView(nucleus).chopped(1);
-            if (!base.endsWith(QChar(0x0338)) && !latex::negated(base)) {
+            const QStringView classed =
+                type == MathAtomType::Relation ? QStringView() : classCommand(type);
+            if (!base.endsWith(QChar(0x0338)) && !latex::negated(base) &&
+                (type == MathAtomType::Relation || !classed.isEmpty())) {
+                if (!classed.isEmpty()) {
+                    command(classed);
+                    text(u"{");
+                }
                 command(u"not");
                 writeSpelled(base);
+                if (!classed.isEmpty())
+                    text(u"}");
                 return;
             }
         }

@@ -118,6 +118,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\mathbin\\big| x \\mathpunct\\Bigl(", u"\\mathbin{\\big|}x\\mathpunct{\\Big(}"},
         {u"a\\mathrel''_1b", u"a\\mathrel{{}_{1}^{\\prime\\prime}}b"},
         {u"\\mathopen{\\text{a}}^2", u"\\mathopen{\\text{a}}^{2}"},
+        {u"\\mathclose\\not\\leqq\\mathopen\\not(^2",
+         u"\\mathclose{\\not\\leqq}\\mathopen{\\not(}^{2}"},
         {u"\\text{b}\\mathclose{\\text{c}}", u"\\text{b}\\mathclose{\\text{c}}"},
         {u"\\begin{matrix}\\\\\\end{matrix}", u"\\begin{matrix}\\\\\\end{matrix}"},
         {u"\\begin{cases}\\\\\\end{cases}", u"\\begin{cases}\\\\\\end{cases}"},
