@@ -1216,20 +1216,23 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
         }
     }
     // Rules between rows lie in the middle of the room between the rows' boxes; dashed rules
-    // are dashes of 0.4em with gaps as long (the dash package's defaults).
+    // are dashes of 0.4em with gaps of about as long (the dash package's defaults), the gaps
+    // evened out so that a dashed rule starts and ends with a dash and meets the frame.
     const double dash = 0.4 * f.size();
     auto addRule = [&](TableRule kind, QRectF line) {
         const bool across = line.width() > line.height();
         const double length = across ? line.width() : line.height();
-        if (kind == TableRule::Solid || length <= dash) {
+        const long dashes = std::lround((length + dash) / (2 * dash));
+        if (kind == TableRule::Solid || dashes < 2) {
             table->addBar(line);
             return;
         }
-        for (double at = 0; at < length; at += 2 * dash) {
-            const double piece = std::min(dash, length - at);
-            table->addBar(across ? QRectF(line.x() + at, line.y(), piece, line.height())
-                                 : QRectF(line.x(), line.y() + line.height() - at - piece,
-                                          line.width(), piece));
+        const double step = (length - dash) / double(dashes - 1);
+        for (long i = 0; i < dashes; ++i) {
+            const double at = double(i) * step;
+            table->addBar(across ? QRectF(line.x() + at, line.y(), dash, line.height())
+                                 : QRectF(line.x(), line.y() + line.height() - at - dash,
+                                          line.width(), dash));
         }
     };
     for (qsizetype r = 0; r <= rows; ++r) {

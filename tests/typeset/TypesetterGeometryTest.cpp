@@ -416,12 +416,21 @@ TEST(TypesetterGeometry, ArrayRulesFrameTheCells) {
     }
     const double upperInk = table->cell(0, 0)->inkBounds().y() - table->position().y();
     const double lowerInk = table->cell(1, 1)->inkBounds().bottom() - table->position().y();
+    QRectF dashedAcross, dashedDown;
     for (const QRectF& rule : table->rules()) {
         if (rule.height() < rule.width() && rule.width() < box.width()) {
             EXPECT_LT(rule.bottom(), upperInk);
             EXPECT_GT(rule.y(), lowerInk);
+            dashedAcross |= rule;
+        } else if (rule.width() < rule.height() && rule.height() < box.height()) {
+            dashedDown |= rule;
         }
     }
+    // Dashed rules start and end with a dash, so they meet the frame at both ends.
+    EXPECT_NEAR(dashedAcross.left(), box.left(), 1e-9);
+    EXPECT_NEAR(dashedAcross.right(), box.right(), 1e-9);
+    EXPECT_NEAR(dashedDown.top(), box.top(), 1e-9);
+    EXPECT_NEAR(dashedDown.bottom(), box.bottom(), 1e-9);
 }
 
 TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
