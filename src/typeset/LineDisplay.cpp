@@ -23,7 +23,10 @@ void LineDisplay::beginAtom() {
 void LineDisplay::addGlyph(GlyphId glyph, double x, QStringView text, double endX) {
     m_glyphs.push_back(glyph);
     m_glyphX.push_back(x);
-    m_glyphText.push_back(this->text().size());
+    // A glyph without text of its own (an ellipsis's later dots, a combining mark) stands for
+    // the character of the glyph before it, and takes its colour.
+    m_glyphText.push_back(text.isEmpty() && !m_glyphText.empty() ? m_glyphText.back()
+                                                                 : this->text().size());
     m_glyphFont.push_back(0);
     m_textLine.append(text, x, endX);
 }

@@ -59,7 +59,7 @@ private:
     TextLine m_textLine;
     std::vector<GlyphId> m_glyphs;
     std::vector<double> m_glyphX;
-    std::vector<qsizetype> m_glyphText; // string index each glyph stands for
+    std::vector<qsizetype> m_glyphText; // string index of the character each glyph stands for
     std::vector<quint16> m_glyphFont;   // 0 for the maths font, else 1 + index in m_fallbacks
     std::vector<QRawFont> m_fallbacks;
     std::vector<qsizetype> m_atomStarts;

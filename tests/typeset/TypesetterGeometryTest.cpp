@@ -5,6 +5,9 @@
 #include "typeset/LatexParser.h"
 #include "typeset/LineDisplay.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -384,6 +387,45 @@ TEST(TypesetterGeometry, NarrowAccentsKeepTheirGlyphAndEllipsesTheirSpaces) {
     EXPECT_NEAR(x[2] - (x[1] + font.advance(comma)), thin, 1e-6);
     EXPECT_NEAR(x[3] - (x[2] + font.advance(dot)), thin, 1e-6);
     EXPECT_NEAR(x[5] - (x[4] + font.advance(dot)), thin, 1e-6);
+}
+
+TEST(TypesetterGeometry, ColouringACharacterReachesEveryGlyphItDraws) {
+    // An ellipsis draws three dots for one character, and \not a combining mark over its
+    // symbol: colouring the character colours them all, and nothing of the letter after it.
+    const MathFont font = mathFont(40);
+    for (QStringView latex : {u"\\ldots x", u"\\cdots x", u"\\not\\alpha x"}) {
+        const auto root = layoutLatex(latex, font);
+        auto* line = const_cast<LineDisplay*>(only<LineDisplay>(*root, Display::Kind::Line));
+        ASSERT_TRUE(line);
+        const qsizetype symbol = line->atomNucleus(0).size();
+        line->setCharacterColor(0, symbol, Qt::red);
+        QImage image(QSize(int(root->width()) + 20, 80), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            root->draw(painter, {10, 60});
+        }
+        // Up to the letter's ink everything drawn is red; the letter is black.
+        const double letterX = 10 + root->position().x() + line->position().x() +
+                               line->glyphX().back() + font.inkRect(line->glyphs().back()).left();
+        int red = 0, black = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.lightness() > 200)
+                    continue;
+                if (x < letterX - 1) {
+                    EXPECT_GT(c.red() - c.green(), 40)
+                        << latex.toString().toStdString() << " at " << x << "," << y;
+                    ++red;
+                } else {
+                    ++black;
+                }
+            }
+        }
+        EXPECT_GT(red, 0);
+        EXPECT_GT(black, 0);
+    }
 }
 
 TEST(TypesetterGeometry, ArrayRulesFrameTheCells) {
