@@ -47,9 +47,14 @@ QImage photograph(const Sample& sample, QSize size) {
     painter.fillRect(sheet, paper);
 
     MathLabelContent label;
-    label.setFontSize(size.width() / 11.0);
+    // A phone's tall preview shows only the middle of a 3:4 photograph, and the capture screen's
+    // crop box takes about a third of that: the formula must fit there to be read whole.
     label.setTextColor(QColor(0x1c, 0x1c, 0x22));
     label.setLatex(QString::fromUtf8(sample.latex));
+    const double widest = size.width() * 0.38;
+    label.setFontSize(size.width() / 16.0);
+    if (const double wide = label.sizeThatFits({}).width(); wide > widest)
+        label.setFontSize(size.width() / 16.0 * widest / wide);
     const QSizeF fit = label.sizeThatFits({});
     painter.save();
     painter.translate(-fit.width() / 2, -fit.height() / 2);
