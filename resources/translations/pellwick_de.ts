@@ -248,8 +248,8 @@ Nehmen Sie sich bitte einen Moment Zeit für eine Bewertung! Ihre Unterstützung
         <translation>Die Aufgabe in den Rahmen bringen</translation>
     </message>
     <message>
-        <source>Write the problem here with your finger</source>
-        <translation>Schreibe die Aufgabe hier mit dem Finger</translation>
+        <source>Draw the problem here</source>
+        <translation>Zeichne die Aufgabe hier</translation>
     </message>
     <message>
         <source>The chosen file is not a picture.</source>

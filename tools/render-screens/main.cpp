@@ -201,7 +201,11 @@ int main(int argc, char** argv) {
         (*board)->instantiateViewController<NavigationController>("MainNav"));
     setRootViewController(window, mainNav.get());
     auto* main = qobject_cast<MainVC*>(mainNav->topViewController());
-    run(*clock, 0.5);
+    // The picture camera's first frames come from its own thread.
+    for (int i = 0; i < 20; ++i) {
+        run(*clock, 0.1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     shot("main-capture");
     main->onBtnTab(main->typeTabV);
     run(*clock, 0.1);
