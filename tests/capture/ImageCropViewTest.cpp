@@ -68,7 +68,10 @@ TEST_F(ImageCropViewTest, OpensAtTheAspectPresetAndCropsTheUprightPicture) {
     EXPECT_TRUE(screen->presetButton(7)->isSelected());
     EXPECT_FALSE(picker->isGridEnabled());
 
+    // Only the first answer counts, however quickly others follow.
     scene.touch.tap(screen->doneButton(), {50, 22});
+    scene.touch.tap(screen->doneButton(), {50, 22});
+    scene.touch.tap(screen->cancelButton(), {50, 22});
     settle();
     ASSERT_EQ(outcome.calls, std::vector<QString>{"crop"});
     EXPECT_EQ(outcome.angle, 0);

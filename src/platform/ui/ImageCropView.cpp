@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace pellwick {
 
@@ -97,6 +98,9 @@ void ImageCropView::setPreset(int preset, bool animated) {
 }
 
 void ImageCropView::done() {
+    // A second answer would reach a presenter that has moved on, e.g. send the picture twice.
+    if (std::exchange(answered_, true))
+        return;
     QPointer<ImageCropView> self(this);
     area_.cropAreaCrop(
         [self](const std::optional<Error>& error, const Image& image, const QRectF& rect) {
@@ -113,6 +117,8 @@ void ImageCropView::done() {
 }
 
 void ImageCropView::cancel() {
+    if (std::exchange(answered_, true))
+        return;
     if (delegate_)
         delegate_->imageCropViewDidCancel(*this);
 }

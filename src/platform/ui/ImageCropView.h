@@ -76,7 +76,8 @@ public:
     Button* presetButton(int preset) const { return presetButtons_.at(std::size_t(preset)); }
 
     /// Cuts the picture and tells the delegate; a picture that cannot be cut is reported as
-    /// cancelled, with the reason in the log.
+    /// cancelled, with the reason in the log. The screen answers once: after done or cancel,
+    /// both are ignored.
     void done();
     void cancel();
 
@@ -86,6 +87,7 @@ private:
     ImageCropArea& area_;
     ImageCropViewDelegate* delegate_ = nullptr;
     int preset_ = 0;
+    bool answered_ = false;
     View* bar_;
     Button* cancelButton_;
     Button* doneButton_;
