@@ -31,6 +31,22 @@ public:
     }
 };
 
+/// The darkened surround: redrawn whenever its size changes, as the crop box then moves too.
+class MaskView : public View {
+public:
+    std::function<void()> resized;
+    void layoutSubviews() override {
+        View::layoutSubviews();
+        if (bounds().size() != drawnSize_ && resized) {
+            drawnSize_ = bounds().size();
+            resized();
+        }
+    }
+
+private:
+    QSizeF drawnSize_;
+};
+
 /// Deletes a view that no view tree took over.
 void deleteIfUnplaced(View* view) {
     if (view && !view->superview())
@@ -45,7 +61,7 @@ MathCaptureViewController::MathCaptureViewController()
     , flashButton(new CameraFlashButton)
     , shutterButton(new Button)
     , cropInfoLabel(new Label)
-    , maskView(new View) {}
+    , maskView(new MaskView) {}
 
 MathCaptureViewController::~MathCaptureViewController() {
     // The camera view reports to this screen: it must not outlive it as its delegate.
@@ -67,6 +83,11 @@ void MathCaptureViewController::viewDidLoad() {
     autolayout::pinEdges(maskView);
     setupCropOverlay();
     setupOverlayCallbacks();
+    QPointer<MathCaptureViewController> self(this);
+    static_cast<MaskView*>(maskView)->resized = [self] {
+        if (self && self->cropOverlay)
+            self->updateMask();
+    };
     setupDimmingView();
     flashButton->setHidden(true);
 }

@@ -431,6 +431,13 @@ TEST_F(CaptureScreenTest, MaskFollowsTheCropBox) {
     // Reported in the screen's coordinates: the middle of the box's bottom edge.
     const QRectF inScreen = box->convertRectTo(box->bounds(), screen->view());
     EXPECT_NEAR(dragged.back().y(), inScreen.bottom(), 1);
+
+    // A smaller window moves the box up; the hole goes with it.
+    window.setPointSize({390, 600});
+    screen->view()->setFrame(host.view()->bounds());
+    run(0.1);
+    const QRectF moved = hole();
+    EXPECT_LT(moved.top(), after.top());
 }
 
 // OcrClient.launchCamera replaces the screen it embedded before.
