@@ -488,6 +488,17 @@ TEST_F(MainScreenTest, ClosingTheWindowDuringARequestLeavesNoCompletionBehind) {
     EXPECT_FALSE(loading());
     // The answer is still kept, though no screen shows it.
     EXPECT_TRUE(test::processEventsUntil([&] { return loadHistories().size() == 1; }));
+
+    // A photograph being read when the window closes.
+    open();
+    test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
+    tapTab(screen->captureTabV);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !screen->mathCaptureVC()->isCapturing(); }));
+    close();
+    EXPECT_TRUE(test::processEventsUntil(
+        [] { return RecognitionService::shared().requestsInFlight() == 0; }));
+    test::drainMainQueue();
+    EXPECT_FALSE(loading());
 }
 
 } // namespace
