@@ -554,14 +554,21 @@ void ListBuilder::addScripts(const MathAtom& atom, qsizetype i, const Nucleus& n
     const MathFont& f = font();
     const MathList* sup = atom.superscript();
     const MathList* sub = atom.subscript();
-    if (sup && !sub && isPrimes(*sup)) {
+    double primesEnd = m_x;
+    if (sup && isPrimes(*sup)) {
+        // Primes keep their full size and place with a subscript too (f'_n as f' over f_n), so
+        // they look the same with or without one; the subscript goes below them.
         auto primes = sublist(*sup, m_style);
         primes->setLineType(MathListDisplay::LineType::Superscript);
         primes->setIndex(i);
         primes->setPosition({m_x + nucleus.italicCorrection, 0});
-        m_x += nucleus.italicCorrection + primes->width();
+        primesEnd = m_x + nucleus.italicCorrection + primes->width();
         m_out->addSubDisplay(std::move(primes));
-        return;
+        if (!sub) {
+            m_x = primesEnd;
+            return;
+        }
+        sup = nullptr;
     }
     std::unique_ptr<MathListDisplay> supDisplay, subDisplay;
     if (sup)
@@ -625,7 +632,7 @@ void ListBuilder::addScripts(const MathAtom& atom, qsizetype i, const Nucleus& n
         }
     }
     const double space = f.constant(MC::SpaceAfterScript);
-    double right = end;
+    double right = std::max(end, primesEnd);
     if (supDisplay) {
         supDisplay->setLineType(MathListDisplay::LineType::Superscript);
         supDisplay->setIndex(i);

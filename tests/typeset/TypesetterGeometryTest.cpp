@@ -389,6 +389,41 @@ TEST(TypesetterGeometry, NarrowAccentsKeepTheirGlyphAndEllipsesTheirSpaces) {
     EXPECT_NEAR(x[5] - (x[4] + font.advance(dot)), thin, 1e-6);
 }
 
+TEST(TypesetterGeometry, PrimesLookTheSameWithOrWithoutASubscript) {
+    // The font draws primes raised at full size; a subscript must not shrink and lift them.
+    const MathFont font = mathFont(30);
+    struct Scripts {
+        const MathListDisplay *sup = nullptr, *sub = nullptr;
+    };
+    const auto scriptsOf = [](const MathListDisplay& root) {
+        Scripts out;
+        for (const auto& d : root.subDisplays()) {
+            if (d->kind() != Display::Kind::MathList)
+                continue;
+            const auto* s = static_cast<const MathListDisplay*>(d.get());
+            (s->lineType() == MathListDisplay::LineType::Superscript ? out.sup : out.sub) = s;
+        }
+        return out;
+    };
+    const auto alone = layoutLatex(u"f'", font);
+    const MathListDisplay* prime = scriptsOf(*alone).sup;
+    ASSERT_TRUE(prime);
+    for (QStringView latex : {u"f'_n", u"f_{n}^{\\prime}"}) {
+        const auto root = layoutLatex(latex, font);
+        const Scripts s = scriptsOf(*root);
+        ASSERT_TRUE(s.sup && s.sub) << latex.toString().toStdString();
+        EXPECT_EQ(s.sup->position(), prime->position());
+        EXPECT_DOUBLE_EQ(s.sup->width(), prime->width());
+        EXPECT_DOUBLE_EQ(s.sup->ascent(), prime->ascent());
+        EXPECT_LE(s.sub->position().y(), -font.constant(MC::SubscriptShiftDown) + 1e-9);
+        EXPECT_NEAR(root->width(),
+                    std::max(s.sup->position().x() + s.sup->width(),
+                             s.sub->position().x() + s.sub->width()) +
+                        font.constant(MC::SpaceAfterScript),
+                    1e-9);
+    }
+}
+
 TEST(TypesetterGeometry, ColouringACharacterReachesEveryGlyphItDraws) {
     // An ellipsis draws three dots for one character, and \not a combining mark over its
     // symbol: colouring the character colours them all, and nothing of the letter after it.
