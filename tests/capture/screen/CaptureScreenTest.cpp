@@ -189,11 +189,8 @@ TEST_F(CaptureScreenTest, ShutterToRecognisedLatex) {
     EXPECT_TRUE(dots->isAnimated());
     EXPECT_EQ(dots->view()->superview(), screen->cropOverlay);
     EXPECT_EQ(animations.calls, (std::vector<std::string>{"willStart"}));
-    run(MathCaptureViewController::dimmingDuration + 0.1);
-    EXPECT_EQ(animations.calls, (std::vector<std::string>{"willStart", "didStart"}));
-    EXPECT_DOUBLE_EQ(screen->dimmingView->alpha(), 1);
-    EXPECT_TRUE(screen->shutterButton->isHidden());
 
+    // The clock stands still until the answer is in, so the fade-in is cut short by the end.
     ASSERT_TRUE(waitForOutcome());
     drainMainQueue();
     ASSERT_EQ(outcomes.size(), 1u);
@@ -209,7 +206,7 @@ TEST_F(CaptureScreenTest, ShutterToRecognisedLatex) {
     run(MathCaptureViewController::dimmingDuration + MathCaptureViewController::resultFadeDuration +
         0.1);
     EXPECT_EQ(animations.calls,
-              (std::vector<std::string>{"willStart", "didStart", "willEnd", "didEnd"}));
+              (std::vector<std::string>{"willStart", "willEnd", "didStart", "didEnd"}));
     EXPECT_TRUE(screen->dimmingView->isHidden());
     EXPECT_FALSE(screen->shutterButton->isHidden());
     EXPECT_TRUE(screen->cropOverlay->resultImageView()->image().isNull());
@@ -239,7 +236,12 @@ TEST_F(CaptureScreenTest, CancelGivesTheControlsBackAndTellsTheOwnerNothing) {
     shoot(screen);
     ASSERT_TRUE(screen->currentRequestId);
     ASSERT_TRUE(test::processEventsUntil([&] { return !server.requests().empty(); }));
+    // The stand-in takes its time: the fade-in completes while the picture is read.
     run(MathCaptureViewController::dimmingDuration + 0.1);
+    EXPECT_EQ(animations.calls, (std::vector<std::string>{"willStart", "didStart"}));
+    EXPECT_DOUBLE_EQ(screen->dimmingView->alpha(), 1);
+    EXPECT_TRUE(screen->shutterButton->isHidden());
+    EXPECT_TRUE(screen->cropInfoLabel->isHidden());
     screen->onCancel();
     EXPECT_TRUE(controlsEnabled(screen)) << "at once";
     EXPECT_TRUE(screen->currentRequestId) << "until the cancelled request ends";
