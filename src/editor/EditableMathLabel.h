@@ -119,10 +119,6 @@ private:
 
     // The typing rules' steps.
     void handleExponentButton();
-    /// Backspace at the start of a slot: the place the caret goes to, or none when nothing
-    /// changes.
-    std::optional<MathListIndex> leaveSlotBackward(const MathListIndex& index);
-    void restorePlaceholder(const MathListIndex& place);
     void handleSubscriptButton();
     void handleScriptButton(SubIndexType type);
     void handleSlashButton();

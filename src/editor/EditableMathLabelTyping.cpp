@@ -188,88 +188,11 @@ void EditableMathLabel::insertText(const QString& text) {
         delegate_->textModified(this);
 }
 
-namespace {
-
-// Whether a slot holds nothing typed: empty, or only its placeholder.
-bool isEmptySlot(const MathList* slot) {
-    return !slot || slot->isEmpty() ||
-           (slot->size() == 1 && isPlaceholder(slot->at(0)) && !slot->at(0)->hasScripts());
-}
-
-// The parts of a fraction or radical in typing order, with their lists.
-std::vector<std::pair<SubIndexType, MathList*>> partsOf(MathAtom& atom) {
-    if (auto* fraction = dynamic_cast<FractionAtom*>(&atom))
-        return {{SubIndexType::Numerator, &fraction->numerator()},
-                {SubIndexType::Denominator, &fraction->denominator()}};
-    if (auto* radical = dynamic_cast<RadicalAtom*>(&atom)) {
-        std::vector<std::pair<SubIndexType, MathList*>> parts;
-        if (radical->degree())
-            parts.emplace_back(SubIndexType::Degree, radical->degree());
-        parts.emplace_back(SubIndexType::Radicand, &radical->radicand());
-        return parts;
-    }
-    return {};
-}
-
-} // namespace
-
-std::optional<MathListIndex> EditableMathLabel::leaveSlotBackward(const MathListIndex& index) {
-    const SubIndexType type = index.finalSubIndexType();
-    const std::optional<MathListIndex> owner = index.levelOut();
-    MathAtom* atom = owner ? atomAtListIndex(*mathList_, owner) : nullptr;
-    if (!atom || type == SubIndexType::Nucleus)
-        return std::nullopt;
-    if (type == SubIndexType::Superscript || type == SubIndexType::Subscript) {
-        // An empty script goes; so does a placeholder base left without scripts.
-        if (!isEmptySlot(scriptOf(*atom, type)))
-            return std::nullopt;
-        if (type == SubIndexType::Superscript)
-            atom->takeSuperscript();
-        else
-            atom->takeSubscript();
-        if (isPlaceholder(atom) && !atom->hasScripts()) {
-            removeAtomAtListIndex(*mathList_, *owner);
-            return *owner;
-        }
-        return atom->hasScripts() ? owner->levelIn(SubIndexType::Nucleus, MathListIndex::at(1))
-                                  : owner->next();
-    }
-    const auto parts = partsOf(*atom);
-    const auto here = std::find_if(parts.begin(), parts.end(),
-                                   [type](const auto& part) { return part.first == type; });
-    if (here == parts.end())
-        return std::nullopt;
-    if (here != parts.begin()) {
-        // Back into the slot before, after what it holds.
-        const auto& [previousType, previousList] = *std::prev(here);
-        return owner->levelIn(
-            previousType, MathListIndex::at(isEmptySlot(previousList) ? 0 : previousList->size()));
-    }
-    // From the first slot, a structure with nothing typed in it goes.
-    if (!std::all_of(parts.begin(), parts.end(),
-                     [](const auto& part) { return isEmptySlot(part.second); }))
-        return std::nullopt;
-    removeAtomAtListIndex(*mathList_, *owner);
-    return *owner;
-}
-
 void EditableMathLabel::deleteBackward() {
     const MathListIndex index = caretIndex();
-    if (!hasText())
-        return;
     const auto previous = index.previous();
-    if (!previous) {
-        // At the start of a slot: step back into the slot before, or take away what is empty.
-        const std::optional<MathListIndex> place = leaveSlotBackward(index);
-        if (!place)
-            return;
-        insertionIndex_ = *place;
-        restorePlaceholder(*place);
-        listChanged();
-        if (delegate_)
-            delegate_->textModified(this);
+    if (!hasText() || !previous)
         return;
-    }
     removeAtomAtListIndex(*mathList_, *previous);
     MathListIndex place = *previous;
     if (isNucleusPlace(*previous)) {
@@ -285,13 +208,6 @@ void EditableMathLabel::deleteBackward() {
         place = before ? before->levelIn(SubIndexType::Nucleus, 1) : owner;
     }
     insertionIndex_ = place;
-    restorePlaceholder(place);
-    listChanged();
-    if (delegate_)
-        delegate_->textModified(this);
-}
-
-void EditableMathLabel::restorePlaceholder(const MathListIndex& place) {
     // An emptied numerator, denominator, script, radicand or degree gets its placeholder back.
     if (place.isAtBeginningOfLine() && place.subIndexType() != SubIndexType::None &&
         !atomAtListIndex(*mathList_, place)) {
@@ -299,6 +215,9 @@ void EditableMathLabel::restorePlaceholder(const MathListIndex& place) {
         slot->setNucleus(MathAtomFactory::staticText(MathSymbols::blackSquare));
         insertAtomAtListIndex(*mathList_, std::move(slot), place);
     }
+    listChanged();
+    if (delegate_)
+        delegate_->textModified(this);
 }
 
 void EditableMathLabel::handleExponentButton() {
