@@ -15,12 +15,7 @@ LocalizableButton::~LocalizableButton() = default;
 void LocalizableButton::awakeFromNib() {
     if (key_.isEmpty())
         return;
-    setText();
-    if (!registered_) {
-        registered_ = true;
-        connect(&Localization::instance(), &Localization::languageChanged, this,
-                [this] { setText(); });
-    }
+    language_.follow(this, [this] { setText(); });
 }
 
 void LocalizableButton::setText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LanguageFollower.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InterfaceObject.h"
 
@@ -25,7 +26,7 @@ public:
 
 private:
     QString key_;
-    bool registered_ = false;
+    LanguageFollower language_;
 };
 
 } // namespace pellwick

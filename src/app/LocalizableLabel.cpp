@@ -15,12 +15,7 @@ LocalizableLabel::~LocalizableLabel() = default;
 void LocalizableLabel::awakeFromNib() {
     if (key_.isEmpty())
         return;
-    setText();
-    if (!registered_) {
-        registered_ = true;
-        connect(&Localization::instance(), &Localization::languageChanged, this,
-                [this] { setText(); });
-    }
+    language_.follow(this, [this] { setText(); });
 }
 
 void LocalizableLabel::setText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LanguageFollower.h"
 #include "platform/ui/InterfaceObject.h"
 #include "platform/ui/Label.h"
 
@@ -29,7 +30,7 @@ public:
 private:
     QString key_;
     QString extra_;
-    bool registered_ = false;
+    LanguageFollower language_;
 };
 
 } // namespace pellwick
