@@ -5,26 +5,31 @@
 
 namespace pellwick {
 
-/// A row of the history: the problem, typeset.
-class HistoryTVC : public TableViewCell {
+/// A row of a list of saved problems: the problem, typeset.
+class SavedProblemTVC : public TableViewCell {
     Q_OBJECT
     Q_PROPERTY(pellwick::MathLabel* latexMTL MEMBER latexMTL)
 
 public:
-    explicit HistoryTVC(const QRectF& frame = {})
+    explicit SavedProblemTVC(const QRectF& frame = {})
         : TableViewCell(frame) {}
     MathLabel* latexMTL = nullptr;
 };
 
-/// A row of the bookmarks: the problem, typeset.
-class BookmarkTVC : public TableViewCell {
+/// A row of the history.
+class HistoryTVC : public SavedProblemTVC {
     Q_OBJECT
-    Q_PROPERTY(pellwick::MathLabel* latexMTL MEMBER latexMTL)
 
 public:
-    explicit BookmarkTVC(const QRectF& frame = {})
-        : TableViewCell(frame) {}
-    MathLabel* latexMTL = nullptr;
+    using SavedProblemTVC::SavedProblemTVC;
+};
+
+/// A row of the bookmarks.
+class BookmarkTVC : public SavedProblemTVC {
+    Q_OBJECT
+
+public:
+    using SavedProblemTVC::SavedProblemTVC;
 };
 
 } // namespace pellwick

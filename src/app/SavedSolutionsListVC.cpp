@@ -43,11 +43,8 @@ int SavedSolutionsListVC::numberOfRows(TableView&, int) {
 
 TableViewCell* SavedSolutionsListVC::cellForRow(TableView& t, const IndexPath& indexPath) {
     TableViewCell* cell = t.dequeueReusableCell(cellIdentifier_, indexPath);
-    MathLabel* label = nullptr;
-    if (auto* h = qobject_cast<HistoryTVC*>(cell))
-        label = h->latexMTL;
-    else if (auto* b = qobject_cast<BookmarkTVC*>(cell))
-        label = b->latexMTL;
+    auto* row = qobject_cast<SavedProblemTVC*>(cell);
+    MathLabel* label = row ? row->latexMTL : nullptr;
     if (label && indexPath.row < entries().size()) {
         label->setLatex(entries()[indexPath.row].input.value_or(QString()));
         label->setTextAlignment(MathTextAlignment::Left);
