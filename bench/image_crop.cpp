@@ -1,8 +1,7 @@
 // Turning a 4000 x 3000 photograph upright and cutting a crop box out of it, beside the same
 // work done with plain QImage calls on the same pixels.
+#include "NoisyPhotograph.h"
 #include "capture/ImageResize.h"
-
-#include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
@@ -11,18 +10,7 @@ using namespace pellwick;
 namespace {
 
 const QImage& photograph() {
-    static const QImage image = [] {
-        QImage bitmap(4000, 3000, QImage::Format_RGB32);
-        QRandomGenerator noise(7);
-        for (int y = 0; y < bitmap.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-            for (int x = 0; x < bitmap.width(); ++x) {
-                const int n = int(noise.bounded(24));
-                line[x] = qRgb((x / 16 + n) & 255, (y / 12 + n) & 255, ((x + y) / 20 + n) & 255);
-            }
-        }
-        return bitmap;
-    }();
+    static const QImage image = bench::noisyPhotograph(7);
     return image;
 }
 

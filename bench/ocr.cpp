@@ -1,13 +1,13 @@
 // Building an OCR request body for a 12-megapixel photograph, and the capture screen's way from
 // a photograph to the request's body, beside libjpeg-turbo's cjpeg compressing the same pixels
 // at the same quality.
+#include "NoisyPhotograph.h"
 #include "capture/AspectCrop.h"
 #include "capture/CropControlOverlay.h"
 #include "capture/OcrRequestBody.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -17,20 +17,8 @@ using namespace pellwick;
 
 namespace {
 
-// Smooth shading with sensor noise: compresses like a photograph, unlike a flat fill.
 const QImage& photograph() {
-    static const QImage image = [] {
-        QImage bitmap(4000, 3000, QImage::Format_RGB32);
-        QRandomGenerator noise(42);
-        for (int y = 0; y < bitmap.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-            for (int x = 0; x < bitmap.width(); ++x) {
-                const int n = int(noise.bounded(24));
-                line[x] = qRgb((x / 16 + n) & 255, (y / 12 + n) & 255, ((x + y) / 20 + n) & 255);
-            }
-        }
-        return bitmap;
-    }();
+    static const QImage image = bench::noisyPhotograph(42);
     return image;
 }
 
