@@ -1,10 +1,10 @@
 // Writes the sample pictures that the picture-file camera shows on machines without a camera:
 // printed formulas on a sheet of paper, photographed a little askew under uneven light.
 // Usage: sample-pictures OUT_FOLDER [EXTENSION] (jpg unless given)
+#include "TypesettingTool.h"
 #include "typeset/MathLabelContent.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -73,13 +73,10 @@ QImage photograph(const Sample& sample, QSize size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: sample-pictures OUT_FOLDER [EXTENSION]\n");
+    const tools::TypesettingTool tool(argc, argv, "sample-pictures OUT_FOLDER [EXTENSION]");
+    const QStringList& args = tool.arguments();
+    if (args.isEmpty())
         return 2;
-    }
     const QDir out(args[0]);
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(args[0]));

@@ -1,9 +1,9 @@
 // Writes a PNG sheet of typeset formulas at three sizes, to look at how they are set.
 // Usage: typeset-sheet OUT.png [FORMULAS.txt] [--boxes]
+#include "TypesettingTool.h"
 #include "typeset/MathLabelContent.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextStream>
@@ -44,13 +44,10 @@ void drawBoxes(QPainter& painter, const pellwick::Display& d, QPointF origin) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: typeset-sheet OUT.png [FORMULAS.txt] [--boxes]\n");
+    const tools::TypesettingTool tool(argc, argv, "typeset-sheet OUT.png [FORMULAS.txt] [--boxes]");
+    const QStringList& args = tool.arguments();
+    if (args.isEmpty())
         return 2;
-    }
     const bool boxes = args.contains("--boxes");
     QString formulasPath = QStringLiteral(PELLWICK_SHEET_FORMULAS);
     for (const QString& a : args.mid(1))
