@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace pellwick {
 
@@ -188,6 +190,11 @@ char32_t delimiterCodePoint(QStringView nucleus) {
 struct FontSet {
     MathFont text, script, scriptScript;
     LayoutDiagnostics* diagnostics = nullptr;
+    // The delimiter height of each \left ... \right group with a \middle, by atom and style. Such
+    // a group is laid out once to measure it and again with its \middle sized; remembering the
+    // height keeps nested groups from being measured again on every level, which grows
+    // exponentially with the depth.
+    mutable std::map<std::tuple<const InnerAtom*, LineStyle, bool>, double> middleHeights;
 
     explicit FontSet(const MathFont& base)
         : text(base)
@@ -848,23 +855,34 @@ DisplayPtr ListBuilder::makeSizedDelimiter(const MathAtom& atom) const {
 
 DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {
     const MathFont& f = font();
-    auto inner = sublist(atom.innerList(), m_style);
     auto result = std::make_unique<InnerDisplay>();
     if (!atom.hasBoundaries()) {
-        result->setInner(std::move(inner), {0, 0});
+        result->setInner(sublist(atom.innerList(), m_style), {0, 0});
         result->finish();
         return result;
     }
-    // TeX's rule for \left and \right: cover the list around the axis, allowing a small
-    // shortfall.
-    const double axis = f.axisHeight();
-    const double delta = std::max(inner->ascent() - axis, inner->descent() + axis);
-    const double height = std::max(delta / 500.0 * 901.0, 2 * delta - f.size() * 0.5);
     const bool hasMiddle =
         std::any_of(atom.innerList().begin(), atom.innerList().end(),
                     [](const auto& a) { return a->type() == MathAtomType::Boundary; });
-    if (hasMiddle)
+    const auto key = std::make_tuple(&atom, m_style.style, m_style.cramped);
+    std::unique_ptr<MathListDisplay> inner;
+    double height = 0;
+    if (const auto known = m_fonts.middleHeights.find(key);
+        hasMiddle && known != m_fonts.middleHeights.end()) {
+        height = known->second;
         inner = sublist(atom.innerList(), m_style, height);
+    } else {
+        inner = sublist(atom.innerList(), m_style);
+        // TeX's rule for \left and \right: cover the list around the axis, allowing a small
+        // shortfall.
+        const double axis = f.axisHeight();
+        const double delta = std::max(inner->ascent() - axis, inner->descent() + axis);
+        height = std::max(delta / 500.0 * 901.0, 2 * delta - f.size() * 0.5);
+        if (hasMiddle) {
+            m_fonts.middleHeights.emplace(key, height);
+            inner = sublist(atom.innerList(), m_style, height);
+        }
+    }
 
     auto delimiter = [&](const MathAtom* boundary) {
         return makeDelimiter(boundary ? delimiterCodePoint(boundary->nucleus()) : 0, height);

@@ -209,4 +209,15 @@ TEST(MathLabel, DeepNestingIsCutOffNotFatal) {
     const auto root = Typesetter::layout(list, mathFont());
     EXPECT_TRUE(std::isfinite(root->width()));
     EXPECT_GT(root->width(), 0);
+
+    // \left ... \middle ... \right groups as deep as the reader allows: each group is measured
+    // once, not again for every level above it (exponential work would run into the test's
+    // time-out).
+    const int levels = LatexParser::maxDepth / 2;
+    const auto groups = LatexParser::parse(QStringLiteral("\\left(a\\middle|").repeated(levels) +
+                                           u'x' + QStringLiteral("\\right)").repeated(levels));
+    ASSERT_TRUE(groups);
+    const auto nested = Typesetter::layout(*groups, mathFont());
+    EXPECT_TRUE(std::isfinite(nested->width()));
+    EXPECT_GT(nested->width(), levels * 20);
 }
