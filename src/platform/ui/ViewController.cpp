@@ -45,6 +45,9 @@ View* presentationHost(ViewController& presenter, ModalPresentationStyle style) 
 ViewController::ViewController() = default;
 
 ViewController::~ViewController() {
+    // A child deleted by its owner leaves its parent's list, so the parent never reaches it again.
+    if (ViewController* parent = parentViewController())
+        std::erase(parent->children_, this);
     // Children and presented controllers are QObject children and go with this one; the view
     // is not, as it may sit in another controller's tree. They go before the view: their views
     // sit in its tree, and they may still refer to views of their own in there as they go.

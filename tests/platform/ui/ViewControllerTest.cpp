@@ -93,6 +93,20 @@ TEST_F(ViewControllerTest, CurrentContextCoversOnlyThePresentersView) {
     EXPECT_EQ(b->storyboard(), nullptr);
 }
 
+TEST_F(ViewControllerTest, ADeletedChildLeavesItsParent) {
+    RecordingController root("a", &log);
+    setRootViewController(window, &root);
+    auto* child = new RecordingController("c", &log);
+    root.addChildViewController(child);
+    root.view()->addSubview(child->view());
+    delete child;
+    EXPECT_TRUE(root.childViewControllers().empty());
+    log.clear();
+    root.beginAppearanceTransition(false, false); // reached the deleted child before
+    root.endAppearanceTransition();
+    EXPECT_EQ(log, (Log{"a.willDisappear", "a.didDisappear"}));
+}
+
 TEST_F(ViewControllerTest, PresentingTwiceRefusesTheSecond) {
     RecordingController root("a", &log);
     setRootViewController(window, &root);
