@@ -8,7 +8,6 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "solver/SolveRequest.h"
 #include "solver/StringsUtil.h"
 
@@ -55,21 +54,7 @@ void MathEquationVC::handleSolveResult(std::optional<SolutionModel> model) {
         showError(this, localized(QStringLiteral("Error")), StringsUtil::noSolutionFound());
         return;
     }
-    pushSolution(*model);
-}
-
-void MathEquationVC::pushSolution(const SolutionModel& model) {
-    const Storyboard* board = storyboard();
-    auto* solution =
-        board ? board->instantiateViewController<MathSolutionVC>(QStringLiteral("MathSolutionVC"))
-              : nullptr;
-    if (!solution)
-        return;
-    solution->solutionModel = model;
-    if (NavigationController* nav = navigationController())
-        nav->pushViewController(solution, true);
-    else
-        delete solution;
+    MathSolutionVC::push(*this, *model);
 }
 
 } // namespace pellwick

@@ -23,7 +23,6 @@ public:
     Q_INVOKABLE void onBtnBack(QObject* sender);
     Q_INVOKABLE void onBtnSolution(QObject* sender);
     void handleSolveResult(std::optional<SolutionModel> model);
-    void pushSolution(const SolutionModel& model);
 
 protected:
     void viewDidLoad() override;

@@ -8,6 +8,7 @@
 #include "platform/ui/HandOff.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ShareSheet.h"
+#include "platform/ui/Storyboard.h"
 #include "solver/SavedSolutions.h"
 #include "solver/StepSplitting.h"
 #include "solver/StringsUtil.h"
@@ -20,6 +21,20 @@ PELLWICK_INTERFACE_CLASS(MathSolutionVC);
 
 MathSolutionVC::MathSolutionVC() = default;
 MathSolutionVC::~MathSolutionVC() = default;
+
+void MathSolutionVC::push(ViewController& from, const SolutionModel& model) {
+    const Storyboard* board = from.storyboard();
+    auto* solution =
+        board ? board->instantiateViewController<MathSolutionVC>(QStringLiteral("MathSolutionVC"))
+              : nullptr;
+    if (!solution)
+        return;
+    solution->solutionModel = model;
+    if (NavigationController* nav = from.navigationController())
+        nav->pushViewController(solution, true);
+    else
+        delete solution;
+}
 
 QColor MathSolutionVC::resultBackground() {
     return QColor::fromRgbF(0.31470138f, 0.31470957f, 0.31470513f, 1);

@@ -54,6 +54,10 @@ public:
     std::optional<SolutionModel> solutionModel;
     QList<QStringList> explanations;
 
+    /// Pushes a solution screen for `model` onto `from`'s navigation controller; nothing happens
+    /// without a storyboard or a navigation controller.
+    static void push(ViewController& from, const SolutionModel& model);
+
     /// The dark grey behind the results.
     static QColor resultBackground();
     static constexpr double expandDelay = 0.2;

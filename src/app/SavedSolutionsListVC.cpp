@@ -5,7 +5,6 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
 #include "solver/SavedSolutions.h"
 
 namespace pellwick {
@@ -56,17 +55,7 @@ TableViewCell* SavedSolutionsListVC::cellForRow(TableView& t, const IndexPath& i
 void SavedSolutionsListVC::didSelectRow(TableView&, const IndexPath& indexPath) {
     if (indexPath.row >= entries().size())
         return;
-    const Storyboard* board = storyboard();
-    auto* solution =
-        board ? board->instantiateViewController<MathSolutionVC>(QStringLiteral("MathSolutionVC"))
-              : nullptr;
-    if (!solution)
-        return;
-    solution->solutionModel = entries()[indexPath.row];
-    if (NavigationController* nav = navigationController())
-        nav->pushViewController(solution, true);
-    else
-        delete solution;
+    MathSolutionVC::push(*this, entries()[indexPath.row]);
 }
 
 void SavedSolutionsListVC::commitEditingStyle(TableView& t, TableViewCellEditingStyle style,
