@@ -1,5 +1,6 @@
 // Editing speed on a 200-atom formula: one keystroke (the typing rule, the layout and the
 // caret's place) and one hit-test of a tapped point, with the median and 99th percentile.
+#include "Percentile.h"
 #include "editor/EditableMathLabel.h"
 #include "platform/ui/Window.h"
 #include "typeset/LatexParser.h"
@@ -15,14 +16,6 @@ using namespace pellwick;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
 
 std::shared_ptr<MathList> largeFormula() {
     QString latex;
@@ -68,8 +61,8 @@ void Keystroke(benchmark::State& state) {
         e.editor->deleteBackward();
         state.ResumeTiming();
     }
-    state.counters["median_us"] = percentile(samples, 0.5);
-    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["median_us"] = bench::percentile(samples, 0.5);
+    state.counters["p99_us"] = bench::percentile(samples, 0.99);
 }
 BENCHMARK(Keystroke)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +77,8 @@ void HitTest(benchmark::State& state) {
         benchmark::DoNotOptimize(e.editor->closestIndexToPoint({x, 160}));
         samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    state.counters["median_us"] = percentile(samples, 0.5);
-    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["median_us"] = bench::percentile(samples, 0.5);
+    state.counters["p99_us"] = bench::percentile(samples, 0.99);
 }
 BENCHMARK(HitTest)->Unit(benchmark::kMicrosecond);
 

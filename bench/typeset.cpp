@@ -7,6 +7,7 @@
 // The corpus is the file given, one formula a line (blank lines and lines starting with "#" are
 // left out), or else the test corpus tests/typeset/formulas.txt.
 #include "BenchArguments.h"
+#include "Percentile.h"
 #include "typeset/LatexParser.h"
 #include "typeset/LineDisplay.h"
 #include "typeset/MathAtomFactory.h"
@@ -46,14 +47,6 @@ std::vector<QString> corpus() {
     return out;
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
-
 const MathFont& font() {
     static const MathFont f(MathFontFace::standard(), 20);
     return f;
@@ -82,8 +75,8 @@ void ReadAndLayoutCorpus(benchmark::State& state) {
     }
     for (double& t : total)
         t /= static_cast<double>(rounds);
-    state.counters["median_us"] = percentile(total, 0.5);
-    state.counters["p99_us"] = percentile(total, 0.99);
+    state.counters["median_us"] = bench::percentile(total, 0.5);
+    state.counters["p99_us"] = bench::percentile(total, 0.99);
     state.counters["formulas"] = static_cast<double>(formulas.size());
     state.SetItemsProcessed(state.iterations() * static_cast<long>(formulas.size()));
 }
@@ -127,8 +120,8 @@ void EditLargeFormula(benchmark::State& state) {
         list.removeAt(100);
         state.ResumeTiming();
     }
-    state.counters["median_us"] = percentile(samples, 0.5);
-    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["median_us"] = bench::percentile(samples, 0.5);
+    state.counters["p99_us"] = bench::percentile(samples, 0.99);
 }
 BENCHMARK(EditLargeFormula)->Unit(benchmark::kMicrosecond);
 
