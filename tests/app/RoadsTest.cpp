@@ -8,25 +8,35 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainVC.h"
+#include "app/MathEquationVC.h"
 #include "app/MathSolutionVC.h"
 #include "editor/EditableMathLabel.h"
 #include "editor/MathKeyboardButton.h"
 #include "platform/Settings.h"
+#include "platform/camera/PictureFileCamera.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/AlertPopup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawingView.h"
+#include "platform/ui/ImageCropView.h"
+#include "platform/ui/ImageCropViewController.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "solver/SavedSolutions.h"
+#include "solver/StringsUtil.h"
 #include "typeset/MathLabel.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace pellwick {
 namespace {
@@ -48,6 +58,8 @@ class RoadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Bundle::setMainPath(QStringLiteral(PELLWICK_BINARY_DIR));
+        CameraBackend::setShared(
+            std::make_unique<PictureFileCamera>(PELLWICK_BINARY_DIR "/SamplePictures"));
         for (const char* name : {"answer", "ocr", "content"})
             standin::service(QString::fromLatin1(name))->install(server);
         ASSERT_TRUE(server.listen());
@@ -91,6 +103,7 @@ protected:
         touch.reset();
         delegate.reset();
         test::drainMainQueue();
+        CameraBackend::setShared(nullptr);
         Bundle::setMainPath({});
     }
 
@@ -144,6 +157,29 @@ protected:
         EXPECT_EQ(window->frame(), window->renderToImage(window->scale()))
             << "the window did not redraw what changed";
     }
+    AlertPopup* popup() const {
+        for (View* root : {window->rootView(), nav->view()})
+            if (auto* found = test::descendant<AlertPopup>(root))
+                return found;
+        return nullptr;
+    }
+    // Types 2x+3=7 afresh on the on-screen keyboard.
+    void typeProblem() {
+        tap(screen->typeTabV);
+        screen->startTyping();
+        tap(key("AC"), {10, 10});
+        for (const char* title : {"2", "x", "+", "3", "=", "7"})
+            tap(key(QString::fromUtf8(title)), {10, 10});
+    }
+    // A stroke of its own on a cleared canvas.
+    void drawStroke(int n) {
+        screen->onBtnDrawingClear(nullptr);
+        const double y = 100 + 30 * (n % 8);
+        touch->press(screen->drawingV, {60, y});
+        for (int x = 80; x <= 260; x += 20)
+            touch->move(screen->drawingV, {double(x), y + (x % 40 ? 15 : 0)});
+        touch->release(screen->drawingV, {260, y});
+    }
     void pressKey(int key, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window, &press);
@@ -187,11 +223,7 @@ TEST_F(RoadsTest, TypedOnThePhysicalKeyboard) {
 
 TEST_F(RoadsTest, Drawn) {
     tap(screen->drawTabV);
-    View* canvas = screen->drawingV;
-    touch->press(canvas, {60, 120});
-    for (int x = 60; x <= 260; x += 20)
-        touch->move(canvas, {double(x), double(120 + x % 40)});
-    touch->release(canvas, {260, 120});
+    drawStroke(0);
     test::runFor(*clock, 3.05); // recognition starts on the third idle tick
     ASSERT_TRUE(
         test::processEventsUntil([&] { return !screen->drawMathResultMTL->latex().isEmpty(); }));
@@ -218,6 +250,132 @@ TEST_F(RoadsTest, Drawn) {
     EXPECT_EQ(screen->drawMathResultMTL->latex(), QString(ocr::kLatex));
     EXPECT_TRUE(screen->lblDrawGuide->isHidden());
     expectSolutionShown(solveFrom(screen->drawV), ocr::kLatex);
+}
+
+TEST_F(RoadsTest, Photographed) {
+    ASSERT_EQ(screen->selectedTab(), 1) << "the capture tab comes first";
+    ASSERT_NE(screen->mathCaptureVC(), nullptr);
+    tap(screen->captureTabV, {40, 30}); // the capture tab tapped while selected: the shutter
+    EXPECT_TRUE(ActivityIndicatorPresenter::shared().isAnimating());
+    ASSERT_TRUE(test::processEventsUntil(
+        [] { return !ActivityIndicatorPresenter::shared().isAnimating(); }));
+    test::runFor(*clock, 2.0);
+    auto* preview = qobject_cast<MathEquationVC*>(nav->topViewController());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->equationMathLbl->latex(), QString(ocr::kLatex));
+    expectSolutionShown(solveFrom(preview->view()), ocr::kLatex);
+}
+
+TEST_F(RoadsTest, PictureFromDisk) {
+    const QString picture =
+        QStringLiteral(PELLWICK_SOURCE_DIR "/resources/SamplePictures/formula-2-fraction.jpg");
+    {
+        ImagePicker::ScopedChooser chooser([picture] { return std::optional<QString>(picture); });
+        tap(screen->photoIconV);
+        test::runFor(*clock, ViewController::presentationDuration + 0.05);
+    }
+    auto* crop = qobject_cast<ImageCropViewController*>(screen->presentedViewController());
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(crop->cropView()->preset(), 7) << "16:9";
+    crop->cropView()->done();
+    ASSERT_TRUE(test::processEventsUntil(
+        [] { return !ActivityIndicatorPresenter::shared().isAnimating(); }));
+    test::runFor(*clock, 2 * ViewController::presentationDuration + 0.5);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    auto* preview = qobject_cast<MathEquationVC*>(nav->topViewController());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->equationMathLbl->latex(), QString(ocr::kLatex));
+    expectSolutionShown(solveFrom(preview->view()), ocr::kLatex);
+}
+
+// A failed service shows the screen's popup, stores nothing and leaves the road open: the same
+// problem goes through once the service answers again.
+TEST_F(RoadsTest, ServiceFaultsShowThePopupStoreNothingAndLeaveTheRoadOpen) {
+    struct Case {
+        const char* name;
+        const char* path; // the service route that fails
+        standin::Response fault;
+        bool drawn; // the drawn road (recognition), else the typed road (answer)
+    };
+    auto closed = standin::Response::json("{}");
+    closed.closeWithoutAnswer = true;
+    auto cut = standin::Response::json(R"({"queryresult":{"pods":[]}})");
+    cut.closeMidBody = true;
+    const Case cases[] = {
+        {"answer unreachable", "/v2/query", closed, false},
+        {"answer cut short", "/v2/query", cut, false},
+        {"answer not JSON", "/v2/query", standin::Response::text("<html>busy</html>", 502), false},
+        {"answer without queryresult", "/v2/query", standin::Response::json(R"([1,2])"), false},
+        {"recognition unreachable", "/v3/latex", closed, true},
+        {"recognition not JSON", "/v3/latex", standin::Response::text("<html/>", 502), true},
+        {"recognition an error", "/v3/latex",
+         standin::Response::json(R"({"error":"No math found"})"), true},
+    };
+    int attempt = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fault = c.fault;
+        server.route(c.path == QLatin1String("/v3/latex") ? "POST" : "GET", c.path,
+                     [fault](const standin::Request&) { return fault; });
+        View* pane = c.drawn ? screen->drawV : screen->typeV;
+        if (c.drawn) {
+            if (window->inputView())
+                tap(screen->typeV, {200, 350}); // beside the editor: the keyboard goes
+            tap(screen->drawTabV);
+            drawStroke(attempt++);
+            test::runFor(*clock, 3.05);
+        } else {
+            typeProblem();
+            tap(showSolutionButton(pane));
+        }
+        ASSERT_TRUE(test::processEventsUntil([&] { return popup() != nullptr; }));
+        EXPECT_FALSE(ActivityIndicatorPresenter::shared().isAnimating());
+        EXPECT_EQ(popup()->titleLabel()->text(), "Error");
+        EXPECT_EQ(popup()->messageLabel()->text(),
+                  c.drawn ? StringsUtil::noMathDetected() : StringsUtil::noSolutionFound());
+        EXPECT_EQ(nav->topViewController(), screen);
+        EXPECT_TRUE(loadHistories().isEmpty());
+        if (c.drawn) {
+            EXPECT_TRUE(screen->drawMathResultMTL->latex().isEmpty());
+        }
+        popup()->close();
+        test::runFor(*clock, 1.0);
+        ASSERT_EQ(popup(), nullptr);
+    }
+
+    // The services are back: the drawn problem goes all the way.
+    server.clearRequests();
+    for (const char* name : {"answer", "ocr"})
+        standin::service(QString::fromLatin1(name))->install(server);
+    tap(screen->drawTabV);
+    drawStroke(attempt);
+    test::runFor(*clock, 3.05);
+    ASSERT_TRUE(
+        test::processEventsUntil([&] { return !screen->drawMathResultMTL->latex().isEmpty(); }));
+    expectSolutionShown(solveFrom(screen->drawV), ocr::kLatex);
+}
+
+// Closing the window while the answer is on its way: the program ends cleanly and the late
+// answer reaches no screen.
+TEST_F(RoadsTest, ClosingTheWindowDuringARequest) {
+    std::atomic<bool> answered = false;
+    server.route("GET", "/v2/query", [&](const standin::Request&) {
+        auto response = standin::Response::json(R"({"queryresult":{"pods":[]}})");
+        response.delay = 0.3;
+        answered = true;
+        return response;
+    });
+    typeProblem();
+    tap(showSolutionButton(screen->typeV));
+    ASSERT_TRUE(test::processEventsUntil([&] { return answered.load(); }));
+    window->close();
+    touch.reset();
+    delegate.reset();
+    // The answer arrives after the screens have gone.
+    QElapsedTimer waited;
+    waited.start();
+    test::processEventsUntil([&] { return waited.elapsed() > 600; });
+    test::drainMainQueue();
 }
 
 } // namespace
