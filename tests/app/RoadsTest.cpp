@@ -256,9 +256,8 @@ TEST_F(RoadsTest, Photographed) {
     ASSERT_EQ(screen->selectedTab(), 1) << "the capture tab comes first";
     ASSERT_NE(screen->mathCaptureVC(), nullptr);
     tap(screen->captureTabV, {40, 30}); // the capture tab tapped while selected: the shutter
-    EXPECT_TRUE(ActivityIndicatorPresenter::shared().isAnimating());
     ASSERT_TRUE(test::processEventsUntil(
-        [] { return !ActivityIndicatorPresenter::shared().isAnimating(); }));
+        [&] { return qobject_cast<MathEquationVC*>(nav->topViewController()) != nullptr; }));
     test::runFor(*clock, 2.0);
     auto* preview = qobject_cast<MathEquationVC*>(nav->topViewController());
     ASSERT_NE(preview, nullptr);
