@@ -3,9 +3,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OwnerLayoutView.h"
 #include "platform/ui/Window.h"
-
-#include <QPointer>
 
 namespace pellwick {
 
@@ -14,21 +13,6 @@ constexpr double buttonHeight = 44;
 constexpr double padding = 16;
 const QColor separatorColor(60, 60, 67, 80);
 } // namespace
-
-class AlertController::AlertView : public View {
-public:
-    AlertView(AlertController& owner, const QRectF& frame)
-        : View(frame)
-        , owner_(&owner) {}
-    void layoutSubviews() override {
-        View::layoutSubviews();
-        if (owner_)
-            owner_->layoutBox();
-    }
-
-private:
-    QPointer<AlertController> owner_;
-};
 
 AlertController::AlertController(const QString& title, const QString& message, Style style)
     : message_(message)
@@ -49,7 +33,8 @@ Button* AlertController::buttonForAction(std::size_t index) const {
 }
 
 void AlertController::loadView() {
-    auto* v = new AlertView(*this, QRectF(QPointF(0, 0), Window::defaultSize));
+    auto* v = new OwnerLayoutView(
+        *this, [this] { layoutBox(); }, QRectF(QPointF(0, 0), Window::defaultSize));
     v->setBackgroundColor(QColor(0, 0, 0, 100));
     setView(v);
 }

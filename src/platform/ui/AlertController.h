@@ -47,7 +47,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    class AlertView;
     void layoutBox();
     void choose(std::size_t index);
 

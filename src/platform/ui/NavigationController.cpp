@@ -6,6 +6,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OwnerLayoutView.h"
 #include "platform/ui/Window.h"
 
 #include <QPointer>
@@ -13,22 +14,6 @@
 namespace pellwick {
 
 PELLWICK_INTERFACE_CLASS(NavigationController);
-
-// Keeps the bar and the top screen in place when the controller's view changes size.
-class NavigationController::ContainerView : public View {
-public:
-    ContainerView(NavigationController& owner, const QRectF& frame)
-        : View(frame)
-        , owner_(&owner) {}
-    void layoutSubviews() override {
-        View::layoutSubviews();
-        if (owner_)
-            owner_->layoutContainer();
-    }
-
-private:
-    QPointer<NavigationController> owner_;
-};
 
 NavigationController::NavigationController(ViewController* root) {
     if (root)
@@ -81,7 +66,9 @@ std::vector<ViewController*> NavigationController::appearanceChildren() const {
 }
 
 void NavigationController::loadView() {
-    auto* container = new ContainerView(*this, QRectF(QPointF(0, 0), Window::defaultSize));
+    // Keeps the bar and the top screen in place when the controller's view changes size.
+    auto* container = new OwnerLayoutView(
+        *this, [this] { layoutContainer(); }, QRectF(QPointF(0, 0), Window::defaultSize));
     container->setBackgroundColor(Qt::black);
     setView(container);
 }

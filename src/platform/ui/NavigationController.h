@@ -48,7 +48,6 @@ protected:
     std::vector<ViewController*> appearanceChildren() const override;
 
 private:
-    class ContainerView;
     QRectF contentRect() const;
     void layoutContainer();
     void updateBar();

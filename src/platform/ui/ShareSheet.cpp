@@ -5,12 +5,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/OwnerLayoutView.h"
 #include "platform/ui/Window.h"
 
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -43,21 +43,6 @@ Button* sheetButton(const QString& title, bool bold) {
 
 } // namespace
 
-class ShareSheet::SheetView : public View {
-public:
-    SheetView(ShareSheet& owner, const QRectF& frame)
-        : View(frame)
-        , owner_(&owner) {}
-    void layoutSubviews() override {
-        View::layoutSubviews();
-        if (owner_)
-            owner_->layoutSheet();
-    }
-
-private:
-    QPointer<ShareSheet> owner_;
-};
-
 ShareSheet::ShareSheet(Image image)
     : image_(std::move(image)) {
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
@@ -70,7 +55,8 @@ void ShareSheet::setSavePathChooser(SavePathChooser choose) {
 }
 
 void ShareSheet::loadView() {
-    auto* v = new SheetView(*this, QRectF(QPointF(0, 0), Window::defaultSize));
+    auto* v = new OwnerLayoutView(
+        *this, [this] { layoutSheet(); }, QRectF(QPointF(0, 0), Window::defaultSize));
     v->setBackgroundColor(QColor(0, 0, 0, 90));
     setView(v);
 }

@@ -40,7 +40,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    class SheetView;
     void layoutSheet();
     void saveChosen();
 
