@@ -60,7 +60,10 @@ double cpuMs() {
 }
 
 void setPercentiles(benchmark::State& state, std::vector<double>& wall, std::vector<double>& cpu) {
-    for (auto [samples, name] : {std::pair{&wall, "wall"}, std::pair{&cpu, "cpu"}}) {
+    for (const auto& series : {std::pair{&wall, "wall"}, std::pair{&cpu, "cpu"}}) {
+        // Plain names, not a structured binding: this clang cannot capture one in a lambda.
+        std::vector<double>* samples = series.first;
+        const char* name = series.second;
         if (samples->empty())
             continue;
         std::sort(samples->begin(), samples->end());
