@@ -102,9 +102,10 @@ void AlertController::layoutBox() {
         else
             frame = QRectF(0, y + i * buttonHeight, boxWidth, buttonHeight);
         buttons_[i]->setFrame(frame);
+        // Side by side, the first line runs above both buttons and the second divides them.
         separators_[i]->setFrame(sideBySide && i == 1
                                      ? QRectF(frame.left(), frame.top(), 0.5, buttonHeight)
-                                     : QRectF(frame.left(), frame.top(), frame.width(), 0.5));
+                                     : QRectF(0, frame.top(), boxWidth, 0.5));
     }
     y += sideBySide ? buttonHeight : buttonHeight * buttons_.size();
     const QRectF b = view()->bounds();
