@@ -5,6 +5,7 @@
 #include "OcrService.h"
 #include "StandinServer.h"
 #include "TestSupport.h"
+#include "WorkedAnswer.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainVC.h"
@@ -352,6 +353,66 @@ TEST_F(RoadsTest, ServiceFaultsShowThePopupStoreNothingAndLeaveTheRoadOpen) {
     ASSERT_TRUE(
         test::processEventsUntil([&] { return !screen->drawMathResultMTL->latex().isEmpty(); }));
     expectSolutionShown(solveFrom(screen->drawV), ocr::kLatex);
+}
+
+// A slow service: the loading indicator covers the screen for the whole wait, so a second tap
+// or stroke sends nothing more, and the late answer lands as a prompt one would.
+TEST_F(RoadsTest, SlowServicesShowTheWaitAndTheLateAnswerLands) {
+    constexpr double delay = 1.0; // real seconds, on the stand-in's side only
+    server.route("GET", "/v2/query", [](const standin::Request& request) {
+        QString input;
+        for (const auto& [name, value] : request.queryItems())
+            if (name == QLatin1String("input"))
+                input = value;
+        const auto worked = standin::workedAnswer(input);
+        auto response = standin::Response::json(worked ? QByteArray::fromStdString(worked->dump())
+                                                       : QByteArray("{}"));
+        response.delay = delay;
+        return response;
+    });
+    server.route("POST", "/v3/latex", [](const standin::Request&) {
+        auto response = standin::Response::json(
+            QByteArray::fromStdString(nlohmann::json{{"latex", ocr::kLatex}}.dump()));
+        response.delay = delay;
+        return response;
+    });
+    const auto sentTo = [&](const char* path) {
+        int sent = 0;
+        for (const auto& request : server.requests())
+            sent += request.path == QLatin1String(path);
+        return sent;
+    };
+    const auto& loading = ActivityIndicatorPresenter::shared();
+
+    // The drawn road: the OCR service is slow.
+    tap(screen->drawTabV);
+    drawStroke(0);
+    test::runFor(*clock, 2.95);
+    ASSERT_FALSE(loading.isAnimating());
+    test::runFor(*clock, 0.1); // the third idle tick sends the drawing
+    ASSERT_TRUE(loading.isAnimating()) << "the wait is shown";
+    drawStroke(1); // lands on the indicator, not the canvas
+    test::runFor(*clock, 3.05);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !loading.isAnimating(); }));
+    test::drainMainQueue();
+    EXPECT_EQ(sentTo("/v3/latex"), 1);
+    EXPECT_EQ(screen->drawMathResultMTL->latex(), QString(ocr::kLatex));
+    EXPECT_TRUE(screen->lblDrawGuide->isHidden());
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(loadHistories().isEmpty()) << "nothing is stored before the solve";
+
+    // The typed road: the answer service is slow.
+    typeProblem();
+    tap(showSolutionButton(screen->typeV));
+    ASSERT_TRUE(loading.isAnimating()) << "the wait is shown";
+    tap(showSolutionButton(screen->typeV)); // lands on the indicator, not the button
+    EXPECT_EQ(nav->topViewController(), screen);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !loading.isAnimating(); }));
+    test::runFor(*clock, NavigationController::transitionDuration + 0.3);
+    EXPECT_EQ(sentTo("/v2/query"), 1);
+    EXPECT_EQ(popup(), nullptr);
+    expectSolutionShown(qobject_cast<MathSolutionVC*>(nav->topViewController()), "2x + 3=7");
+    EXPECT_EQ(loadHistories().size(), 1);
 }
 
 // Closing the window while the answer is on its way: the program ends cleanly and the late
