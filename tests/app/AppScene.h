@@ -22,24 +22,6 @@
 
 namespace pellwick::test {
 
-/// Runs queued main-queue work and deferred deletions.
-inline void drainMainQueue() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-/// Steps the manual clock a frame at a time for `seconds`, with the main queue drained between.
-inline void runFor(ManualClock& clock, double seconds) {
-    const double end = clock.now() + seconds;
-    while (clock.now() < end - 1e-9) {
-        clock.advance(std::min(1.0 / 60, end - clock.now()));
-        drainMainQueue();
-    }
-    drainMainQueue();
-}
-
 /// The views of class T in the subtree of `root` (itself included), in tree order.
 template <typename T>
 std::vector<T*> descendants(View* root) {

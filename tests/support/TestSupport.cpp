@@ -1,8 +1,13 @@
 #include "TestSupport.h"
 
+#include "platform/Clock.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QEventLoop>
+
+#include <algorithm>
 
 namespace pellwick::test {
 
@@ -11,6 +16,22 @@ bool processEventsUntil(const std::function<bool()>& done, int timeoutMs) {
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return done();
+}
+
+void drainMainQueue() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void runFor(ManualClock& clock, double seconds) {
+    const double end = clock.now() + seconds;
+    while (clock.now() < end - 1e-9) {
+        clock.advance(std::min(1.0 / 60, end - clock.now()));
+        drainMainQueue();
+    }
+    drainMainQueue();
 }
 
 QString fixturePath(const char* testDataDir, const QString& name) {

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace pellwick {
+class ManualClock;
+}
+
 namespace pellwick::test {
 
 /// Processes events until `done` holds or `timeoutMs` of real time has passed; returns `done()`.
@@ -11,6 +15,12 @@ namespace pellwick::test {
 /// For waiting on real I/O (sockets, threads) only: time inside the program is stepped with the
 /// manual clock instead.
 bool processEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000);
+
+/// Runs queued main-queue work and deferred deletions.
+void drainMainQueue();
+
+/// Steps the manual clock a frame at a time for `seconds`, with the main queue drained between.
+void runFor(ManualClock& clock, double seconds);
 
 /// The path of a fixture file beside the tests of a folder.
 QString fixturePath(const char* testDataDir, const QString& name);

@@ -35,12 +35,7 @@ namespace {
 const std::vector<OcrFormat> kFormats{FormatLatex::simplified, FormatMathml::on,
                                       FormatAnswerSyntax::on};
 
-void drainMainQueue() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::drainMainQueue;
 
 struct Outcome {
     std::optional<OcrError> error;

@@ -6,6 +6,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -33,23 +35,5 @@ private:
     std::string name_;
     std::vector<std::string>* log_;
 };
-
-/// Runs queued main-queue work and deferred deletions.
-inline void drainMainQueue() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-/// Steps the manual clock frame by frame for `seconds`, draining the main queue between.
-inline void runFor(ManualClock& clock, double seconds) {
-    const double end = clock.now() + seconds;
-    while (clock.now() < end - 1e-9) {
-        clock.advance(std::min(1.0 / 60, end - clock.now()));
-        drainMainQueue();
-    }
-    drainMainQueue();
-}
 
 } // namespace pellwick::test
