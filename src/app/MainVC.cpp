@@ -21,7 +21,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "solver/SolveRequest.h"
 #include "solver/StringsUtil.h"
 #include "typeset/LatexWriter.h"
 #include "typeset/MathLabel.h"
@@ -387,27 +386,8 @@ void MainVC::handleDrawingRecognition(std::optional<OcrError> error,
 }
 
 void MainVC::onBtnShowSolution(View*) {
-    if (!inputLatex_)
-        return;
-    showLoading();
-    requestSolution(*inputLatex_,
-                    [screen = QPointer<MainVC>(this)](std::optional<SolutionModel> model) {
-                        if (screen)
-                            screen->handleSolveResult(std::move(model));
-                        else
-                            hideLoading();
-                    });
-}
-
-void MainVC::handleSolveResult(std::optional<SolutionModel> model) {
-    hideLoading();
-    if (!model) {
-        showError(this, localized(QStringLiteral("Error")), StringsUtil::noSolutionFound());
-        return;
-    }
-    pushStoryboardScreen<MathSolutionVC>(
-        QStringLiteral("MathSolutionVC"),
-        [&model](MathSolutionVC& solution) { solution.solutionModel = std::move(model); });
+    if (inputLatex_)
+        MathSolutionVC::solveAndPush(*this, *inputLatex_);
 }
 
 void MainVC::showRecognizedProblem(const std::optional<RecognitionResult>& result) {

@@ -19,7 +19,6 @@ namespace pellwick {
 
 class ImageView;
 class MathCaptureViewController;
-struct SolutionModel;
 
 /// The hub: a problem typed, drawn or photographed becomes `inputLatex`, and the show-solution
 /// button solves it. Tabs: 0 type, 1 capture, 2 draw.
@@ -132,7 +131,6 @@ private:
     void recognizeDrawing();
     void handleDrawingRecognition(std::optional<OcrError> error,
                                   std::optional<RecognitionResult> result);
-    void handleSolveResult(std::optional<SolutionModel> model);
     /// The equation preview for the recognised problem, or the no-maths popup when the answer
     /// holds no LaTeX.
     void showRecognizedProblem(const std::optional<RecognitionResult>& result);

@@ -3,15 +3,10 @@
 #include "app/MathSolutionVC.h"
 #include "app/RatingPrompt.h"
 #include "app/ScreenHelpers.h"
-#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
-#include "solver/SolveRequest.h"
-#include "solver/StringsUtil.h"
-
-#include <QPointer>
 
 namespace pellwick {
 
@@ -38,23 +33,7 @@ void MathEquationVC::onBtnBack(QObject*) {
 }
 
 void MathEquationVC::onBtnSolution(QObject*) {
-    showLoading();
-    QPointer<MathEquationVC> self(this);
-    requestSolution(inputLatex.value_or(QString()), [self](std::optional<SolutionModel> model) {
-        if (self)
-            self->handleSolveResult(std::move(model));
-        else
-            hideLoading();
-    });
-}
-
-void MathEquationVC::handleSolveResult(std::optional<SolutionModel> model) {
-    hideLoading();
-    if (!model) {
-        showError(this, localized(QStringLiteral("Error")), StringsUtil::noSolutionFound());
-        return;
-    }
-    MathSolutionVC::push(*this, *model);
+    MathSolutionVC::solveAndPush(*this, inputLatex.value_or(QString()));
 }
 
 } // namespace pellwick

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
-#include "solver/SolutionModel.h"
 #include "typeset/MathLabel.h"
 
 #include <optional>
@@ -22,7 +21,6 @@ public:
 
     Q_INVOKABLE void onBtnBack(QObject* sender);
     Q_INVOKABLE void onBtnSolution(QObject* sender);
-    void handleSolveResult(std::optional<SolutionModel> model);
 
 protected:
     void viewDidLoad() override;

@@ -3,6 +3,7 @@
 #include "app/ExplanationCells.h"
 #include "app/ScreenHelpers.h"
 #include "platform/Dispatch.h"
+#include "platform/Localization.h"
 #include "platform/ui/Bundle.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/HandOff.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/ShareSheet.h"
 #include "platform/ui/Storyboard.h"
 #include "solver/SavedSolutions.h"
+#include "solver/SolveRequest.h"
 #include "solver/StepSplitting.h"
 #include "solver/StringsUtil.h"
 
@@ -34,6 +36,21 @@ void MathSolutionVC::push(ViewController& from, const SolutionModel& model) {
         nav->pushViewController(solution, true);
     else
         delete solution;
+}
+
+void MathSolutionVC::solveAndPush(ViewController& from, const QString& latex) {
+    showLoading();
+    requestSolution(latex, [screen = QPointer<ViewController>(&from)](
+                               std::optional<SolutionModel> model) {
+        hideLoading();
+        if (!screen)
+            return;
+        if (!model) {
+            showError(screen, localized(QStringLiteral("Error")), StringsUtil::noSolutionFound());
+            return;
+        }
+        push(*screen, *model);
+    });
 }
 
 QColor MathSolutionVC::resultBackground() {

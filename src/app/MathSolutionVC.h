@@ -57,6 +57,9 @@ public:
     /// Pushes a solution screen for `model` onto `from`'s navigation controller; nothing happens
     /// without a storyboard or a navigation controller.
     static void push(ViewController& from, const SolutionModel& model);
+    /// Solves `latex` under the loading indicator, then pushes its solution from `from`, or shows
+    /// the no-solution popup; nothing when `from` has gone meanwhile.
+    static void solveAndPush(ViewController& from, const QString& latex);
 
     /// The dark grey behind the results.
     static QColor resultBackground();
