@@ -1136,11 +1136,11 @@ private:
             atom->fontStyle() == FontStyle::Text || atom->nucleus().isEmpty() ||
             atom->nucleus().endsWith(QChar(0x0338)))
             fail(QStringLiteral("\\not must precede a symbol"), commandAt);
-        if (atom->type() == MathAtomType::Relation) {
-            if (const auto negation = latex::negated(atom->nucleus()))
-                return std::make_unique<MathAtom>(MathAtomType::Relation,
-                                                  MathAtomFactory::staticText(*negation));
-        }
+        // A relation's character struck through has its own negated character, whatever class
+        // the argument was given (\not\mathbin\approx is still \napprox).
+        if (const auto negation = latex::negated(atom->nucleus()))
+            return std::make_unique<MathAtom>(MathAtomType::Relation,
+                                              MathAtomFactory::staticText(*negation));
         // As in TeX, \not is a relation: the symbol struck through by a long solidus.
         return std::make_unique<MathAtom>(MathAtomType::Relation, atom->nucleus() + QChar(0x0338));
     }

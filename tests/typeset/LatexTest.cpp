@@ -95,6 +95,7 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\textcolor{blue}{y}", u"\\color{blue}{y}"},
         {u"\\not= \\not\\in", u"\\neq\\notin"},
         {u"A \\not\\subset B", u"A\\not\\subset B"},
+        {u"\\not\\mathbin\\approx \\not\\mathord{=}", u"\\not\\approx\\neq"},
         {u"\\mathbin{x}", u"\\mathbin{x}"},
         {u"{\\bmod}\\mathrel{\\bmod}", u"{\\bmod}\\mathrel{\\bmod}"},
         {u"\\le\\ge\\ne\\to", u"\\leq\\geq\\neq\\to"},
