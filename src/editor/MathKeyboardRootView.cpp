@@ -86,8 +86,11 @@ void MathKeyboardRootView::awakeFromNib() {
         keyboards_.push_back(page);
     }
     currentTab_ = -1;
-    for (KeyboardPage* page : keyboards_)
+    // Only the first page shows at first; the others come in when their tab is picked.
+    for (KeyboardPage* page : keyboards_) {
         addFullSizeView(page, container);
+        page->setHidden(true);
+    }
     if (popMaskView)
         popMaskView->setHidden(true);
     switchKeyboard(0);

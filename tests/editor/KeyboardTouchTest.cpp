@@ -148,6 +148,19 @@ TEST(KeyboardTouchTest, ASecondPopupReplacesTheFirst) {
         EXPECT_FALSE(model->keyBtn()->superview());
 }
 
+TEST(KeyboardTouchTest, ANewKeyboardShowsOnlyItsFirstPageBeforeItsFadeEnds) {
+    // The keyboard outlives the window and the clock it was made under; a fade left unfinished
+    // there must not leave the other pages' keys in the way.
+    ScopedManualClock clock;
+    Bundle::setMainPath(QStringLiteral(PELLWICK_BINARY_DIR));
+    const std::unique_ptr<MathKeyboardRootView> keyboard(MathKeyboardRootView::load());
+    Bundle::setMainPath({});
+    std::vector<bool> hidden;
+    for (const KeyboardPage* page : keyboard->keyboards())
+        hidden.push_back(page->isHidden());
+    EXPECT_EQ(hidden, (std::vector<bool>{false, true, true, true}));
+}
+
 TEST(KeyboardTouchTest, TabsSelectPagesAndPageSwitchKeysLeaveTheTabsAlone) {
     KeyboardScene scene;
     auto tabColours = [&] {
