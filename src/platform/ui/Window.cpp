@@ -25,6 +25,12 @@ Window::Window(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    // What lies beside the phone's screen when the window is wider or taller than it.
+    setBackgroundRole(QPalette::Shadow);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Shadow, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
@@ -85,9 +91,30 @@ void Window::setPointSize(const QSizeF& size) {
 }
 
 void Window::resizeEvent(QResizeEvent* event) {
+    // The screens are laid out for a phone held upright. When the user resizes the window, the
+    // phone's screen keeps its points and zooms to fit, centred, with black beside it.
+    // Resizing the viewport below comes back here too (a scroll area hears its viewport's
+    // resizes); the window's own size is what counts.
+    const QSize outer = size();
+    const auto pixelsAt = [this](double scale) {
+        return QSize(int(std::lround(size_.width() * scale)),
+                     int(std::lround(size_.height() * scale)));
+    };
+    if (outer != pixelsAt(scale_) && !size_.isEmpty()) {
+        const double fit = std::min(outer.width() / size_.width(), outer.height() / size_.height());
+        if (fit > 0) {
+            scale_ = fit;
+            setTransform(QTransform::fromScale(fit, fit));
+        }
+    }
+    const QSize inner = pixelsAt(scale_).boundedTo(outer);
+    const int left = (outer.width() - inner.width()) / 2;
+    const int top = (outer.height() - inner.height()) / 2;
+    const QMargins margins(left, top, outer.width() - inner.width() - left,
+                           outer.height() - inner.height() - top);
+    if (margins != viewportMargins())
+        setViewportMargins(margins);
     QGraphicsView::resizeEvent(event);
-    // The viewport is the window's content; it may be resized by the user.
-    size_ = QSizeF(viewport()->size()) / scale_;
     placeViews();
 }
 

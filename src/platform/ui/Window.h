@@ -12,7 +12,8 @@ namespace pellwick {
 class FrameDamage;
 class View;
 
-/// A phone-sized window showing a root view. Points map to pixels with `scale`. The window
+/// A phone-sized window showing a root view. Points map to pixels with `scale`; resized by the
+/// user, the window keeps its points and changes its scale to fit them, centred. The window
 /// keeps the first responder; while that responder has an input view, the input view sits at
 /// the bottom of the window, above the root view. A physical keyboard types into a first
 /// responder that adopts `KeyInput`: printable characters as text, Backspace as
