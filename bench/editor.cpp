@@ -1,9 +1,9 @@
 // Editing speed on a 200-atom formula: one keystroke (the typing rule, the layout and the
 // caret's place) and one hit-test of a tapped point, with the median and 99th percentile.
+#include "LargeFormula.h"
 #include "Percentile.h"
 #include "editor/EditableMathLabel.h"
 #include "platform/ui/Window.h"
-#include "typeset/LatexParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,19 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::shared_ptr<MathList> largeFormula() {
-    QString latex;
-    while (true) {
-        auto list = LatexParser::parse(latex);
-        if (list && list->size() >= 200)
-            break;
-        latex += QStringLiteral("x^{2}+\\frac{a}{b}-3y_{1}+\\sqrt{z}=");
-    }
-    auto list = std::make_shared<MathList>(*LatexParser::parse(latex));
-    list->removeRange(200, list->size() - 200);
-    return list;
-}
-
 // An editor showing the formula, editing, with the caret in the middle of it.
 struct Editing {
     Window window;
@@ -38,7 +25,7 @@ struct Editing {
     Editing() {
         root.addSubview(editor);
         window.setRootView(&root);
-        editor->setMathList(largeFormula());
+        editor->setMathList(std::make_shared<MathList>(bench::largeFormula()));
         editor->becomeFirstResponder();
         window.layoutIfNeeded();
     }

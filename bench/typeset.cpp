@@ -7,6 +7,7 @@
 // The corpus is the file given, one formula a line (blank lines and lines starting with "#" are
 // left out), or else the test corpus tests/typeset/formulas.txt.
 #include "BenchArguments.h"
+#include "LargeFormula.h"
 #include "Percentile.h"
 #include "typeset/LatexParser.h"
 #include "typeset/LineDisplay.h"
@@ -99,15 +100,7 @@ double caretX(const MathListDisplay& root, qsizetype position) {
 
 // One edit of a 200-atom formula: insert a digit in the middle, lay out again, find the caret.
 void EditLargeFormula(benchmark::State& state) {
-    QString latex;
-    while (true) {
-        auto list = LatexParser::parse(latex);
-        if (list && list->size() >= 200)
-            break;
-        latex += QStringLiteral("x^{2}+\\frac{a}{b}-3y_{1}+\\sqrt{z}=");
-    }
-    MathList list = *LatexParser::parse(latex);
-    list.removeRange(200, list.size() - 200);
+    MathList list = bench::largeFormula();
     std::vector<double> samples;
     samples.reserve(1 << 16);
     for (auto _ : state) {
