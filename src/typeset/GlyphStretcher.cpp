@@ -55,6 +55,17 @@ std::unique_ptr<GlyphDisplay> GlyphStretcher::horizontal(GlyphId glyph, double w
     return std::make_unique<GlyphDisplay>(m_font, best);
 }
 
+std::unique_ptr<GlyphDisplay> GlyphStretcher::fill(GlyphId glyph, double width) const {
+    auto variant = horizontal(glyph, width, true);
+    if (variant->isAssembly())
+        return variant;
+    const GlyphAssembly assembly = m_font.face()->assembly(glyph, true);
+    if (assembly.parts.empty())
+        return variant;
+    auto assembled = assemble(assembly, width, true);
+    return assembled->width() < variant->width() ? std::move(assembled) : std::move(variant);
+}
+
 std::unique_ptr<GlyphDisplay> GlyphStretcher::assemble(const GlyphAssembly& assembly, double size,
                                                        bool horizontal) const {
     const double scale = m_font.scale();

@@ -20,6 +20,11 @@ public:
     /// variants, the widest that is no wider than `width` (accents should not outgrow their base).
     std::unique_ptr<GlyphDisplay> horizontal(GlyphId glyph, double width, bool allowAssembly) const;
 
+    /// A form of `glyph` as close to `width` as the font allows, for braces set over a base:
+    /// an assembly of exactly that width where its pieces reach down to it, else the narrowest
+    /// form at least that wide.
+    std::unique_ptr<GlyphDisplay> fill(GlyphId glyph, double width) const;
+
 private:
     std::unique_ptr<GlyphDisplay> assemble(const GlyphAssembly& assembly, double size,
                                            bool horizontal) const;

@@ -136,7 +136,9 @@ private:
     int m_deepest = 0;
     FontStyle m_font = FontStyle::Default;
     CellEnd m_cellEnd = CellEnd::Column;
+    qsizetype m_cellEndAt = 0;             // where the "&", "\\" or \end that ended a cell is
     TableRule m_rowRule = TableRule::None; // \hline or \hdashline read in the current row
+    qsizetype m_rowRuleAt = 0;
 
     struct Nesting {
         Reader& reader;
@@ -253,6 +255,7 @@ private:
             if (stop == Stop::Cell) {
                 ++m_pos;
                 m_cellEnd = CellEnd::Column;
+                m_cellEndAt = start;
                 return true;
             }
             fail(QStringLiteral("& outside a table"), start);
@@ -287,13 +290,42 @@ private:
         return false;
     }
 
-    // A run of superscript (or subscript) characters, as one script of the atom before.
-    void readUnicodeScript(MathList& list, bool superscript) {
+    // The label of a brace that has none yet: the first superscript of \overbrace, the first
+    // subscript of \underbrace, set above or below the brace as a limit.
+    static MathList* emptyBraceLabel(MathAtom* base, bool superscript) {
+        auto* stack = base ? base->as<StackAtom>() : nullptr;
+        if (!stack ||
+            stack->kind() != (superscript ? StackKind::OverBrace : StackKind::UnderBrace) ||
+            (superscript ? stack->over() : stack->under()))
+            return nullptr;
+        auto label = std::make_unique<MathList>();
+        MathList* made = label.get();
+        if (superscript)
+            stack->setOver(std::move(label));
+        else
+            stack->setUnder(std::move(label));
+        return made;
+    }
+
+    // Where a script for the atom before goes: its brace label, its own script, or (when that is
+    // taken or it takes none) a new empty atom's.
+    MathList& scriptSlot(MathList& list, bool superscript) {
         MathAtom* base = list.last();
+        if (MathList* label = emptyBraceLabel(base, superscript))
+            return *label;
         if (!base || !base->scriptsAllowed() ||
             (superscript ? base->superscript() : base->subscript()))
             base =
                 list.append(styled(std::make_unique<MathAtom>(MathAtomType::Ordinary, QString())));
+        if (superscript)
+            base->setSuperscript(MathList());
+        else
+            base->setSubscript(MathList());
+        return superscript ? *base->superscript() : *base->subscript();
+    }
+
+    // A run of superscript (or subscript) characters, as one script of the atom before.
+    void readUnicodeScript(MathList& list, bool superscript) {
         MathList script;
         while (!atEnd()) {
             const UnicodeScript* next = unicodeScript(m_text[m_pos]);
@@ -303,10 +335,7 @@ private:
             auto atom = MathAtomFactory::atomForCharacter(next->stands);
             script.append(styled(std::move(atom)));
         }
-        if (superscript)
-            base->setSuperscript(std::move(script));
-        else
-            base->setSubscript(std::move(script));
+        scriptSlot(list, superscript) = std::move(script);
     }
 
     // A braced group: its atoms join the list, unless scripts follow, which then belong to
@@ -365,24 +394,12 @@ private:
 
     // The script argument at m_pos, for the atom before (or an empty one).
     void attachScript(MathList& list, bool superscript) {
-        MathAtom* base = list.last();
-        if (!base || !base->scriptsAllowed() ||
-            (superscript ? base->superscript() : base->subscript()))
-            base =
-                list.append(styled(std::make_unique<MathAtom>(MathAtomType::Ordinary, QString())));
         MathList argument = readArgument();
-        if (superscript)
-            base->setSuperscript(std::move(argument));
-        else
-            base->setSubscript(std::move(argument));
+        scriptSlot(list, superscript) = std::move(argument);
     }
 
     // x' is x^{\prime}; x'^2 is x^{\prime 2}.
     void readPrimes(MathList& list) {
-        MathAtom* base = list.last();
-        if (!base || !base->scriptsAllowed() || base->superscript())
-            base =
-                list.append(styled(std::make_unique<MathAtom>(MathAtomType::Ordinary, QString())));
         MathList script;
         while (peek() == u'\'') {
             ++m_pos;
@@ -393,7 +410,7 @@ private:
             ++m_pos;
             script.append(readArgument());
         }
-        base->setSuperscript(std::move(script));
+        scriptSlot(list, true) = std::move(script);
     }
 
     void readCharacter(MathList& list) {
@@ -431,12 +448,14 @@ private:
                 fail(QStringLiteral("Line break outside a table"), start);
             skipOptionalDimension();
             m_cellEnd = CellEnd::Row;
+            m_cellEndAt = start;
             return true;
         }
         if (name == u"end") {
             if (stop != Stop::Cell)
                 fail(QStringLiteral("\\end without \\begin"), start);
             m_cellEnd = CellEnd::Environment;
+            m_cellEndAt = start;
             return true;
         }
         if (name == u"hline" || name == u"hdashline") {
@@ -444,6 +463,7 @@ private:
             if (stop != Stop::Cell)
                 fail(QStringLiteral("\\%1 outside a table").arg(name), start);
             m_rowRule = name == u"hline" ? TableRule::Solid : TableRule::Dashed;
+            m_rowRuleAt = start;
             return false;
         }
         // Symbols, the commonest commands, are found by hash before the other tables are
@@ -536,8 +556,29 @@ private:
             list.append(std::move(argument));
             return;
         }
-        if (name == u"text" || name == u"textrm" || name == u"mbox" || name == u"textnormal") {
+        if (isTextCommand(name)) {
             readText(list, start);
+            return;
+        }
+        if (name == u"fbox" || name == u"framebox") {
+            // A frame around text: \framebox's width and position options change nothing on
+            // one line set to fit.
+            if (name == u"framebox") {
+                skipOptionalDimension();
+                skipOptionalDimension();
+            }
+            auto box = std::make_unique<EnclosureAtom>(EnclosureKind::Box);
+            box->setInnerList(readTextArgument(start));
+            list.append(styled(std::move(box)));
+            return;
+        }
+        if (name == u"tag") {
+            readTag(list, start);
+            return;
+        }
+        if (name == u"label") {
+            // Nothing in a lone formula refers to a label: read and dropped.
+            skipRawGroup(name, start);
             return;
         }
         if (name == u"operatorname") {
@@ -604,7 +645,7 @@ private:
             return;
         }
         if (name == u"begin") {
-            list.append(styled(readEnvironment(start)));
+            readEnvironment(list, start);
             return;
         }
         if (name == u"pmod") {
@@ -659,6 +700,55 @@ private:
             return;
         }
         fail(QStringLiteral("Unknown command \\%1").arg(name), start);
+    }
+
+    // Text in another face reads as plain text: the label sets all text in one upright face.
+    static bool isTextCommand(QStringView name) {
+        static constexpr QStringView names[] = {
+            u"text",   u"textrm", u"textnormal", u"mbox",   u"hbox", u"textbf",
+            u"textit", u"textsf", u"texttt",     u"textup", u"emph",
+        };
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    }
+
+    // \tag{1} sets "(1)" a wide space after the row, \tag*{A} sets "A": a lone formula has no
+    // margin for it to go to.
+    void readTag(MathList& list, qsizetype commandAt) {
+        const bool starred = peek() == u'*';
+        if (starred)
+            ++m_pos;
+        auto textAtom = [](char32_t c) {
+            auto atom = std::make_unique<MathAtom>(MathAtomType::Ordinary,
+                                                   MathAtomFactory::characterText(c));
+            atom->setFontStyle(FontStyle::Text);
+            return atom;
+        };
+        MathList tag = readTextArgument(commandAt);
+        list.append(styled(std::make_unique<SpaceAtom>(36)));
+        if (!starred)
+            list.append(textAtom(U'('));
+        list.append(std::move(tag));
+        if (!starred)
+            list.append(textAtom(U')'));
+    }
+
+    // A braced argument of any text, skipped: \label{eq:first_order}.
+    void skipRawGroup(QStringView command, qsizetype commandAt) {
+        skipSpaces();
+        if (peek() != u'{')
+            fail(QStringLiteral("Missing { after \\%1").arg(command), commandAt);
+        qsizetype depth = 0;
+        do {
+            if (atEnd())
+                fail(QStringLiteral("Missing }"), m_pos);
+            const QChar c = m_text[m_pos++];
+            if (c == u'\\' && !atEnd())
+                ++m_pos;
+            else if (c == u'{')
+                ++depth;
+            else if (c == u'}')
+                --depth;
+        } while (depth > 0);
     }
 
     // Commands read and dropped: equation numbering, which a lone formula has none of, and the
@@ -847,6 +937,8 @@ private:
             {u"underrightarrow", K::UnderRightArrow},
             {u"underleftarrow", K::UnderLeftArrow},
             {u"underleftrightarrow", K::UnderLeftRightArrow},
+            {u"overbrace", K::OverBrace},
+            {u"underbrace", K::UnderBrace},
         };
         for (const auto& [kindName, kind] : kinds) {
             if (kindName == name)
@@ -1058,6 +1150,15 @@ private:
         }
     }
 
+    // A text argument as a list of its own; maths in it does not change the alphabet around.
+    MathList readTextArgument(qsizetype commandAt) {
+        MathList text;
+        const FontStyle font = m_font;
+        readText(text, commandAt);
+        m_font = font;
+        return text;
+    }
+
     // The combining mark of a text accent: \'e, \"u, \d{o}.
     static std::optional<char16_t> textAccent(QStringView name) {
         static constexpr std::pair<QStringView, char16_t> accents[] = {
@@ -1107,10 +1208,7 @@ private:
         const bool starred = peek() == u'*';
         if (starred)
             ++m_pos;
-        MathList text;
-        const FontStyle font = m_font;
-        readText(text, commandAt);
-        m_font = font;
+        const MathList text = readTextArgument(commandAt);
         QString name;
         for (const auto& atom : text) {
             if (atom->nucleus() != u" ")
@@ -1156,20 +1254,81 @@ private:
         ++m_pos;
     }
 
-    std::unique_ptr<MathAtom> readEnvironment(qsizetype beginAt) {
+    // The numbered displays of a document, read as what they hold inside a formula: numbering
+    // is dropped (\tag sets one by hand), multline's lines are gathered, and eqnarray's three
+    // columns are an array's. An empty inner name reads the content as a plain list.
+    struct DisplayEnvironment {
+        QStringView name;
+        QStringView inner;
+        bool threeColumns = false;
+    };
+
+    static const DisplayEnvironment* displayEnvironment(QStringView name) {
+        static constexpr DisplayEnvironment environments[] = {
+            {u"equation", u""},
+            {u"equation*", u""},
+            {u"align", u"aligned"},
+            {u"align*", u"aligned"},
+            {u"gather", u"gathered"},
+            {u"gather*", u"gathered"},
+            {u"multline", u"gathered"},
+            {u"multline*", u"gathered"},
+            {u"eqnarray", u"array", true},
+            {u"eqnarray*", u"array", true},
+        };
+        for (const DisplayEnvironment& environment : environments) {
+            if (environment.name == name)
+                return &environment;
+        }
+        return nullptr;
+    }
+
+    // The \end{name} that a cell list stopped at.
+    void readEnd(QStringView name) {
+        const qsizetype endAt = m_pos - 4;
+        if (readRawArgument(u"\\end", endAt) != name)
+            fail(QStringLiteral("\\begin{%1} ended by another environment").arg(name), endAt);
+    }
+
+    // An equation's content up to its \end: one list, without cells or rules.
+    void readEquation(MathList& list, QStringView name) {
+        const TableRule outerRule = std::exchange(m_rowRule, TableRule::None);
+        MathList content = readList(Stop::Cell);
+        if (m_rowRule != TableRule::None)
+            fail(QStringLiteral("\\%1 outside a table")
+                     .arg(m_rowRule == TableRule::Solid ? u"hline" : u"hdashline"),
+                 m_rowRuleAt);
+        m_rowRule = outerRule;
+        if (m_cellEnd == CellEnd::Column)
+            fail(QStringLiteral("& outside a table"), m_cellEndAt);
+        if (m_cellEnd == CellEnd::Row)
+            fail(QStringLiteral("Line break outside a table"), m_cellEndAt);
+        readEnd(name);
+        list.append(std::move(content));
+    }
+
+    void readEnvironment(MathList& list, qsizetype beginAt) {
         Nesting nesting(*this);
         const QStringView name = readRawArgument(u"\\begin", beginAt);
-        const TableEnvironment* environment = tableEnvironment(name);
+        const DisplayEnvironment* display = displayEnvironment(name);
+        if (display && display->inner.isEmpty()) {
+            readEquation(list, name);
+            return;
+        }
+        const QStringView tableName = display ? display->inner : name;
+        const TableEnvironment* environment = tableEnvironment(tableName);
         if (!environment)
             fail(QStringLiteral("Unknown environment %1").arg(name), beginAt);
 
-        auto table = std::make_unique<TableAtom>(name.toString());
+        auto table = std::make_unique<TableAtom>(tableName.toString());
         table->setColumnSpacing(environment->columnSpacing);
         table->setCellStyle(environment->cellStyle);
         std::vector<ColumnAlignment> alignments;
         std::vector<TableRule> columnRules;
         std::optional<ColumnAlignment> allColumns;
-        if (environment->columnTemplate)
+        if (display && display->threeColumns)
+            alignments = {ColumnAlignment::Right, ColumnAlignment::Center, ColumnAlignment::Left};
+        else if (environment->columnTemplate)
             alignments = readColumnSpec(beginAt, columnRules);
         if (environment->columnCount) {
             // The number of pairs follows from the cells; it is checked and not kept.
@@ -1213,9 +1372,7 @@ private:
             row.clear();
         }
         m_rowRule = outerRule;
-        const qsizetype endAt = m_pos - 4;
-        if (readRawArgument(u"\\end", endAt) != name)
-            fail(QStringLiteral("\\begin{%1} ended by another environment").arg(name), endAt);
+        readEnd(name);
         // A last "\\" before \end makes no row.
         if (row.size() > 1 || !row.front().isEmpty())
             table->appendRow(std::move(row));
@@ -1233,15 +1390,17 @@ private:
         table->setColumnRules(std::move(columnRules));
         table->setRowRules(std::move(rowRules));
 
-        if (environment->left.isNull())
-            return table;
+        if (environment->left.isNull()) {
+            list.append(styled(std::move(table)));
+            return;
+        }
         auto inner = std::make_unique<InnerAtom>();
         MathList content;
         content.append(styled(std::move(table)));
         inner->setInnerList(std::move(content));
         inner->setBoundaries(MathAtomFactory::staticText(environment->left),
                              MathAtomFactory::staticText(environment->right));
-        return inner;
+        list.append(styled(std::move(inner)));
     }
 
     // A column template such as {|c|l:r}: the alignments, and the rules between columns

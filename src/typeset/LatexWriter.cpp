@@ -328,6 +328,8 @@ private:
             {K::UnderRightArrow, u"underrightarrow"},
             {K::UnderLeftArrow, u"underleftarrow"},
             {K::UnderLeftRightArrow, u"underleftrightarrow"},
+            {K::OverBrace, u"overbrace"},
+            {K::UnderBrace, u"underbrace"},
         };
         for (const auto& [kind, name] : names) {
             if (kind == atom.kind())
@@ -353,6 +355,17 @@ private:
             }
             group(atom.over() ? *atom.over() : empty, context);
             return;
+        case K::OverBrace:
+        case K::UnderBrace: {
+            // The label is read back as the brace's first script of its side.
+            group(atom.innerList(), context);
+            const MathList* label = atom.kind() == K::OverBrace ? atom.over() : atom.under();
+            if (label) {
+                text(atom.kind() == K::OverBrace ? u"^" : u"_");
+                group(*label, context);
+            }
+            return;
+        }
         default:
             group(atom.innerList(), context);
             return;

@@ -378,9 +378,12 @@ enum class StackKind : quint8 {
     UnderRightArrow,     ///< \underrightarrow{base}: an arrow under its base
     UnderLeftArrow,      ///< \underleftarrow{base}
     UnderLeftRightArrow, ///< \underleftrightarrow{base}
+    OverBrace,           ///< \overbrace{base}^{over}: a brace over its base, the label above it
+    UnderBrace,          ///< \underbrace{base}_{under}
 };
 
 /// A base (the inner list; empty for an extensible arrow) with a list over it and one under it.
+/// A brace's label is the first script of its side, as in TeX.
 class StackAtom : public InnerListAtom {
 public:
     explicit StackAtom(StackKind kind = StackKind::Over);

@@ -29,6 +29,7 @@ constexpr TableEnvironment environments[] = {
     {u"smallmatrix", {}, {}, A::Center, 10, L::Script, R::Strut, 0.5, 0},
     {u"cases", u"{", u"", A::Left, 18, L::Text, R::Strut, 1.2, 0},
     {u"rcases", u"", u"}", A::Left, 18, L::Text, R::Strut, 1.2, 0},
+    {u"dcases", u"{", u"", A::Left, 18, L::Display, R::Strut, 1.2, 0},
     {u"array", {}, {}, A::Center, 18, L::Text, R::Strut, 1, 9, false, 0, true},
     {u"subarray", {}, {}, A::Center, 0, L::Script, R::Strut, 0.5, 0, false, 0, true},
     {u"aligned", {}, {}, A::Right, 0, L::Display, R::Display, 1, 0, true, 36},

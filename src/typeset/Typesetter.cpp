@@ -101,6 +101,9 @@ SpaceClass naturalClass(const MathAtom& atom) {
             const MathList& base = atom.as<StackAtom>()->innerList();
             return base.size() == 1 ? naturalClass(*base.at(0)) : SpaceClass::Ord;
         }
+        case StackKind::OverBrace:
+        case StackKind::UnderBrace:
+            return SpaceClass::Op; // as TeX's braces, operators with limits
         default:
             return SpaceClass::Ord;
         }
@@ -366,6 +369,10 @@ private:
     DisplayPtr makeTable(const TableAtom& atom);
     DisplayPtr makeEnclosure(const EnclosureAtom& atom);
     DisplayPtr makeStack(const StackAtom& atom);
+    /// A brace as wide as its base, with its label (if any) beyond it; the edge of the brace
+    /// next to the base on the baseline.
+    std::unique_ptr<MathListDisplay> braceWithLabel(bool over, double width,
+                                                    std::unique_ptr<MathListDisplay> label) const;
     DisplayPtr makeDelimiter(char32_t c, double height) const;
     DisplayPtr makeSizedDelimiter(const MathAtom& atom) const;
     std::unique_ptr<LineDisplay> makeText(QStringView text, FontStyle style) const;
@@ -1071,6 +1078,14 @@ DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
         lower = arrowOf(c, nucleus->width());
         break;
     }
+    case K::OverBrace:
+    case K::UnderBrace: {
+        nucleus = sublist(atom.innerList(), m_style);
+        const bool over = atom.kind() == K::OverBrace;
+        auto& label = over ? upper : lower;
+        label = braceWithLabel(over, nucleus->width(), std::move(label));
+        break;
+    }
     default:
         nucleus = sublist(atom.innerList(), m_style);
         break;
@@ -1094,6 +1109,35 @@ DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
     result->finish();
     result->setWidth(std::max(result->width(), width));
     return result;
+}
+
+std::unique_ptr<MathListDisplay>
+ListBuilder::braceWithLabel(bool over, double width, std::unique_ptr<MathListDisplay> label) const {
+    const MathFont& f = font();
+    auto brace = GlyphStretcher(f).fill(f.glyphFor(over ? 0x23DE : 0x23DF), width);
+    const QRectF ink = brace->inkBounds();
+    const double braceWidth = brace->width();
+    const double full = std::max(braceWidth, label ? label->width() : 0.0);
+    // The ink's edge next to the base lies on the holder's baseline, so that the limit gap is
+    // the gap between base and brace.
+    brace->setPosition({(full - braceWidth) / 2, over ? -ink.y() : -(ink.y() + ink.height())});
+    auto holder = std::make_unique<MathListDisplay>();
+    holder->addSubDisplay(std::move(brace));
+    if (label) {
+        const double labelWidth = label->width();
+        const double y = over
+                             ? ink.height() + f.constant(MC::UpperLimitGapMin) + label->descent()
+                             : -(ink.height() + f.constant(MC::LowerLimitGapMin) + label->ascent());
+        label->setPosition({(full - labelWidth) / 2, y});
+        holder->addSubDisplay(std::move(label));
+    }
+    holder->fitToSubDisplays();
+    holder->setWidth(full);
+    if (over)
+        holder->setDescent(0);
+    else
+        holder->setAscent(0);
+    return holder;
 }
 
 DisplayPtr ListBuilder::makeBar(const LineAtom& atom) {

@@ -124,6 +124,38 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\text{b}\\mathclose{\\text{c}}", u"\\text{b}\\mathclose{\\text{c}}"},
         {u"\\begin{matrix}\\\\\\end{matrix}", u"\\begin{matrix}\\\\\\end{matrix}"},
         {u"\\begin{cases}\\\\\\end{cases}", u"\\begin{cases}\\\\\\end{cases}"},
+        // Text in other faces is set as plain text.
+        {u"\\textbf{Note: }\\textit{a}\\textsf{b}\\texttt{c}\\textup{d}\\emph{e}\\hbox{f}",
+         u"\\text{Note: abcdef}"},
+        {u"\\fbox{ok}\\framebox[2cm][l]{$x$}", u"\\boxed{\\text{ok}}\\boxed{x}"},
+        // Numbered displays read as what they hold; numbers are set by hand or dropped.
+        {u"\\begin{equation}\\label{eq:first_order} E=mc^2 \\tag{1}\\end{equation}",
+         u"E=mc^{2}\\qquad\\text{(1)}"},
+        {u"\\begin{equation*}\\begin{split}a&=b\\\\&=c\\end{split}\\end{equation*}",
+         u"\\begin{split}a&=b\\\\&=c\\end{split}"},
+        {u"\\begin{align*}x&=1\\tag*{A}\\\\y&=2\\nonumber\\end{align*}",
+         u"\\begin{aligned}x&=1\\qquad\\text{A}\\\\y&=2\\end{aligned}"},
+        {u"\\begin{align}a&=b\\end{align}", u"\\begin{aligned}a&=b\\end{aligned}"},
+        {u"\\begin{gather}a\\\\b\\end{gather}\\begin{gather*}c\\end{gather*}",
+         u"\\begin{gathered}a\\\\b\\end{gathered}\\begin{gathered}c\\end{gathered}"},
+        {u"\\begin{multline*}a+b\\\\+c\\end{multline*}",
+         u"\\begin{gathered}a+b\\\\+c\\end{gathered}"},
+        {u"\\begin{eqnarray*}x&=&1\\\\y&<&2\\end{eqnarray*}",
+         u"\\begin{array}{rcl}x&=&1\\\\y&<&2\\end{array}"},
+        {u"\\begin{dcases}\\frac12&x\\end{dcases}", u"\\begin{dcases}\\frac{1}{2}&x\\end{dcases}"},
+        // A brace's first script of its side is its label; later ones are its own scripts.
+        {u"\\overbrace{a+b}^{n}\\underbrace{x}_2", u"\\overbrace{a+b}^{n}\\underbrace{x}_{2}"},
+        {u"\\overbrace{a}'^2\\underbrace{b}^2_1_3",
+         u"\\overbrace{a}^{\\prime2}\\underbrace{b}_{1}_{3}^{2}"},
+        {u"\\overbrace{a}_1^2^3", u"\\overbrace{a}^{2}_{1}^{3}"},
+        // Symbols and alphabets of the commoner packages.
+        {u"\\mathscr{L}\\varGamma\\varOmega\\digamma",
+         u"\\mathcal{L}\\varGamma\\varOmega\\digamma"},
+        {u"\\checkmark\\blacksquare\\lozenge a\\diamond b",
+         u"\\checkmark\\blacksquare\\lozenge a\\diamond b"},
+        {u"a\\cdotp b\\ldotp\\complement A\\smallsetminus B",
+         u"a\\cdotp b\\ldotp\\complement A\\setminus B"},
+        {u"a\\lt b\\gt c", u"a<b>c"},
     };
     for (const auto& [input, expected] : cases) {
         QString error;
@@ -225,6 +257,13 @@ TEST(LatexReaderTest, RejectsBadInputWithMessageAndOffset) {
         {u"x\xD800y", u"Invalid character", 1},
         {u"\\", u"Missing command name after \\", 0},
         {u"\\color{}{x}", u"Missing colour name", 0},
+        {u"\\begin{equation}a&b\\end{equation}", u"& outside a table", 17},
+        {u"\\begin{equation}a\\\\b\\end{equation}", u"Line break outside a table", 17},
+        {u"\\begin{equation}\\hline a\\end{equation}", u"\\hline outside a table", 16},
+        {u"\\begin{align}a\\end{aligned}", u"\\begin{align} ended by another environment", 14},
+        {u"\\label{a", u"Missing }", 8},
+        {u"\\ce{H2O}", u"Unknown command \\ce", 0},
+        {u"\\begin{tabular}{c}a\\end{tabular}", u"Unknown environment tabular", 0},
     };
     for (const Case& c : cases) {
         LatexError error;

@@ -554,3 +554,34 @@ TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
     EXPECT_NEAR(base.center().x(), all.center().x(), 0.05 * em);
     EXPECT_GT(all.bottom(), base.bottom() + 0.3 * em);
 }
+
+TEST(TypesetterGeometry, BracesSpanTheirBaseWithTheLabelBeyond) {
+    const MathFont font = mathFont(20);
+    const double em = font.size();
+    // Short bases take one of the brace's sizes, long ones an assembly: either way the brace
+    // spans the base and reaches at most a little past it (the next size up), on the side it is
+    // written for, with the label centred beyond it.
+    for (QStringView latex : {u"\\overbrace{a+b}^{n}", u"\\underbrace{a+b+c+d+e+f+g+h+i+j}_{n}"}) {
+        const bool over = latex.startsWith(u"\\over");
+        const auto root = layoutLatex(latex, font);
+        const auto* stack = only<InnerDisplay>(*root, Display::Kind::Inner);
+        ASSERT_TRUE(stack) << latex.toString().toStdString();
+        const QRectF base = stack->inner()->inkBounds(), all = stack->inkBounds();
+        EXPECT_GT(all.width(), base.width() - 0.05 * em) << latex.toString().toStdString();
+        EXPECT_LT(all.width(), stack->inner()->width() + 0.4 * em)
+            << latex.toString().toStdString();
+        EXPECT_NEAR(base.center().x(), all.center().x(), 0.1 * em)
+            << latex.toString().toStdString();
+        // Brace and label add more than a label alone would.
+        const double beyond = over ? all.bottom() - base.bottom() : base.y() - all.y();
+        EXPECT_GT(beyond, 0.8 * em) << latex.toString().toStdString();
+        EXPECT_LT(beyond, 2 * em) << latex.toString().toStdString();
+    }
+    // A label wider than its base widens the atom and sits centred over the brace.
+    const auto wide = layoutLatex(u"\\overbrace{x}^{\\text{a long label}}", font);
+    const auto* stack = only<InnerDisplay>(*wide, Display::Kind::Inner);
+    ASSERT_TRUE(stack);
+    EXPECT_GT(stack->width(), stack->inner()->width() + 2 * em);
+    EXPECT_NEAR(stack->inner()->inkBounds().center().x(), stack->inkBounds().center().x(),
+                0.1 * em);
+}
