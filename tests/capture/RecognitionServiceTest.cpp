@@ -336,7 +336,9 @@ TEST(OcrClient, RecognisesWithTheStoredKeysAndReplacesThem) {
         error = e;
         done = true;
     };
-    OcrClient::recognize(picture(), std::nullopt, completion); // before the keys are set
+    // Without keys (the client's are process-wide, and another test may have set them).
+    RecognitionService::shared().recognize(picture(), std::nullopt, std::nullopt, std::nullopt,
+                                           completion);
     ASSERT_TRUE(test::processEventsUntil([&] { return done; }));
     EXPECT_EQ(error, OcrError(RecognitionError::invalidCredentials()));
     EXPECT_TRUE(server.requests().empty());
