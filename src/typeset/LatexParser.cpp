@@ -1124,6 +1124,11 @@ private:
                     continue;
                 } else if (latex::spaceForName(name)) {
                     append(U' ');
+                } else if (isTextCommand(name) && (skipSpaces(), peek() == u'{')) {
+                    // Text in text (\text{if \emph{x}}): its group is read as part of this one.
+                    ++m_pos;
+                    ++depth;
+                    continue;
                 } else {
                     fail(QStringLiteral("Unsupported command \\%1 in \\text").arg(name), at);
                 }

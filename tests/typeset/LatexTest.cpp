@@ -127,6 +127,7 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         // Text in other faces is set as plain text.
         {u"\\textbf{Note: }\\textit{a}\\textsf{b}\\texttt{c}\\textup{d}\\emph{e}\\hbox{f}",
          u"\\text{Note: abcdef}"},
+        {u"\\text{if \\emph{all} \\textbf {x}}", u"\\text{if all x}"},
         {u"\\fbox{ok}\\framebox[2cm][l]{$x$}", u"\\boxed{\\text{ok}}\\boxed{x}"},
         // Numbered displays read as what they hold; numbers are set by hand or dropped.
         {u"\\begin{equation}\\label{eq:first_order} E=mc^2 \\tag{1}\\end{equation}",
@@ -263,6 +264,7 @@ TEST(LatexReaderTest, RejectsBadInputWithMessageAndOffset) {
         {u"\\begin{align}a\\end{aligned}", u"\\begin{align} ended by another environment", 14},
         {u"\\label{a", u"Missing }", 8},
         {u"\\ce{H2O}", u"Unknown command \\ce", 0},
+        {u"\\text{a \\emph b}", u"Unsupported command \\emph in \\text", 8},
         {u"\\begin{tabular}{c}a\\end{tabular}", u"Unknown environment tabular", 0},
     };
     for (const Case& c : cases) {
