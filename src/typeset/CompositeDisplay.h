@@ -4,6 +4,8 @@
 
 #include <QLineF>
 
+#include <algorithm>
+
 namespace pellwick {
 
 /// A display made of parts that it places beside itself in its parent's space (each at an offset
@@ -209,15 +211,27 @@ public:
     int rowCount() const { return static_cast<int>(m_cells.size()); }
     /// Null for a cell that a short row leaves out.
     MathListDisplay* cell(int row, int column) const;
+    /// Null for a row without a tag.
+    MathListDisplay* tag(int row) const {
+        return row >= 0 && static_cast<std::size_t>(row) < m_tags.size()
+                   ? m_tags[static_cast<std::size_t>(row)]
+                   : nullptr;
+    }
 
     // Layout's side.
     void addCell(int row, int column, std::unique_ptr<MathListDisplay> cell, QPointF offset);
     /// A rule between rows or columns (a dash of a dashed one), relative to the table.
     void addBar(const QRectF& bar) { addRule(bar); }
+    /// A row's tag, beside the cells.
+    void addTag(int row, std::unique_ptr<MathListDisplay> tag, QPointF offset) {
+        m_tags.resize(std::max(m_tags.size(), static_cast<std::size_t>(row) + 1));
+        m_tags[static_cast<std::size_t>(row)] = addPart(std::move(tag), offset);
+    }
     void finish() { fitToParts(); }
 
 private:
     std::vector<std::vector<MathListDisplay*>> m_cells;
+    std::vector<MathListDisplay*> m_tags;
 };
 
 } // namespace pellwick

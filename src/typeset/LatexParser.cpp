@@ -139,6 +139,8 @@ private:
     qsizetype m_cellEndAt = 0;             // where the "&", "\\" or \end that ended a cell is
     TableRule m_rowRule = TableRule::None; // \hline or \hdashline read in the current row
     qsizetype m_rowRuleAt = 0;
+    bool m_inRow = false;             // reading the cells of a table's row, which takes a \tag
+    std::optional<MathList> m_rowTag; // the \tag read in the current row
 
     struct Nesting {
         Reader& reader;
@@ -711,8 +713,8 @@ private:
         return std::find(std::begin(names), std::end(names), name) != std::end(names);
     }
 
-    // \tag{1} sets "(1)" a wide space after the row, \tag*{A} sets "A": a lone formula has no
-    // margin for it to go to.
+    // \tag{1} shows "(1)", \tag*{A} shows "A": at the right of its row in a table, else a wide
+    // space after what is before it (a lone formula has no margin for it to go to).
     void readTag(MathList& list, qsizetype commandAt) {
         const bool starred = peek() == u'*';
         if (starred)
@@ -723,13 +725,20 @@ private:
             atom->setFontStyle(FontStyle::Text);
             return atom;
         };
-        MathList tag = readTextArgument(commandAt);
+        MathList tag;
+        if (!starred)
+            tag.append(textAtom(U'('));
+        tag.append(readTextArgument(commandAt));
+        if (!starred)
+            tag.append(textAtom(U')'));
+        if (m_inRow) {
+            if (m_rowTag)
+                fail(QStringLiteral("Multiple \\tag in a row"), commandAt);
+            m_rowTag = std::move(tag);
+            return;
+        }
         list.append(styled(std::make_unique<SpaceAtom>(36)));
-        if (!starred)
-            list.append(textAtom(U'('));
         list.append(std::move(tag));
-        if (!starred)
-            list.append(textAtom(U')'));
     }
 
     // A braced argument of any text, skipped: \label{eq:first_order}.
@@ -1298,7 +1307,9 @@ private:
     // An equation's content up to its \end: one list, without cells or rules.
     void readEquation(MathList& list, QStringView name) {
         const TableRule outerRule = std::exchange(m_rowRule, TableRule::None);
+        const bool outerRow = std::exchange(m_inRow, false);
         MathList content = readList(Stop::Cell);
+        m_inRow = outerRow;
         if (m_rowRule != TableRule::None)
             fail(QStringLiteral("\\%1 outside a table")
                      .arg(m_rowRule == TableRule::Solid ? u"hline" : u"hdashline"),
@@ -1362,7 +1373,11 @@ private:
 
         std::vector<MathList> row;
         std::vector<TableRule> rowRules;
+        std::vector<MathList> rowTags;
         const TableRule outerRule = std::exchange(m_rowRule, TableRule::None);
+        const bool outerRow = std::exchange(m_inRow, true);
+        std::optional<MathList> outerTag = std::exchange(m_rowTag, std::nullopt);
+        bool tagged = false; // whether the row being read has a tag
         while (true) {
             row.push_back(readList(Stop::Cell));
             if (m_rowRule != TableRule::None) {
@@ -1371,16 +1386,24 @@ private:
             }
             if (m_cellEnd == CellEnd::Column)
                 continue;
+            tagged = m_rowTag && !m_rowTag->isEmpty(); // \tag*{} shows nothing
+            if (m_rowTag) {
+                rowTags.resize(size_t(table->rowCount()) + 1);
+                rowTags.back() = *std::exchange(m_rowTag, std::nullopt);
+            }
             if (m_cellEnd == CellEnd::Environment)
                 break;
             table->appendRow(std::move(row));
             row.clear();
         }
         m_rowRule = outerRule;
+        m_inRow = outerRow;
+        m_rowTag = std::move(outerTag);
         readEnd(name);
-        // A last "\\" before \end makes no row.
-        if (row.size() > 1 || !row.front().isEmpty())
+        // A last "\\" before \end makes no row, unless it is tagged.
+        if (row.size() > 1 || !row.front().isEmpty() || tagged)
             table->appendRow(std::move(row));
+        table->setRowTags(std::move(rowTags));
 
         if (environment->pairs) {
             for (qsizetype column = 0; column < table->columnCount(); ++column)

@@ -500,6 +500,8 @@ private:
                     text(u"&");
                 writeList(cells[column], context);
             }
+            if (const MathList* tag = table.rowTag(row))
+                writeTag(*tag);
         }
         // A last row of one empty cell needs a line break of its own to be kept, as does a rule
         // below the last row.
@@ -514,6 +516,56 @@ private:
         command(u"end");
         text(u"{");
         text(name);
+        text(u"}");
+    }
+
+    // A row's tag as \tag{1} when it is parenthesised, else as \tag*{...}: text as it stands,
+    // maths between dollars.
+    void writeTag(const MathList& tag) {
+        auto isText = [](const MathAtom& atom) {
+            return styleOf(atom) == FontStyle::Text && !atom.hasScripts();
+        };
+        auto isTextOf = [&](const MathAtom* atom, QStringView c) {
+            return atom && isText(*atom) && atom->nucleus() == c;
+        };
+        qsizetype begin = 0, end = tag.size();
+        const bool parenthesised =
+            end >= 2 && isTextOf(tag.at(0), u"(") && isTextOf(tag.at(end - 1), u")");
+        command(u"tag");
+        if (parenthesised) {
+            ++begin;
+            --end;
+        } else {
+            text(u"*");
+        }
+        text(u"{");
+        bool afterSpace = false;
+        MathList maths;
+        auto flushMaths = [&] {
+            if (maths.isEmpty())
+                return;
+            text(u"$");
+            writeList(maths, FontStyle::Default);
+            text(u"$");
+            maths = MathList();
+            afterSpace = false;
+        };
+        for (qsizetype i = begin; i < end; ++i) {
+            const MathAtom& atom = *tag.at(i);
+            if (!isText(atom)) {
+                maths.append(atom.clone());
+                continue;
+            }
+            flushMaths();
+            // Blanks in a row read as one space, so the second of two is a control space.
+            const bool space = atom.nucleus() == u" ";
+            if (space && afterSpace)
+                out += u"\\ ";
+            else
+                writeText(atom);
+            afterSpace = space;
+        }
+        flushMaths();
         text(u"}");
     }
 

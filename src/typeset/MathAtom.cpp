@@ -484,6 +484,18 @@ void TableAtom::setRowRules(std::vector<TableRule> rules) {
     m_rowRules = trimmed(std::move(rules));
 }
 
+const MathList* TableAtom::rowTag(qsizetype row) const {
+    return row >= 0 && size_t(row) < m_rowTags.size() && !m_rowTags[size_t(row)].isEmpty()
+               ? &m_rowTags[size_t(row)]
+               : nullptr;
+}
+
+void TableAtom::setRowTags(std::vector<MathList> tags) {
+    while (!tags.empty() && tags.back().isEmpty())
+        tags.pop_back();
+    m_rowTags = std::move(tags);
+}
+
 std::unique_ptr<MathAtom> TableAtom::cloneAtom() const {
     return std::unique_ptr<MathAtom>(new TableAtom(*this));
 }
@@ -492,8 +504,9 @@ bool TableAtom::equalParts(const MathAtom& other) const {
     const auto& o = static_cast<const TableAtom&>(other);
     return m_environment == o.m_environment && m_cells == o.m_cells &&
            m_alignments == o.m_alignments && m_columnRules == o.m_columnRules &&
-           m_rowRules == o.m_rowRules && m_columnSpacing == o.m_columnSpacing &&
-           m_rowSpacing == o.m_rowSpacing && m_cellStyle == o.m_cellStyle;
+           m_rowRules == o.m_rowRules && m_rowTags == o.m_rowTags &&
+           m_columnSpacing == o.m_columnSpacing && m_rowSpacing == o.m_rowSpacing &&
+           m_cellStyle == o.m_cellStyle;
 }
 
 } // namespace pellwick

@@ -481,6 +481,11 @@ public:
     TableRule rowRule(qsizetype boundary) const;
     const std::vector<TableRule>& rowRules() const { return m_rowRules; }
     void setRowRules(std::vector<TableRule> rules);
+    /// The tag set at the right of a row, as shown ("(1)" for \tag{1}); null when it has none.
+    const MathList* rowTag(qsizetype row) const;
+    const std::vector<MathList>& rowTags() const { return m_rowTags; }
+    /// An empty list is no tag.
+    void setRowTags(std::vector<MathList> tags);
 
     /// Space between columns, in mu, and extra space between rows, in multiples of the
     /// font's line gap.
@@ -503,6 +508,7 @@ private:
     std::vector<ColumnAlignment> m_alignments;
     std::vector<TableRule> m_columnRules; // without trailing None, so that equal tables compare so
     std::vector<TableRule> m_rowRules;
+    std::vector<MathList> m_rowTags; // without trailing empty ones
     double m_columnSpacing = 18;
     double m_rowSpacing = 0;
     LineStyle m_cellStyle = LineStyle::Text;

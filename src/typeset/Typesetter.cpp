@@ -1183,6 +1183,10 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
     const bool strut = environment.rows == RowSpacing::Strut;
     const double strutAscent = strut ? 0.84 * environment.stretch * cf.size() : 0;
     const double strutDescent = strut ? 0.36 * environment.stretch * cf.size() : 0;
+    // Tags go right-aligned in a column of their own, a qquad after the widest row, as at the
+    // right margin of a display.
+    std::vector<std::unique_ptr<MathListDisplay>> tags(static_cast<std::size_t>(rows));
+    double tagsWidth = 0;
     for (qsizetype r = 0; r < rows; ++r) {
         const std::size_t ri = static_cast<std::size_t>(r);
         auto& out = cells[ri];
@@ -1197,6 +1201,12 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
             widths[c] = std::max(widths[c], d->width());
             ink[ri].first = std::max(ink[ri].first, d->ascent());
             ink[ri].second = std::max(ink[ri].second, d->descent());
+        }
+        if (const MathList* tag = atom.rowTag(r)) {
+            tags[ri] = sublist(*tag, m_style);
+            tagsWidth = std::max(tagsWidth, tags[ri]->width());
+            ink[ri].first = std::max(ink[ri].first, tags[ri]->ascent());
+            ink[ri].second = std::max(ink[ri].second, tags[ri]->descent());
         }
         box[ri] = {std::max(ink[ri].first, strutAscent), std::max(ink[ri].second, strutDescent)};
     }
@@ -1231,6 +1241,7 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
     x += padding;
     columnRule(columns);
     const double totalWidth = x;
+    const double tagGap = tagsWidth > 0 ? 2 * f.size() : 0;
 
     // Rows: baselines a baseline skip plus a jot apart in amsmath's displays, boxes stacked in
     // arrays; never closer than a small gap between one row's ink and the next's.
@@ -1283,6 +1294,10 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
             table->addCell(static_cast<int>(r), static_cast<int>(c), std::move(cell),
                            {cx, baseline});
         }
+        if (auto& tag = tags[ri]) {
+            const double tagX = totalWidth + tagGap + tagsWidth - tag->width();
+            table->addTag(static_cast<int>(r), std::move(tag), {tagX, baseline});
+        }
     }
     // Rules between rows lie in the middle of the room between the rows' boxes; dashed rules
     // are dashes of 0.4em with gaps of about as long (the dash package's defaults), the gaps
@@ -1328,7 +1343,7 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
     for (const auto& [ruleX, kind] : verticalRules)
         addRule(kind, QRectF(ruleX, top - totalHeight, rule, totalHeight));
     table->finish();
-    table->setWidth(totalWidth);
+    table->setWidth(totalWidth + tagGap + tagsWidth);
     table->setAscent(std::max(table->ascent(), totalHeight / 2 + f.axisHeight()));
     table->setDescent(std::max(table->descent(), totalHeight / 2 - f.axisHeight()));
     return table;

@@ -555,6 +555,25 @@ TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
     EXPECT_GT(all.bottom(), base.bottom() + 0.3 * em);
 }
 
+TEST(TypesetterGeometry, TagsStandFlushRightBesideTheirRows) {
+    const MathFont font = mathFont(20);
+    const double em = font.size();
+    const auto root =
+        layoutLatex(u"\\begin{gather}a\\tag{1}\\\\bbbbbbbb\\\\c\\tag{22}\\end{gather}", font);
+    const auto* table = tableOf(*root);
+    ASSERT_TRUE(table);
+    const MathListDisplay *first = table->tag(0), *last = table->tag(2);
+    ASSERT_TRUE(first && last);
+    EXPECT_FALSE(table->tag(1));
+    // On their rows' baselines, flush right together, a qquad clear of the widest row, and
+    // inside the formula's width.
+    EXPECT_NEAR(first->position().y(), table->cell(0, 0)->position().y(), 1e-6);
+    EXPECT_NEAR(last->position().y(), table->cell(2, 0)->position().y(), 1e-6);
+    EXPECT_NEAR(first->bounds().right(), last->bounds().right(), 1e-6);
+    EXPECT_GE(last->bounds().left(), table->cell(1, 0)->bounds().right() + 2 * em - 1e-6);
+    EXPECT_NEAR(root->width(), last->bounds().right(), 1e-6);
+}
+
 TEST(TypesetterGeometry, BracesSpanTheirBaseWithTheLabelBeyond) {
     const MathFont font = mathFont(20);
     const double em = font.size();
