@@ -707,8 +707,8 @@ private:
     // Text in another face reads as plain text: the label sets all text in one upright face.
     static bool isTextCommand(QStringView name) {
         static constexpr QStringView names[] = {
-            u"text",   u"textrm", u"textnormal", u"mbox",   u"hbox", u"textbf",
-            u"textit", u"textsf", u"texttt",     u"textup", u"emph",
+            u"text",   u"textrm", u"textnormal", u"mbox",   u"hbox",   u"textbf", u"textit",
+            u"textsf", u"texttt", u"textup",     u"textsc", u"textsl", u"textmd", u"emph",
         };
         return std::find(std::begin(names), std::end(names), name) != std::end(names);
     }
