@@ -1,6 +1,7 @@
 #include "solver/xml/AnswerXMLClient.h"
 
 #include "platform/Dispatch.h"
+#include "platform/Log.h"
 #include "platform/Settings.h"
 
 #include "StandinServer.h"
@@ -28,15 +29,18 @@ protected:
             Settings::fromValues({{Setting::AnswerBaseUrl, server.baseUrl() + "/v2"}}));
     }
 
-    /// Runs `sendXML` for a query and waits for its completion.
+    /// Runs `sendXML` for a query and waits for its completion, and for the first answer,
+    /// which only reaches the console, so that no request outlives the test.
     AnswerXMLParser::Outcome sendXML() {
+        LogCapture log;
         std::optional<AnswerXMLParser::Outcome> outcome;
         bool onMain = false;
         client.queryXML("x+1=3", [&](AnswerXMLParser::Outcome o) {
             onMain = isMainThread();
             outcome = std::move(o);
         });
-        EXPECT_TRUE(test::processEventsUntil([&] { return outcome.has_value(); }));
+        EXPECT_TRUE(test::processEventsUntil(
+            [&] { return outcome.has_value() && !log.lines().isEmpty(); }));
         EXPECT_TRUE(onMain);
         return outcome.value_or(AnswerXMLParser::ParserError::FailedWithoutError);
     }
@@ -50,6 +54,7 @@ protected:
 } // namespace
 
 TEST_F(AnswerXMLClientTest, SendMakesTwoGetsOfTheJsonOutputUrl) {
+    LogCapture log; // the first answer only reaches the console
     std::optional<QByteArray> body;
     const auto sent = client.query("x+1", [&](Expected<QByteArray> data) {
         EXPECT_TRUE(isMainThread());
@@ -58,7 +63,9 @@ TEST_F(AnswerXMLClientTest, SendMakesTwoGetsOfTheJsonOutputUrl) {
     });
     EXPECT_EQ(sent._query, "x+1");
     EXPECT_EQ(sent._appID, "APPID-1234567890");
-    ASSERT_TRUE(test::processEventsUntil([&] { return body && server.requests().size() == 2; }));
+    // Both answers are in before the test ends: a request still in flight would outlive it.
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] { return body && server.requests().size() == 2 && !log.lines().isEmpty(); }));
     EXPECT_EQ(*body, kXml);
 
     const auto requests = server.requests();
