@@ -858,7 +858,8 @@ private:
     }
 
     // \mathop{...}: characters of the current alphabet become an operator of that name, with
-    // limits in display style; anything else (text, another alphabet) keeps its atoms.
+    // limits in display style (\mathop{} an operator with no name, as in TeX); anything else
+    // (text, another alphabet) keeps its atoms.
     MathList readMathOperator(MathList argument) {
         if (argument.size() == 1 && argument.at(0)->type() == MathAtomType::LargeOperator)
             return argument;
@@ -871,9 +872,8 @@ private:
             name += atom->nucleus();
         }
         MathList op;
-        if (!name.isEmpty())
-            op.append(styled(
-                MathAtomFactory::operatorWithName(std::move(name), OperatorLimits::DisplayOnly)));
+        op.append(styled(
+            MathAtomFactory::operatorWithName(std::move(name), OperatorLimits::DisplayOnly)));
         return op;
     }
 

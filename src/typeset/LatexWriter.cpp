@@ -395,6 +395,11 @@ private:
         if (symbol) {
             command(symbol->name);
             natural = symbol->limits;
+        } else if (op.nucleus().isEmpty()) {
+            // An operator left without its name (its symbol deleted, its scripts kept).
+            command(u"mathop");
+            text(u"{}");
+            natural = OperatorLimits::DisplayOnly;
         } else {
             natural = op.limits() == OperatorLimits::DisplayOnly ? OperatorLimits::DisplayOnly
                                                                  : OperatorLimits::Never;

@@ -162,6 +162,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"a\\cdotp b\\ldotp\\complement A\\smallsetminus B",
          u"a\\cdotp b\\ldotp\\complement A\\setminus B"},
         {u"a\\lt b\\gt c", u"a<b>c"},
+        {u"\\mathop{}_{a}^{b}x+\\mathop{}\\nolimits_{c}",
+         u"\\mathop{}_{a}^{b}x+\\mathop{}\\nolimits_{c}"},
         {u"x_1,\\dotsc,x_n+\\dotsb \\lparen a\\rparen", u"x_{1},\\ldots,x_{n}+\\cdots(a)"},
         {u"\\textsc{ab}\\textsl{c}\\textmd{d}", u"\\text{abcd}"},
         {u"A\\ltimes B\\boxplus C\\bowtie\\beth\\clubsuit\\varkappa\\hslash",
