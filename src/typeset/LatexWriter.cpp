@@ -70,13 +70,7 @@ public:
                 textRunEndsInSpace = false;
             }
             if (style == FontStyle::Text) {
-                // Blanks in a row read as one space, so the second of two spaces is a control
-                // space.
-                if (textRunEndsInSpace && atom.nucleus() == u" ")
-                    out += u"\\ ";
-                else
-                    writeText(atom);
-                textRunEndsInSpace = atom.nucleus() == u" " && !atom.hasScripts();
+                writeTextInRun(atom, textRunEndsInSpace);
             } else {
                 writeAtom(atom, style, inBracket);
                 textRunEndsInSpace = false;
@@ -182,6 +176,17 @@ private:
     }
 
     void writeText(const MathAtom& atom) { writeTextCharacters(atom.nucleus()); }
+
+    // One atom of a run of text. Blanks in a row read as one space, so the second of two spaces
+    // is a control space; `runEndsInSpace` carries that along the run.
+    void writeTextInRun(const MathAtom& atom, bool& runEndsInSpace) {
+        const bool space = atom.nucleus() == u" ";
+        if (runEndsInSpace && space)
+            out += u"\\ ";
+        else
+            writeText(atom);
+        runEndsInSpace = space && !atom.hasScripts();
+    }
 
     void writeTextCharacters(QStringView characters) {
         // Text follows "{", so it needs no space after a command word.
@@ -562,13 +567,7 @@ private:
                 continue;
             }
             flushMaths();
-            // Blanks in a row read as one space, so the second of two is a control space.
-            const bool space = atom.nucleus() == u" ";
-            if (space && afterSpace)
-                out += u"\\ ";
-            else
-                writeText(atom);
-            afterSpace = space;
+            writeTextInRun(atom, afterSpace);
         }
         flushMaths();
         text(u"}");
