@@ -537,11 +537,6 @@ constexpr Alphabet alphabets[] = {
     {u"boldmath", FontStyle::BoldItalic, true},
 };
 
-struct Space {
-    QStringView name;
-    double amount;
-};
-
 // The first name of each amount is the one written.
 constexpr Space spaces[] = {
     {u",", 3},
@@ -631,6 +626,10 @@ const Accent* accentForName(QStringView name) {
     return nullptr;
 }
 
+std::span<const Accent> allAccents() {
+    return accents;
+}
+
 const Accent* accentForAtom(QStringView character, bool stretchy) {
     for (const Accent& accent : accents) {
         if (accent.character == character && accent.stretchy == stretchy)
@@ -647,6 +646,10 @@ const Alphabet* alphabetForName(QStringView name) {
     return nullptr;
 }
 
+std::span<const Alphabet> allAlphabets() {
+    return alphabets;
+}
+
 QStringView alphabetName(FontStyle style) {
     for (const Alphabet& alphabet : alphabets) {
         if (alphabet.style == style && !alphabet.isSwitch)
@@ -661,6 +664,10 @@ std::optional<double> spaceForName(QStringView name) {
             return space.amount;
     }
     return std::nullopt;
+}
+
+std::span<const Space> allSpaces() {
+    return spaces;
 }
 
 QStringView spaceName(double amount) {

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <span>
 
 namespace pellwick::latex {
 
@@ -40,6 +41,7 @@ struct Accent {
     bool stretchy;
 };
 const Accent* accentForName(QStringView name);
+std::span<const Accent> allAccents();
 const Accent* accentForAtom(QStringView character, bool stretchy);
 
 /// \mathrm and its kin, and the old switches \rm, \bf, \it, \cal.
@@ -49,10 +51,16 @@ struct Alphabet {
     bool isSwitch = false;
 };
 const Alphabet* alphabetForName(QStringView name);
+std::span<const Alphabet> allAlphabets();
 QStringView alphabetName(FontStyle style);
 
 /// Spacing commands, amount in mu.
+struct Space {
+    QStringView name;
+    double amount;
+};
 std::optional<double> spaceForName(QStringView name);
+std::span<const Space> allSpaces();
 /// The spacing command closest to an amount.
 QStringView spaceName(double amount);
 

@@ -4,6 +4,7 @@
 #include "typeset/FallbackFont.h"
 #include "typeset/GlyphStretcher.h"
 #include "typeset/LineDisplay.h"
+#include "typeset/ListBuilder.h"
 #include "typeset/MathAlphabet.h"
 #include "typeset/TableEnvironment.h"
 
@@ -15,14 +16,11 @@
 #include <map>
 #include <tuple>
 
-namespace pellwick {
+namespace pellwick::typesetting {
 
 namespace {
 
 using MC = MathConstant;
-
-// TeX's atom classes, which decide the space between neighbours.
-enum class SpaceClass : quint8 { Ord, Op, Bin, Rel, Open, Close, Punct, Inner, None };
 
 // TeX's table of spaces between classes (The TeXbook, chapter 18): 1 thin, 2 medium, 3 thick;
 // negative entries apply in display and text styles only.
@@ -150,21 +148,6 @@ bool isCharacterType(MathAtomType t) {
     return MathAtom::isPlainType(t) && t != MathAtomType::Boundary;
 }
 
-LineStyle scriptStyleOf(LineStyle s) {
-    return (s == LineStyle::Display || s == LineStyle::Text) ? LineStyle::Script
-                                                             : LineStyle::ScriptScript;
-}
-LineStyle fractionStyleOf(LineStyle s) {
-    switch (s) {
-    case LineStyle::Display:
-        return LineStyle::Text;
-    case LineStyle::Text:
-        return LineStyle::Script;
-    default:
-        return LineStyle::ScriptScript;
-    }
-}
-
 // Decodes the code point at `i` of `s` and moves `i` past it.
 char32_t nextCodePoint(QStringView s, qsizetype& i) {
     const QChar c = s[i++];
@@ -188,54 +171,6 @@ char32_t delimiterCodePoint(QStringView nucleus) {
         return c;
     }
 }
-
-// The three fonts of a layout (text size and the two script sizes), and where it reports.
-struct FontSet {
-    MathFont text, script, scriptScript;
-    LayoutDiagnostics* diagnostics = nullptr;
-    // The delimiter height of each \left ... \right group with a \middle, by atom and style. Such
-    // a group is laid out once to measure it and again with its \middle sized; remembering the
-    // height keeps nested groups from being measured again on every level, which grows
-    // exponentially with the depth.
-    mutable std::map<std::tuple<const InnerAtom*, LineStyle, bool>, double> middleHeights;
-
-    explicit FontSet(const MathFont& base)
-        : text(base)
-        , script(base.withSize(base.size() * base.constant(MC::ScriptPercentScaleDown) / 100.0))
-        , scriptScript(base.withSize(base.size() * base.constant(MC::ScriptScriptPercentScaleDown) /
-                                     100.0)) {}
-
-    const MathFont& forStyle(LineStyle s) const {
-        switch (s) {
-        case LineStyle::Script:
-            return script;
-        case LineStyle::ScriptScript:
-            return scriptScript;
-        default:
-            return text;
-        }
-    }
-};
-
-struct Style {
-    LineStyle style = LineStyle::Display;
-    bool cramped = false;
-
-    Style script() const { return {scriptStyleOf(style), cramped}; }
-    Style subscript() const { return {scriptStyleOf(style), true}; }
-    Style numerator() const { return {fractionStyleOf(style), cramped}; }
-    Style denominator() const { return {fractionStyleOf(style), true}; }
-    Style crampedStyle() const { return {style, true}; }
-};
-
-// What the scripts of an atom attach to.
-struct Nucleus {
-    double ascent = 0, descent = 0;
-    double italicCorrection = 0;
-    GlyphId glyph = 0;        // a single glyph nucleus, for math kerning
-    bool isCharacter = false; // TeX's character box: scripts start from the baseline
-    bool isLargeOperator = false;
-};
 
 // What setting a text on a line gave.
 struct SetText {
@@ -334,61 +269,7 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
     return out;
 }
 
-class ListBuilder {
-public:
-    ListBuilder(const FontSet& fonts, Style style, int depth, double middleHeight = 0,
-                SpaceClass leading = SpaceClass::None)
-        : m_fonts(fonts)
-        , m_style(style)
-        , m_depth(depth)
-        , m_middleHeight(middleHeight)
-        , m_leading(leading)
-        , m_font(&fonts.forStyle(style.style))
-        , m_out(std::make_unique<MathListDisplay>()) {}
-
-    std::unique_ptr<MathListDisplay> build(const MathList& list);
-
-private:
-    const MathFont& font() const { return *m_font; }
-    std::unique_ptr<MathListDisplay> sublist(const MathList& list, Style style,
-                                             double middleHeight = 0,
-                                             SpaceClass leading = SpaceClass::None) const;
-
-    void addCharacterAtom(const MathList& list, qsizetype i);
-    void flushLine();
-    void place(DisplayPtr display, qsizetype i);
-    void addScripts(const MathAtom& atom, qsizetype i, const Nucleus& nucleus);
-
-    DisplayPtr makeFraction(const FractionAtom& atom);
-    DisplayPtr makeRadical(const RadicalAtom& atom);
-    DisplayPtr makeLargeOperator(const LargeOperatorAtom& atom, Nucleus& nucleus);
-    DisplayPtr makeInner(const InnerAtom& atom);
-    DisplayPtr makeColor(const ColorAtom& atom);
-    DisplayPtr makeAccent(const AccentAtom& atom, Nucleus& nucleus);
-    DisplayPtr makeBar(const LineAtom& atom);
-    DisplayPtr makeTable(const TableAtom& atom);
-    DisplayPtr makeEnclosure(const EnclosureAtom& atom);
-    DisplayPtr makeStack(const StackAtom& atom);
-    /// A brace as wide as its base, with its label (if any) beyond it; the edge of the brace
-    /// next to the base on the baseline.
-    std::unique_ptr<MathListDisplay> braceWithLabel(bool over, double width,
-                                                    std::unique_ptr<MathListDisplay> label) const;
-    DisplayPtr makeDelimiter(char32_t c, double height) const;
-    DisplayPtr makeSizedDelimiter(const MathAtom& atom) const;
-    std::unique_ptr<LineDisplay> makeText(QStringView text, FontStyle style) const;
-
-    const FontSet& m_fonts;
-    Style m_style;
-    int m_depth;
-    double m_middleHeight;
-    SpaceClass m_leading; // the class before the list's first atom
-    const MathFont* m_font;
-    std::unique_ptr<MathListDisplay> m_out;
-    std::unique_ptr<LineDisplay> m_line;
-    qsizetype m_lineStart = 0;
-    double m_x = 0;
-    std::vector<SpaceClass> m_classes;
-};
+} // namespace
 
 std::unique_ptr<MathListDisplay> ListBuilder::sublist(const MathList& list, Style style,
                                                       double middleHeight,
@@ -554,6 +435,8 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
     }
 }
 
+namespace {
+
 // Whether a superscript is only primes: the font draws those raised already, at full size.
 bool isPrimes(const MathList& list) {
     return !list.isEmpty() && std::all_of(list.begin(), list.end(), [](const auto& a) {
@@ -563,6 +446,8 @@ bool isPrimes(const MathList& list) {
                 n[0] == QChar(0x2057));
     });
 }
+
+} // namespace
 
 void ListBuilder::addScripts(const MathAtom& atom, qsizetype i, const Nucleus& nucleus) {
     const MathFont& f = font();
@@ -962,184 +847,6 @@ DisplayPtr ListBuilder::makeAccent(const AccentAtom& atom, Nucleus& nucleus) {
     return result;
 }
 
-DisplayPtr ListBuilder::makeEnclosure(const EnclosureAtom& atom) {
-    using K = EnclosureKind;
-    const MathFont& f = font();
-    auto inner = sublist(atom.innerList(), m_style);
-    auto result = std::make_unique<InnerDisplay>();
-    const double width = inner->width(), ascent = inner->ascent(), descent = inner->descent();
-    // LaTeX's \fboxsep and \fboxrule at 10pt: 3pt and 0.4pt.
-    const double pad = 0.3 * f.size(), rule = 0.04 * f.size();
-    auto colour = [](const QString& name, const QColor& otherwise) {
-        const QColor c = QColor::fromString(name);
-        return c.isValid() ? c : otherwise;
-    };
-    switch (atom.kind()) {
-    case K::Box:
-    case K::ColorBox:
-    case K::FrameColorBox: {
-        const double frame = atom.kind() == K::ColorBox ? 0 : rule;
-        const double edge = pad + frame;
-        const QRectF outer(0, -descent - edge, width + 2 * edge, ascent + descent + 2 * edge);
-        result->setInner(std::move(inner), {edge, 0});
-        if (atom.kind() != K::Box)
-            result->addFill(outer.adjusted(frame, frame, -frame, -frame),
-                            colour(atom.background(), Qt::transparent));
-        if (frame > 0) {
-            const QRectF sides[] = {
-                {outer.x(), outer.y(), frame, outer.height()},
-                {outer.right() - frame, outer.y(), frame, outer.height()},
-                {outer.x(), outer.y(), outer.width(), frame},
-                {outer.x(), outer.bottom() - frame, outer.width(), frame},
-            };
-            for (const QRectF& side : sides) {
-                if (atom.kind() == K::Box)
-                    result->addBar(side);
-                else
-                    result->addFill(side, colour(atom.frame(), Qt::black));
-            }
-        }
-        result->finish();
-        result->setWidth(outer.width());
-        result->setAscent(outer.bottom());
-        result->setDescent(-outer.y());
-        return result;
-    }
-    case K::Cancel:
-    case K::BackCancel:
-    case K::CrossCancel:
-        result->setInner(std::move(inner), {0, 0});
-        if (atom.kind() != K::BackCancel)
-            result->addStroke(QLineF(0, -descent, width, ascent), rule);
-        if (atom.kind() != K::Cancel)
-            result->addStroke(QLineF(0, ascent, width, -descent), rule);
-        result->finish();
-        return result;
-    case K::Phantom:
-    case K::HorizontalPhantom:
-    case K::VerticalPhantom: {
-        // The room of the list, with nothing drawn in it.
-        auto room = std::make_unique<MathListDisplay>();
-        room->setWidth(atom.kind() == K::VerticalPhantom ? 0 : width);
-        room->setAscent(atom.kind() == K::HorizontalPhantom ? 0 : ascent);
-        room->setDescent(atom.kind() == K::HorizontalPhantom ? 0 : descent);
-        result->setInner(std::move(room), {0, 0});
-        result->finish();
-        return result;
-    }
-    case K::Smash:
-    case K::SmashTop:
-    case K::SmashBottom:
-        result->setInner(std::move(inner), {0, 0});
-        result->finish();
-        if (atom.kind() != K::SmashBottom)
-            result->setAscent(0);
-        if (atom.kind() != K::SmashTop)
-            result->setDescent(0);
-        return result;
-    }
-    return result;
-}
-
-DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
-    using K = StackKind;
-    const MathFont& f = font();
-    // An inner display whose inner list is the base: the labels are not the atom's scripts, so
-    // the editor must not take them for limits.
-    auto result = std::make_unique<InnerDisplay>();
-    std::unique_ptr<MathListDisplay> upper, lower;
-    if (atom.over())
-        upper = sublist(*atom.over(), m_style.script());
-    if (atom.under())
-        lower = sublist(*atom.under(), m_style.subscript());
-    auto arrowOf = [&](char32_t c, double width) {
-        auto arrow = GlyphStretcher(f).horizontal(f.glyphFor(c), width, true);
-        auto holder = std::make_unique<MathListDisplay>();
-        holder->addSubDisplay(std::move(arrow));
-        holder->fitToSubDisplays();
-        return holder;
-    };
-    std::unique_ptr<MathListDisplay> nucleus;
-    switch (atom.kind()) {
-    case K::RightArrow:
-    case K::LeftArrow: {
-        // As long as its labels with a little room each side, and never shorter than itself.
-        const double labels = std::max(upper ? upper->width() : 0.0, lower ? lower->width() : 0.0);
-        nucleus = arrowOf(atom.kind() == K::RightArrow ? 0x2192 : 0x2190, labels + 0.6 * f.size());
-        break;
-    }
-    case K::UnderRightArrow:
-    case K::UnderLeftArrow:
-    case K::UnderLeftRightArrow: {
-        nucleus = sublist(atom.innerList(), m_style);
-        const char32_t c = atom.kind() == K::UnderRightArrow  ? 0x2192
-                           : atom.kind() == K::UnderLeftArrow ? 0x2190
-                                                              : 0x2194;
-        lower = arrowOf(c, nucleus->width());
-        break;
-    }
-    case K::OverBrace:
-    case K::UnderBrace: {
-        nucleus = sublist(atom.innerList(), m_style);
-        const bool over = atom.kind() == K::OverBrace;
-        auto& label = over ? upper : lower;
-        label = braceWithLabel(over, nucleus->width(), std::move(label));
-        break;
-    }
-    default:
-        nucleus = sublist(atom.innerList(), m_style);
-        break;
-    }
-    // Set as limits are: centred, the font's limit gaps apart.
-    const double width =
-        std::max({nucleus->width(), upper ? upper->width() : 0.0, lower ? lower->width() : 0.0});
-    const double nucleusAscent = nucleus->ascent(), nucleusDescent = nucleus->descent();
-    const double nucleusWidth = nucleus->width();
-    result->setInner(std::move(nucleus), {(width - nucleusWidth) / 2, 0});
-    if (upper) {
-        const double y = nucleusAscent + f.constant(MC::UpperLimitGapMin) + upper->descent();
-        const double x = (width - upper->width()) / 2;
-        result->addMiddle(std::move(upper), {x, y});
-    }
-    if (lower) {
-        const double y = -(nucleusDescent + f.constant(MC::LowerLimitGapMin) + lower->ascent());
-        const double x = (width - lower->width()) / 2;
-        result->addMiddle(std::move(lower), {x, y});
-    }
-    result->finish();
-    result->setWidth(std::max(result->width(), width));
-    return result;
-}
-
-std::unique_ptr<MathListDisplay>
-ListBuilder::braceWithLabel(bool over, double width, std::unique_ptr<MathListDisplay> label) const {
-    const MathFont& f = font();
-    auto brace = GlyphStretcher(f).fill(f.glyphFor(over ? 0x23DE : 0x23DF), width);
-    const QRectF ink = brace->inkBounds();
-    const double braceWidth = brace->width();
-    const double full = std::max(braceWidth, label ? label->width() : 0.0);
-    // The ink's edge next to the base lies on the holder's baseline, so that the limit gap is
-    // the gap between base and brace.
-    brace->setPosition({(full - braceWidth) / 2, over ? -ink.y() : -(ink.y() + ink.height())});
-    auto holder = std::make_unique<MathListDisplay>();
-    holder->addSubDisplay(std::move(brace));
-    if (label) {
-        const double labelWidth = label->width();
-        const double y = over
-                             ? ink.height() + f.constant(MC::UpperLimitGapMin) + label->descent()
-                             : -(ink.height() + f.constant(MC::LowerLimitGapMin) + label->ascent());
-        label->setPosition({(full - labelWidth) / 2, y});
-        holder->addSubDisplay(std::move(label));
-    }
-    holder->fitToSubDisplays();
-    holder->setWidth(full);
-    if (over)
-        holder->setDescent(0);
-    else
-        holder->setAscent(0);
-    return holder;
-}
-
 DisplayPtr ListBuilder::makeBar(const LineAtom& atom) {
     const MathFont& f = font();
     auto result = std::make_unique<BarDisplay>();
@@ -1349,7 +1056,9 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
     return table;
 }
 
-} // namespace
+} // namespace pellwick::typesetting
+
+namespace pellwick {
 
 std::unique_ptr<MathListDisplay> Typesetter::layout(const MathList& list, const MathFont& font,
                                                     LineStyle style,
@@ -1360,9 +1069,9 @@ std::unique_ptr<MathListDisplay> Typesetter::layout(const MathList& list, const 
     if (!std::isfinite(size))
         size = minFontSize;
     size = std::clamp(size, minFontSize, maxFontSize);
-    FontSet fonts(size == font.size() ? font : font.withSize(size));
+    typesetting::FontSet fonts(size == font.size() ? font : font.withSize(size));
     fonts.diagnostics = diagnostics;
-    return ListBuilder(fonts, {style, false}, 0).build(list);
+    return typesetting::ListBuilder(fonts, {style, false}, 0).build(list);
 }
 
 } // namespace pellwick

@@ -1,10 +1,13 @@
+#include "typeset/LatexFamilies.h"
 #include "typeset/LatexParser.h"
+#include "typeset/LatexSymbols.h"
 #include "typeset/LatexWriter.h"
 #include "typeset/MathAtomFactory.h"
 
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,19 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         QString error;
         EXPECT_EQ(roundTrip(input, &error), expected.toString())
             << input.toString().toStdString() << " " << error.toStdString();
+    }
+}
+
+// Each name reaches one reader: a second family's entry or a symbol of the same name would leave
+// a command unreachable.
+TEST(LatexReaderTest, EveryCommandNameHasOneReader) {
+    QSet<QStringView> seen;
+    for (const latex::CommandEntry& entry : latex::allCommands()) {
+        const std::string name = entry.name.toString().toStdString();
+        EXPECT_FALSE(seen.contains(entry.name)) << name;
+        seen.insert(entry.name);
+        const latex::Symbol* symbol = latex::symbolForName(entry.name);
+        EXPECT_TRUE(!symbol || symbol->literal) << name;
     }
 }
 

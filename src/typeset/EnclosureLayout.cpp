@@ -1,0 +1,87 @@
+// The layout of enclosures: boxes, cancels, phantoms and smashes.
+#include "typeset/ListBuilder.h"
+
+namespace pellwick::typesetting {
+
+using MC = MathConstant;
+
+DisplayPtr ListBuilder::makeEnclosure(const EnclosureAtom& atom) {
+    using K = EnclosureKind;
+    const MathFont& f = font();
+    auto inner = sublist(atom.innerList(), m_style);
+    auto result = std::make_unique<InnerDisplay>();
+    const double width = inner->width(), ascent = inner->ascent(), descent = inner->descent();
+    // LaTeX's \fboxsep and \fboxrule at 10pt: 3pt and 0.4pt.
+    const double pad = 0.3 * f.size(), rule = 0.04 * f.size();
+    auto colour = [](const QString& name, const QColor& otherwise) {
+        const QColor c = QColor::fromString(name);
+        return c.isValid() ? c : otherwise;
+    };
+    switch (atom.kind()) {
+    case K::Box:
+    case K::ColorBox:
+    case K::FrameColorBox: {
+        const double frame = atom.kind() == K::ColorBox ? 0 : rule;
+        const double edge = pad + frame;
+        const QRectF outer(0, -descent - edge, width + 2 * edge, ascent + descent + 2 * edge);
+        result->setInner(std::move(inner), {edge, 0});
+        if (atom.kind() != K::Box)
+            result->addFill(outer.adjusted(frame, frame, -frame, -frame),
+                            colour(atom.background(), Qt::transparent));
+        if (frame > 0) {
+            const QRectF sides[] = {
+                {outer.x(), outer.y(), frame, outer.height()},
+                {outer.right() - frame, outer.y(), frame, outer.height()},
+                {outer.x(), outer.y(), outer.width(), frame},
+                {outer.x(), outer.bottom() - frame, outer.width(), frame},
+            };
+            for (const QRectF& side : sides) {
+                if (atom.kind() == K::Box)
+                    result->addBar(side);
+                else
+                    result->addFill(side, colour(atom.frame(), Qt::black));
+            }
+        }
+        result->finish();
+        result->setWidth(outer.width());
+        result->setAscent(outer.bottom());
+        result->setDescent(-outer.y());
+        return result;
+    }
+    case K::Cancel:
+    case K::BackCancel:
+    case K::CrossCancel:
+        result->setInner(std::move(inner), {0, 0});
+        if (atom.kind() != K::BackCancel)
+            result->addStroke(QLineF(0, -descent, width, ascent), rule);
+        if (atom.kind() != K::Cancel)
+            result->addStroke(QLineF(0, ascent, width, -descent), rule);
+        result->finish();
+        return result;
+    case K::Phantom:
+    case K::HorizontalPhantom:
+    case K::VerticalPhantom: {
+        // The room of the list, with nothing drawn in it.
+        auto room = std::make_unique<MathListDisplay>();
+        room->setWidth(atom.kind() == K::VerticalPhantom ? 0 : width);
+        room->setAscent(atom.kind() == K::HorizontalPhantom ? 0 : ascent);
+        room->setDescent(atom.kind() == K::HorizontalPhantom ? 0 : descent);
+        result->setInner(std::move(room), {0, 0});
+        result->finish();
+        return result;
+    }
+    case K::Smash:
+    case K::SmashTop:
+    case K::SmashBottom:
+        result->setInner(std::move(inner), {0, 0});
+        result->finish();
+        if (atom.kind() != K::SmashBottom)
+            result->setAscent(0);
+        if (atom.kind() != K::SmashTop)
+            result->setDescent(0);
+        return result;
+    }
+    return result;
+}
+
+} // namespace pellwick::typesetting

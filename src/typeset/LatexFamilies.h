@@ -1,0 +1,88 @@
+#pragma once
+
+#include "typeset/LatexReading.h"
+#include "typeset/LatexWriting.h"
+#include "typeset/MathAtom.h"
+
+#include <span>
+
+namespace pellwick::latex {
+
+// The families of LaTeX constructs. Each family's file reads its commands, registering them in
+// a table of its own, and writes its atoms back; a new command touches one family.
+
+// Reads the command `command` into `list`; true when the command ends the list being read.
+using CommandReader = bool (*)(Reader& reader, MathList& list, const Command& command);
+
+struct CommandEntry {
+    QStringView name;
+    CommandReader read;
+};
+
+// The reader of a command of any family, or null.
+CommandReader commandReader(QStringView name);
+// Every command of every family, for the check that no name is taken twice.
+std::span<const CommandEntry> allCommands();
+
+// ---- scripts (LatexReading.cpp, with lists)
+std::span<const CommandEntry> scriptCommands();
+
+// ---- symbols, characters and their classes (SymbolLatex.cpp)
+std::span<const CommandEntry> symbolCommands();
+void writePlain(Writer& writer, const MathAtom& atom, FontStyle context, bool inBracket);
+
+// ---- fonts, colours and styles (StyleLatex.cpp)
+std::span<const CommandEntry> styleCommands();
+void writeColor(Writer& writer, const ColorAtom& atom, FontStyle context);
+void writeStyle(Writer& writer, const StyleAtom& atom);
+
+// ---- spacing and what is read and dropped (SpacingLatex.cpp)
+std::span<const CommandEntry> spacingCommands();
+void writeSpace(Writer& writer, const SpaceAtom& atom);
+
+// ---- fractions and their kin (FractionLatex.cpp)
+std::span<const CommandEntry> fractionCommands();
+void writeFraction(Writer& writer, const FractionAtom& atom, FontStyle context);
+
+// ---- radicals (RadicalLatex.cpp)
+std::span<const CommandEntry> radicalCommands();
+void writeRadical(Writer& writer, const RadicalAtom& atom, FontStyle context);
+
+// ---- large operators and named functions (OperatorLatex.cpp)
+std::span<const CommandEntry> operatorCommands();
+void writeOperator(Writer& writer, const LargeOperatorAtom& atom);
+
+// ---- delimiters: \left \middle \right and the \big sizes (DelimiterLatex.cpp)
+std::span<const CommandEntry> delimiterCommands();
+// The delimiter after \left, \right, \middle or \big.
+QString readDelimiter(Reader& reader, QStringView command, qsizetype commandAt);
+void writeInner(Writer& writer, const InnerAtom& atom, FontStyle context);
+void writeDelimiter(Writer& writer, QStringView delimiter);
+void writeMiddle(Writer& writer, const MathAtom& boundary);
+void writeSizedDelimiter(Writer& writer, const MathAtom& atom);
+
+// ---- accents and bars (AccentLatex.cpp)
+std::span<const CommandEntry> accentCommands();
+void writeAccent(Writer& writer, const AccentAtom& atom, FontStyle context);
+void writeBar(Writer& writer, const LineAtom& atom, FontStyle context);
+
+// ---- enclosures: boxes, cancels, phantoms, smashes (EnclosureLatex.cpp)
+std::span<const CommandEntry> enclosureCommands();
+void writeEnclosure(Writer& writer, const EnclosureAtom& atom, FontStyle context);
+
+// ---- stacks: labels over and under, arrows, braces (StackLatex.cpp)
+std::span<const CommandEntry> stackCommands();
+void writeStack(Writer& writer, const StackAtom& atom, FontStyle context);
+
+// ---- text (TextLatex.cpp)
+std::span<const CommandEntry> textCommands();
+// \text{...} and its kin at the position: one atom per character.
+void readText(Reader& reader, MathList& list, qsizetype commandAt);
+// A text argument as a list of its own; maths in it does not change the alphabet around.
+MathList readTextArgument(Reader& reader, qsizetype commandAt);
+
+// ---- tables, their environments and row tags (TableLatex.cpp)
+std::span<const CommandEntry> tableCommands();
+void writeTable(Writer& writer, const TableAtom& atom, FontStyle context, QStringView environment);
+
+} // namespace pellwick::latex

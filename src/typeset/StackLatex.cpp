@@ -1,0 +1,108 @@
+// Stacks: what is set over and under a base (\overset \underset \stackrel), extensible arrows
+// with labels (\xrightarrow, \underrightarrow), and braces with labels (\overbrace).
+#include "typeset/LatexFamilies.h"
+
+#include <vector>
+
+namespace pellwick::latex {
+
+namespace {
+
+using K = StackKind;
+
+constexpr std::pair<QStringView, K> kinds[] = {
+    {u"overset", K::Over},
+    {u"underset", K::Under},
+    {u"stackrel", K::Relation},
+    {u"xrightarrow", K::RightArrow},
+    {u"xleftarrow", K::LeftArrow},
+    {u"underrightarrow", K::UnderRightArrow},
+    {u"underleftarrow", K::UnderLeftArrow},
+    {u"underleftrightarrow", K::UnderLeftRightArrow},
+    {u"overbrace", K::OverBrace},
+    {u"underbrace", K::UnderBrace},
+};
+
+bool readStack(Reader& reader, MathList& list, const Command& command) {
+    K kind = K::Over;
+    for (const auto& [name, named] : kinds) {
+        if (name == command.name)
+            kind = named;
+    }
+    auto atom = std::make_unique<StackAtom>(kind);
+    switch (kind) {
+    case K::Over:
+    case K::Relation:
+        atom->setOver(std::make_unique<MathList>(reader.readArgument()));
+        atom->setInnerList(reader.readArgument());
+        break;
+    case K::Under:
+        atom->setUnder(std::make_unique<MathList>(reader.readArgument()));
+        atom->setInnerList(reader.readArgument());
+        break;
+    case K::RightArrow:
+    case K::LeftArrow:
+        if (auto under = reader.readOptionalList())
+            atom->setUnder(std::make_unique<MathList>(std::move(*under)));
+        atom->setOver(std::make_unique<MathList>(reader.readArgument()));
+        break;
+    default:
+        atom->setInnerList(reader.readArgument());
+        break;
+    }
+    list.append(reader.styled(std::move(atom)));
+    return false;
+}
+
+} // namespace
+
+std::span<const CommandEntry> stackCommands() {
+    static const std::vector<CommandEntry> entries = [] {
+        std::vector<CommandEntry> out;
+        for (const auto& [name, kind] : kinds)
+            out.push_back({name, readStack});
+        return out;
+    }();
+    return entries;
+}
+
+void writeStack(Writer& writer, const StackAtom& atom, FontStyle context) {
+    for (const auto& [name, kind] : kinds) {
+        if (kind == atom.kind())
+            writer.command(name);
+    }
+    const MathList empty;
+    switch (atom.kind()) {
+    case K::Over:
+    case K::Relation:
+        writer.group(atom.over() ? *atom.over() : empty, context);
+        writer.group(atom.innerList(), context);
+        return;
+    case K::Under:
+        writer.group(atom.under() ? *atom.under() : empty, context);
+        writer.group(atom.innerList(), context);
+        return;
+    case K::RightArrow:
+    case K::LeftArrow:
+        if (atom.under())
+            writer.option(*atom.under(), context);
+        writer.group(atom.over() ? *atom.over() : empty, context);
+        return;
+    case K::OverBrace:
+    case K::UnderBrace: {
+        // The label is read back as the brace's first script of its side.
+        writer.group(atom.innerList(), context);
+        const MathList* label = atom.kind() == K::OverBrace ? atom.over() : atom.under();
+        if (label) {
+            writer.text(atom.kind() == K::OverBrace ? u"^" : u"_");
+            writer.group(*label, context);
+        }
+        return;
+    }
+    default:
+        writer.group(atom.innerList(), context);
+        return;
+    }
+}
+
+} // namespace pellwick::latex

@@ -1,0 +1,95 @@
+// Alphabets (\mathrm and its kin, the switches \rm \bf ...), \displaystyle and its kin, and
+// colour.
+#include "typeset/LatexFamilies.h"
+#include "typeset/LatexSymbols.h"
+
+#include <vector>
+
+namespace pellwick::latex {
+
+namespace {
+
+constexpr QStringView styleNames[] = {u"displaystyle", u"textstyle", u"scriptstyle",
+                                      u"scriptscriptstyle"};
+
+bool readAlphabet(Reader& reader, MathList& list, const Command& command) {
+    const Alphabet* alphabet = alphabetForName(command.name);
+    if (alphabet->isSwitch) {
+        reader.setFont(alphabet->style);
+        return false;
+    }
+    const FontStyle font = reader.font();
+    reader.setFont(alphabet->style);
+    MathList argument = reader.readArgument();
+    reader.setFont(font);
+    list.append(std::move(argument));
+    return false;
+}
+
+bool readLineStyle(Reader& reader, MathList& list, const Command& command) {
+    for (std::size_t style = 0; style < std::size(styleNames); ++style) {
+        if (styleNames[style] == command.name)
+            list.append(reader.styled(std::make_unique<StyleAtom>(LineStyle(style))));
+    }
+    return false;
+}
+
+// \color{name}{...}: look past the name for a second group.
+bool isBracedNext(Reader& reader) {
+    const qsizetype saved = reader.pos();
+    reader.skipSpaces();
+    bool braced = false;
+    if (reader.skip(u'{')) {
+        // Stops where the name could not go on, so that no text is scanned twice.
+        while (!reader.atEnd() && !QStringView(u"}{\\$%&^_#").contains(reader.peek()))
+            reader.take();
+        if (reader.skip(u'}')) {
+            reader.skipSpaces();
+            braced = reader.peek() == u'{';
+        }
+    }
+    reader.seek(saved);
+    return braced;
+}
+
+bool readColor(Reader& reader, MathList& list, const Command& command) {
+    if (command.name == u"color" && !isBracedNext(reader)) {
+        if (command.stop == Stop::Argument)
+            reader.fail(QStringLiteral("Missing argument"), command.at);
+        // The switch form colours the rest of the group.
+        auto color = std::make_unique<ColorAtom>(reader.readColorName(command.at));
+        color->setInnerList(reader.readList(command.stop, command.afterInfix));
+        list.append(reader.styled(std::move(color)));
+        return true;
+    }
+    auto color = std::make_unique<ColorAtom>(reader.readColorName(command.at));
+    color->setInnerList(reader.readArgument());
+    list.append(reader.styled(std::move(color)));
+    return false;
+}
+
+} // namespace
+
+std::span<const CommandEntry> styleCommands() {
+    static const std::vector<CommandEntry> entries = [] {
+        std::vector<CommandEntry> out{{u"color", readColor}, {u"textcolor", readColor}};
+        for (QStringView name : styleNames)
+            out.push_back({name, readLineStyle});
+        for (const Alphabet& alphabet : allAlphabets())
+            out.push_back({alphabet.name, readAlphabet});
+        return out;
+    }();
+    return entries;
+}
+
+void writeColor(Writer& writer, const ColorAtom& atom, FontStyle context) {
+    writer.command(u"color");
+    writer.rawGroup(atom.color());
+    writer.group(atom.innerList(), context);
+}
+
+void writeStyle(Writer& writer, const StyleAtom& atom) {
+    writer.command(styleNames[int(atom.style())]);
+}
+
+} // namespace pellwick::latex
