@@ -21,8 +21,8 @@ constexpr std::pair<const char*, std::optional<QString> SolutionModel::*> member
 
 void SolutionModel::fill(const QString& latex, const AnswerModel& model) {
     input = latex;
-    const AnswerSubPod* result = extractResultText(model);
-    output = result ? plaintextToLatex(result->plaintext) : StringsUtil::noSolutionFound();
+    const std::vector<const AnswerSubPod*> results = extractResultText(model);
+    output = results.empty() ? StringsUtil::noSolutionFound() : resultLatex(results);
     stepbystep = extractStepText(model).value_or(StringsUtil::noStepsDetected());
 }
 

@@ -37,8 +37,27 @@ const AnswerSubPod* firstSubPodTitled(const AnswerModel& model, QLatin1String ti
 
 } // namespace
 
-const AnswerSubPod* extractResultText(const AnswerModel& model) {
-    return firstSubPodTitled(model, QLatin1String(""));
+std::vector<const AnswerSubPod*> extractResultText(const AnswerModel& model) {
+    for (const AnswerPod* pod : resultPods(model)) {
+        std::vector<const AnswerSubPod*> results;
+        for (const AnswerSubPod& subpod : pod->subpods) {
+            if (subpod.title.isEmpty())
+                results.push_back(&subpod);
+        }
+        if (!results.empty())
+            return results;
+    }
+    return {};
+}
+
+QString resultLatex(const std::vector<const AnswerSubPod*>& results) {
+    QStringList parts;
+    for (const AnswerSubPod* result : results) {
+        // Each on its own: only the first root and power of a text are braced.
+        if (QString latex = plaintextToLatex(result->plaintext); !latex.isEmpty())
+            parts.append(std::move(latex));
+    }
+    return parts.join(QLatin1String(",\\quad "));
 }
 
 std::optional<QString> extractStepText(const AnswerModel& model) {

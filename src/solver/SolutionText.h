@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace pellwick {
 
@@ -11,9 +12,14 @@ struct AnswerSubPod;
 
 // How a solution's result and step texts are read out of an answer.
 
-/// The first subpod without a title among the pods whose id is exactly "Result", or nullptr.
-/// The pointer stays valid while `model` does.
-const AnswerSubPod* extractResultText(const AnswerModel& model);
+/// The subpods without a title of the first pod whose id is exactly "Result" and that holds
+/// one: each is one result (an equation of degree two has two roots). Empty when there is none.
+/// The pointers stay valid while `model` does.
+std::vector<const AnswerSubPod*> extractResultText(const AnswerModel& model);
+
+/// The results as one LaTeX text: each plain text converted by `plaintextToLatex`, the
+/// non-empty ones joined by commas. Empty when every result is.
+QString resultLatex(const std::vector<const AnswerSubPod*>& results);
 
 /// The plain text of the first "Possible intermediate steps" subpod of the result pods, with
 /// every " | " removed; none when there is no such subpod.

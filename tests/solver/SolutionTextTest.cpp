@@ -71,19 +71,21 @@ TEST(SolutionText, BraceParenthesesOnlyActsOnAnOpeningParenthesis) {
     }
 }
 
-TEST(SolutionText, ResultIsTheFirstUntitledSubpodOfAResultPod) {
+TEST(SolutionText, ResultsAreTheUntitledSubpodsOfTheFirstResultPodHoldingAny) {
     const AnswerModel model = answer({
         pod("result", {subpod("", "lower case id")}),
         pod("Input", {subpod("", "not a result pod")}),
         pod("Result", {subpod("Possible intermediate steps", "a | b")}),
-        pod("Result", {subpod("", "x = 2"), subpod("", "later")}),
+        pod("Result", {subpod("", "x = 2"), subpod("Plot", "titled"), subpod("", "x = 3")}),
+        pod("Result", {subpod("", "a later pod")}),
     });
-    const AnswerSubPod* result = extractResultText(model);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->plaintext, QLatin1String("x = 2"));
+    QStringList results;
+    for (const AnswerSubPod* result : extractResultText(model))
+        results << result->plaintext;
+    EXPECT_EQ(results, QStringList({"x = 2", "x = 3"}));
     EXPECT_EQ(extractStepText(model), QStringLiteral("ab"));
 
-    EXPECT_EQ(extractResultText(answer({pod("result", {subpod("", "x")})})), nullptr);
+    EXPECT_TRUE(extractResultText(answer({pod("result", {subpod("", "x")})})).empty());
     EXPECT_EQ(extractStepText(answer({pod("Result", {subpod("", "x")})})), std::nullopt);
     EXPECT_EQ(extractStepText(
                   answer({pod("Result", {subpod("Possible intermediate steps", "a|b | c |d")})})),
@@ -97,6 +99,13 @@ TEST(SolutionModel, FillTakesResultAndStepsOrTheFallbackTexts) {
                                        subpod("Possible intermediate steps", "Solve:\nx = 2")})}));
     EXPECT_EQ(solved, (SolutionModel{QStringLiteral("x^2-4=0"), QStringLiteral("x=\\pm2"),
                                      QStringLiteral("Solve:\nx = 2")}));
+
+    // Every root of an equation, each converted on its own; empty texts leave no gap.
+    SolutionModel roots;
+    roots.fill(QStringLiteral("x^2-2=0"),
+               answer({pod("Result", {subpod("", "x = -sqrt(2)"), subpod("", ""),
+                                      subpod("", "x = sqrt(2)")})}));
+    EXPECT_EQ(roots.output, QStringLiteral("x=-\\sqrt{2},\\quad x=\\sqrt{2}"));
 
     SolutionModel empty;
     empty.fill(QStringLiteral("y"), answer({}));

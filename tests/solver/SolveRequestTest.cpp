@@ -81,7 +81,7 @@ TEST_F(SolveRequestTest, SolvesStoresThenCompletes) {
     const Outcome outcome = solve(QStringLiteral("x^2-4=0"));
     ASSERT_TRUE(outcome.solution);
     EXPECT_EQ(*outcome.solution,
-              (SolutionModel{QStringLiteral("x^2-4=0"), QStringLiteral("x=-2"),
+              (SolutionModel{QStringLiteral("x^2-4=0"), QStringLiteral("x=-2,\\quad x=2"),
                              QStringLiteral("Solve for x:\nx^2 - 4 = 0\nAdd 4 to both sides:\n"
                                             "x^2 = 4\nTake the square root of both sides:\n"
                                             "x = 2 or x = -2")}));
@@ -99,7 +99,12 @@ TEST_F(SolveRequestTest, SolvesStoresThenCompletes) {
     const Outcome root = solve(QStringLiteral("x^{2} - 2=0"));
     ASSERT_TRUE(root.solution);
     EXPECT_EQ(root.solution->output, QStringLiteral("x=\\pm\\sqrt{2}"));
-    EXPECT_EQ(loadHistories().size(), 2);
+
+    // As typed: both roots are the result.
+    const Outcome typed = solve(QStringLiteral("x^2 - 5x + 6=0"));
+    ASSERT_TRUE(typed.solution);
+    EXPECT_EQ(typed.solution->output, QStringLiteral("x=2,\\quad x=3"));
+    EXPECT_EQ(loadHistories().size(), 3);
 }
 
 TEST_F(SolveRequestTest, AnAnswerWithoutResultStillGivesAStoredSolution) {
