@@ -21,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "solver/SolveRequest.h"
 #include "solver/StringsUtil.h"
 #include "typeset/LatexWriter.h"
 #include "typeset/MathLabel.h"
@@ -372,7 +373,7 @@ void MainVC::handleDrawingRecognition(std::optional<OcrError> error,
     btnDrawExplanation->setHidden(false);
     if (!result || !result->parsed)
         return;
-    const std::optional<QString> latex = result->stringMember("latex");
+    const std::optional<QString> latex = recognizedProblem(*result);
     if (!latex) {
         showNoMathDetected();
         return;
@@ -390,8 +391,15 @@ void MainVC::onBtnShowSolution(View*) {
         MathSolutionVC::solveAndPush(*this, *inputLatex_);
 }
 
+std::optional<QString> MainVC::recognizedProblem(const RecognitionResult& result) {
+    std::optional<QString> latex = result.stringMember("latex");
+    if (latex && isEmptyProblem(*latex))
+        return std::nullopt;
+    return latex;
+}
+
 void MainVC::showRecognizedProblem(const std::optional<RecognitionResult>& result) {
-    const std::optional<QString> latex = result ? result->stringMember("latex") : std::nullopt;
+    const std::optional<QString> latex = result ? recognizedProblem(*result) : std::nullopt;
     if (!latex) {
         showNoMathDetected();
         return;

@@ -132,8 +132,10 @@ private:
     void handleDrawingRecognition(std::optional<OcrError> error,
                                   std::optional<RecognitionResult> result);
     /// The equation preview for the recognised problem, or the no-maths popup when the answer
-    /// holds no LaTeX.
+    /// holds no LaTeX or an empty one.
     void showRecognizedProblem(const std::optional<RecognitionResult>& result);
+    /// The problem a recognition answered: its "latex" string, unless that is missing or empty.
+    static std::optional<QString> recognizedProblem(const RecognitionResult& result);
     void showNoMathDetected();
 
     bool isDrawedProblem_ = false;

@@ -39,6 +39,9 @@ void MathSolutionVC::push(ViewController& from, const SolutionModel& model) {
 }
 
 void MathSolutionVC::solveAndPush(ViewController& from, const QString& latex) {
+    // Nothing to ask: no wait, no message, nothing stored.
+    if (isEmptyProblem(latex))
+        return;
     showLoading();
     requestSolution(latex, [screen = QPointer<ViewController>(&from)](
                                std::optional<SolutionModel> model) {

@@ -58,7 +58,8 @@ public:
     /// without a storyboard or a navigation controller.
     static void push(ViewController& from, const SolutionModel& model);
     /// Solves `latex` under the loading indicator, then pushes its solution from `from`, or shows
-    /// the no-solution popup; nothing when `from` has gone meanwhile.
+    /// the no-solution popup; nothing when `from` has gone meanwhile. An empty problem does
+    /// nothing at all.
     static void solveAndPush(ViewController& from, const QString& latex);
 
     /// The dark grey behind the results.

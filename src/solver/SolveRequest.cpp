@@ -11,12 +11,23 @@
 
 namespace pellwick {
 
+bool isEmptyProblem(const QString& latex) {
+    return latex.trimmed().isEmpty();
+}
+
 void requestSolution(const QString& latex, SolutionCompletion completion) {
+    // Never synchronously: callers finish their own set-up before the outcome arrives.
+    auto giveNothing = [&completion](const QString& why) {
+        logLine(QStringLiteral("Cannot ask for a solution: ") + why);
+        dispatchMain([completion = std::move(completion)] { completion(std::nullopt); });
+    };
+    if (isEmptyProblem(latex)) {
+        giveNothing(QStringLiteral("the problem is empty"));
+        return;
+    }
     const Expected<QString> url = buildSolveQueryURL(latex);
     if (!url) {
-        logLine(QStringLiteral("Cannot ask for a solution: ") + url.error().debugDescription());
-        // Never synchronously: callers finish their own set-up before the outcome arrives.
-        dispatchMain([completion = std::move(completion)] { completion(std::nullopt); });
+        giveNothing(url.error().debugDescription());
         return;
     }
     HttpClient::getJson(

@@ -15,7 +15,11 @@ namespace pellwick {
 /// Called once per request, on the main thread, with the solution or with nothing.
 using SolutionCompletion = std::function<void(std::optional<SolutionModel>)>;
 
-/// Asks the configured answer service to solve `latex`. Returns at once. On an answer holding a
+/// Whether `latex` asks nothing: it is empty or only white space. Such a problem is never sent.
+bool isEmptyProblem(const QString& latex);
+
+/// Asks the configured answer service to solve `latex`. Returns at once. An empty problem is
+/// not sent and gives nothing. On an answer holding a
 /// "queryresult" object the solution is added to the history before `completion` gets it; any
 /// failure (settings, transport, a body that is not such an answer) is logged and gives nothing.
 /// Call it on the main thread.

@@ -243,6 +243,7 @@ TEST_F(MainScreenTest, RecognitionAnswersOfADrawing) {
          false},
         {"no answer dictionary", Response::json(R"([{"latex":"x"}])"), {}, true},
         {"no LaTeX string", Response::json(R"({"latex":7})"), StringsUtil::noMathDetected(), true},
+        {"empty LaTeX", Response::json(R"({"latex":" "})"), StringsUtil::noMathDetected(), true},
         {"service down", Response::text("<html>gateway</html>", 502), StringsUtil::noMathDetected(),
          false},
     };
@@ -298,7 +299,8 @@ TEST_F(MainScreenTest, TheCaptureTabTappedAgainTakesThePhotographWhichIsPreviewe
 }
 
 TEST_F(MainScreenTest, APhotographWithoutMathShowsThePopupAndStays) {
-    for (const char* answer : {R"({"error":"No math"})", "[1]", R"({"latex":false})"}) {
+    for (const char* answer :
+         {R"({"error":"No math"})", "[1]", R"({"latex":false})", R"({"latex":""})"}) {
         SCOPED_TRACE(answer);
         open();
         ocrAnswers(Response::json(answer));
@@ -342,6 +344,7 @@ TEST_F(PictureFromDiskTest, ACutOutIsRecognisedAndPreviewedOrTheFailureShown) {
         {"no answer dictionary", Response::json("[1]"), {}, false},
         {"no LaTeX string", Response::json(R"({"latex":null})"), StringsUtil::noMathDetected(),
          false},
+        {"empty LaTeX", Response::json(R"({"latex":""})"), StringsUtil::noMathDetected(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,6 +409,19 @@ TEST_F(MainScreenTest, ShowSolutionWithoutAProblemDoesNothing) {
     screen->onBtnShowSolution(nullptr);
     EXPECT_FALSE(loading());
     EXPECT_EQ(top(), screen);
+
+    // A formula typed and deleted again leaves an empty problem, which is not sent either.
+    screen->startTyping();
+    screen->typeMathLbl->insertText("1");
+    screen->typeMathLbl->deleteBackward();
+    EXPECT_EQ(screen->inputLatex(), QString(""));
+    screen->onBtnShowSolution(nullptr);
+    EXPECT_FALSE(loading());
+    test::runFor(*clock, ViewController::presentationDuration + 0.05);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(loadHistories().isEmpty());
 }
 
 TEST_F(MainScreenTest, TheStoreReviewIsAskedOnLoadOnlyWhenTheSwitchIsOne) {

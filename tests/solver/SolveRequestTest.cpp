@@ -169,6 +169,17 @@ TEST_F(SolveRequestTest, BodiesThatAreNotAnAnswerGiveNothingAndStoreNothing) {
     EXPECT_FALSE(Preferences::standard().object(historyKey).has_value());
 }
 
+TEST_F(SolveRequestTest, AnEmptyProblemIsNotSentAndGivesNothing) {
+    for (const char* latex : {"", " ", "\t\n "}) {
+        SCOPED_TRACE(latex);
+        EXPECT_TRUE(isEmptyProblem(QString::fromLatin1(latex)));
+        EXPECT_EQ(solve(QString::fromLatin1(latex)).solution, std::nullopt);
+    }
+    EXPECT_FALSE(isEmptyProblem(QStringLiteral(" 0 ")));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(Preferences::standard().object(historyKey).has_value());
+}
+
 TEST_F(SolveRequestTest, ARefusedConnectionGivesNothing) {
     quint16 closedPort = 0;
     {
