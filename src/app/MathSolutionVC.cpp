@@ -62,8 +62,9 @@ QColor MathSolutionVC::resultBackground() {
 
 void MathSolutionVC::viewDidLoad() {
     ViewController::viewDidLoad();
-    if (bookmarkIV)
-        bookmarkIV->setImage(imageNamed(QStringLiteral("ic_bookmark")));
+    // Opened from the history or the bookmarks, the problem may be bookmarked already.
+    isSaved = solutionModel && isBookmarked(*solutionModel);
+    updateBookmarkIcon();
     if (inputMTLbl) {
         inputMTLbl->setTextAlignment(MathTextAlignment::Left);
         inputMTLbl->setTextColor(Qt::white);

@@ -50,6 +50,7 @@ public:
     ImageView* bookmarkIV = nullptr;
     View* noSolutionV = nullptr;
 
+    /// The problem is among the bookmarks; read when the screen loads.
     bool isSaved = false;
     std::optional<SolutionModel> solutionModel;
     QList<QStringList> explanations;

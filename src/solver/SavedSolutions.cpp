@@ -6,6 +6,8 @@
 
 #include "platform/Log.h"
 
+#include <algorithm>
+
 namespace pellwick {
 
 QList<SolutionModel> unarchiveSolutions(const QList<QByteArray>& archives) {
@@ -63,8 +65,10 @@ QList<SolutionModel> loadSavedLatexes() {
     return loadSolutions(bookmarksKey);
 }
 
-bool addSolution(const SolutionModel& model, const QString& key, Preferences& store) {
-    QList<SolutionModel> models = loadSolutions(key, store);
+namespace {
+
+bool storeFirst(const SolutionModel& model, QList<SolutionModel> models, const QString& key,
+                Preferences& store) {
     // One entry only: a longer list written elsewhere loses nothing but its oldest entry.
     if (models.size() >= maxSavedSolutions)
         models.removeLast();
@@ -72,12 +76,44 @@ bool addSolution(const SolutionModel& model, const QString& key, Preferences& st
     return store.setDataArray(key, archiveSolutions(models));
 }
 
+bool sameProblem(const SolutionModel& a, const SolutionModel& b) {
+    return a.input == b.input;
+}
+
+} // namespace
+
+bool addSolution(const SolutionModel& model, const QString& key, Preferences& store) {
+    return storeFirst(model, loadSolutions(key, store), key, store);
+}
+
 bool addSolution(const SolutionModel& model, const QString& key) {
     return addSolution(model, key, Preferences::standard());
 }
 
+bool saveBookmark(const SolutionModel& model, Preferences& store) {
+    QList<SolutionModel> models = loadSolutions(bookmarksKey, store);
+    // Repeats stored before bookmarks were kept unique go as well.
+    QList<SolutionModel> unique;
+    for (const SolutionModel& entry : models) {
+        const auto seen = [&entry](const SolutionModel& m) { return sameProblem(m, entry); };
+        if (!sameProblem(entry, model) && std::none_of(unique.begin(), unique.end(), seen))
+            unique.append(entry);
+    }
+    return storeFirst(model, std::move(unique), bookmarksKey, store);
+}
+
 bool saveBookmark(const SolutionModel& model) {
-    return addSolution(model, bookmarksKey);
+    return saveBookmark(model, Preferences::standard());
+}
+
+bool isBookmarked(const SolutionModel& model, Preferences& store) {
+    const QList<SolutionModel> bookmarks = loadSolutions(bookmarksKey, store);
+    return std::any_of(bookmarks.begin(), bookmarks.end(),
+                       [&model](const SolutionModel& m) { return sameProblem(m, model); });
+}
+
+bool isBookmarked(const SolutionModel& model) {
+    return isBookmarked(model, Preferences::standard());
 }
 
 } // namespace pellwick

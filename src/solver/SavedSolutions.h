@@ -34,6 +34,13 @@ QList<SolutionModel> loadSavedLatexes();
 /// and rewrites the list. Answers whether the store's file was written.
 bool addSolution(const SolutionModel& model, const QString& key, Preferences& store);
 bool addSolution(const SolutionModel& model, const QString& key);
+
+/// Puts `model` first in the bookmarks as `addSolution` does, but the bookmarks hold each
+/// problem (its input) once: older entries of the same problem give way to it.
+bool saveBookmark(const SolutionModel& model, Preferences& store);
 bool saveBookmark(const SolutionModel& model);
+/// Whether the problem of `model` is among the bookmarks.
+bool isBookmarked(const SolutionModel& model, Preferences& store);
+bool isBookmarked(const SolutionModel& model);
 
 } // namespace pellwick

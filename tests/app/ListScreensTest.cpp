@@ -88,16 +88,38 @@ TEST_F(ListScreensTest, ListsShowNewestFirstAndASwipeDeletesExactlyThatEntry) {
     }
 }
 
-TEST_F(ListScreensTest, ARowOpensItsSolutionAndBookmarkingItThereAddsANewFirstEntry) {
+TEST_F(ListScreensTest, ARowOpensItsSolutionWhoseBookmarkIconTellsWhetherItIsBookmarked) {
     store(kinds[1], 2);
-    auto* screen = open(kinds[1]);
-    touch.tap(table(screen), QPointF(100, table(screen)->rectForRow({0, 1}).center().y()));
-    test::runFor(*clock, NavigationController::transitionDuration + 0.3);
-    auto* opened = qobject_cast<MathSolutionVC*>(top());
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->solutionModel, solution(1));
-    opened->onBtnBookmark(nullptr);
-    EXPECT_EQ(loadSavedLatexes(), (QList<SolutionModel>{solution(1), solution(2), solution(1)}));
+    store(kinds[0], 3);
+    struct Case {
+        const ListKind& kind;
+        int row;
+        SolutionModel opens;
+        bool bookmarked;
+        QList<SolutionModel> bookmarksAfterTap;
+    };
+    const Case cases[] = {
+        {kinds[1], 1, solution(1), true, {solution(2), solution(1)}},
+        {kinds[0], 0, solution(3), false, {solution(3), solution(2), solution(1)}},
+        {kinds[0], 0, solution(3), true, {solution(3), solution(2), solution(1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.identifier);
+        auto* screen = open(c.kind);
+        touch.tap(table(screen), QPointF(100, table(screen)->rectForRow({0, c.row}).center().y()));
+        test::runFor(*clock, NavigationController::transitionDuration + 0.3);
+        auto* opened = qobject_cast<MathSolutionVC*>(top());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->solutionModel, c.opens);
+        EXPECT_EQ(opened->isSaved, c.bookmarked);
+        EXPECT_TRUE(opened->bookmarkIV->image().isIdenticalTo(
+            imageNamed(c.bookmarked ? "bookmark_saved" : "ic_bookmark")));
+        opened->onBtnBookmark(nullptr);
+        EXPECT_TRUE(opened->bookmarkIV->image().isIdenticalTo(imageNamed("bookmark_saved")));
+        EXPECT_EQ(loadSavedLatexes(), c.bookmarksAfterTap);
+        nav->popToRootViewController(false);
+        test::drainMainQueue();
+    }
 }
 
 TEST_F(ListScreensTest, NothingOrSomethingElseStoredGivesAnEmptyList) {

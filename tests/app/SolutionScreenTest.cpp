@@ -128,7 +128,7 @@ TEST_F(SolutionScreenTest, ShareImageHoldsEveryStep) {
     EXPECT_TRUE(inked);
 }
 
-TEST_F(SolutionScreenTest, BookmarkingTwiceStoresOnce) {
+TEST_F(SolutionScreenTest, BookmarkingStoresAProblemOnce) {
     Preferences::standard().remove(bookmarksKey);
     const SolutionModel model{"x^2-4=0", "x=\\pm 2", "Step:\nx=2"};
     auto* screen = show(model);
@@ -137,6 +137,13 @@ TEST_F(SolutionScreenTest, BookmarkingTwiceStoresOnce) {
     screen->onBtnBookmark(nullptr);
     EXPECT_EQ(loadSavedLatexes(), QList<SolutionModel>{model});
     EXPECT_TRUE(screen->bookmarkIV->image().isIdenticalTo(imageNamed("bookmark_saved")));
+
+    // The same problem solved again shows as bookmarked, and bookmarking it adds no repeat.
+    nav->popToRootViewController(false);
+    auto* again = show(model);
+    EXPECT_TRUE(again->bookmarkIV->image().isIdenticalTo(imageNamed("bookmark_saved")));
+    again->onBtnBookmark(nullptr);
+    EXPECT_EQ(loadSavedLatexes(), QList<SolutionModel>{model});
 }
 
 TEST_F(SolutionScreenTest, BadSolutionsShowWhatTheyCanWithoutCrashing) {

@@ -140,12 +140,41 @@ TEST_F(SavedSolutionsTest, AddingPutsTheNewestFirstAndKeepsAtMostTwenty) {
     EXPECT_EQ(after.last(), QLatin1String("2")); // the oldest went
 }
 
-TEST_F(SavedSolutionsTest, HistoryAndBookmarksAreSeparateListsThatKeepDuplicates) {
+TEST_F(SavedSolutionsTest, HistoryAndBookmarksAreSeparateListsAndTheHistoryKeepsRepeats) {
     addSolution(solution(QStringLiteral("h")), historyKey, store);
-    addSolution(solution(QStringLiteral("b")), bookmarksKey, store);
-    addSolution(solution(QStringLiteral("b")), bookmarksKey, store);
-    EXPECT_EQ(inputs(historyKey), QStringList{"h"});
-    EXPECT_EQ(inputs(bookmarksKey), QStringList({"b", "b"}));
+    addSolution(solution(QStringLiteral("h")), historyKey, store);
+    saveBookmark(solution(QStringLiteral("b")), store);
+    EXPECT_EQ(inputs(historyKey), QStringList({"h", "h"}));
+    EXPECT_EQ(inputs(bookmarksKey), QStringList{"b"});
+}
+
+TEST_F(SavedSolutionsTest, BookmarksHoldEachProblemOnce) {
+    addSolution(solution(QStringLiteral("h")), historyKey, store);
+    saveBookmark(solution(QStringLiteral("a")), store);
+    saveBookmark(solution(QStringLiteral("b")), store);
+    const SolutionModel again{QStringLiteral("a"), QStringLiteral("x=3"), QStringLiteral("s")};
+    saveBookmark(again, store);
+    EXPECT_EQ(loadSolutions(bookmarksKey, store),
+              (QList<SolutionModel>{again, solution(QStringLiteral("b"))}))
+        << "the newer solution of a problem takes the first place";
+    EXPECT_TRUE(isBookmarked(solution(QStringLiteral("b")), store));
+    EXPECT_FALSE(isBookmarked(solution(QStringLiteral("c")), store));
+    EXPECT_FALSE(isBookmarked(solution(QStringLiteral("h")), store)) << "only bookmarks count";
+
+    // A full list loses nothing when a problem in it is bookmarked again.
+    fill(bookmarksKey, 20);
+    saveBookmark(solution(QStringLiteral("5")), store);
+    const QStringList full = inputs(bookmarksKey);
+    EXPECT_EQ(full.size(), 20);
+    EXPECT_EQ(full.mid(0, 3), QStringList({"5", "20", "19"}));
+    EXPECT_EQ(full.count(QStringLiteral("5")), 1);
+    EXPECT_EQ(full.last(), QLatin1String("1"));
+
+    // Repeats stored by an earlier version go at the next bookmark.
+    store.setDataArray(bookmarksKey, archivesOf({solution("x"), solution("y"), solution("x"),
+                                                 solution("z"), solution("y")}));
+    saveBookmark(solution(QStringLiteral("new")), store);
+    EXPECT_EQ(inputs(bookmarksKey), QStringList({"new", "x", "y", "z"}));
 }
 
 TEST_F(SavedSolutionsTest, DamagedEntriesAreDroppedAtTheNextAddition) {
