@@ -14,6 +14,7 @@ MathLabel::MathLabel(const QRectF& frame)
 void MathLabel::changed() {
     setNeedsLayout();
     setNeedsDisplay();
+    emit contentChanged();
 }
 
 void MathLabel::setLatex(const QString& latex) {

@@ -46,6 +46,10 @@ public:
     void layoutSubviews() override;
     void draw(QPainter& painter, const QRectF& rect) override;
 
+signals:
+    /// The formula, its size or its placement changed: what fits it may have too.
+    void contentChanged();
+
 private:
     void changed();
 

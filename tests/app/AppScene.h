@@ -94,6 +94,15 @@ protected:
         return screen;
     }
     ViewController* top() const { return nav->topViewController(); }
+    /// Drags a finger in ten steps from `from` to `to` (in `in`'s coordinates) without pausing,
+    /// so nothing glides on, and lets the animations that follow end.
+    void drag(const View* in, const QPointF& from, const QPointF& to) {
+        touch.press(in, from);
+        for (int step = 1; step <= 10; ++step)
+            touch.move(in, from + (to - from) * step / 10.0);
+        touch.release(in, to);
+        runFor(*clock, 0.5);
+    }
 
     ScopedManualClock clock;
     Window window;

@@ -1,5 +1,6 @@
 #include "AppScene.h"
 
+#include "app/FormulaScrollView.h"
 #include "app/MathSolutionVC.h"
 #include "app/SavedListCells.h"
 #include "app/SavedSolutionsListVC.h"
@@ -117,6 +118,66 @@ TEST_F(ListScreensTest, ARowOpensItsSolutionWhoseBookmarkIconTellsWhetherItIsBoo
         opened->onBtnBookmark(nullptr);
         EXPECT_TRUE(opened->bookmarkIV->image().isIdenticalTo(imageNamed("bookmark_saved")));
         EXPECT_EQ(loadSavedLatexes(), c.bookmarksAfterTap);
+        nav->popToRootViewController(false);
+        test::drainMainQueue();
+    }
+}
+
+TEST_F(ListScreensTest, AWideProblemScrollsSidewaysInItsRowWhichStillScrollsSwipesAndOpens) {
+    QStringList terms;
+    for (int i = 1; i <= 30; ++i)
+        terms << QString("x_{%1}").arg(i);
+    const SolutionModel wide{terms.join("+") + "=0", "x", "Step:\nx"};
+    for (const ListKind& kind : kinds) {
+        SCOPED_TRACE(kind.identifier);
+        QList<SolutionModel> list{wide};
+        for (int i = 1; i < 20; ++i)
+            list << solution(i);
+        Preferences::standard().setDataArray(*kind.key, archiveSolutions(list));
+        auto* screen = open(kind);
+        TableView* t = table(screen);
+        // The first row's formula and its place, as the table shows them now.
+        auto placeOfFirstRow = [t] {
+            auto* row = qobject_cast<SavedProblemTVC*>(t->cellForRow({0, 0}));
+            return row ? qobject_cast<FormulaScrollView*>(row->latexMTL->superview()) : nullptr;
+        };
+        FormulaScrollView* place = placeOfFirstRow();
+        ASSERT_NE(place, nullptr);
+        EXPECT_GT(place->contentSize().width(), 2 * place->bounds().width());
+        auto* narrow = qobject_cast<SavedProblemTVC*>(t->cellForRow({0, 1}));
+        EXPECT_EQ(narrow->latexMTL->frame().width(), place->bounds().width());
+
+        const QRectF onScreen = place->convertRectTo(place->bounds(), screen->view());
+        const double y = onScreen.center().y();
+        // Up and down over the formula, the list scrolls.
+        drag(screen->view(), {200, y + 20}, {200, y - 100});
+        EXPECT_GT(t->contentOffset().y(), 50);
+        t->setContentOffset({});
+        t->layoutIfNeeded();
+        place = placeOfFirstRow();
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->contentOffset(), QPointF());
+        // Rightwards, at its beginning, the formula does not move.
+        drag(screen->view(), {onScreen.left() + 10, y}, {onScreen.right() - 10, y});
+        EXPECT_EQ(place->contentOffset(), QPointF());
+        EXPECT_FALSE(t->swipedRow());
+        // Leftwards it scrolls to its end, and does not open the row's delete button...
+        const double end = place->contentSize().width() - onScreen.width();
+        for (int i = 0; i < 10 && place->contentOffset().x() < end; ++i) {
+            drag(screen->view(), {onScreen.right() - 10, y}, {onScreen.left() + 10, y});
+            EXPECT_FALSE(t->swipedRow());
+        }
+        EXPECT_EQ(place->contentOffset().x(), end);
+        // ...which a swipe there opens.
+        drag(screen->view(), {onScreen.right() - 10, y}, {onScreen.right() - 160, y});
+        EXPECT_EQ(t->swipedRow(), (IndexPath{0, 0}));
+        t->hideDeleteButton(false);
+        // A tap on the formula opens its solution.
+        touch.tap(screen->view(), onScreen.center());
+        test::runFor(*clock, NavigationController::transitionDuration + 0.3);
+        auto* opened = qobject_cast<MathSolutionVC*>(top());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->solutionModel, wide);
         nav->popToRootViewController(false);
         test::drainMainQueue();
     }

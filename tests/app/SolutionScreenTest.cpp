@@ -1,6 +1,7 @@
 #include "AppScene.h"
 
 #include "app/ExplanationCells.h"
+#include "app/FormulaScrollView.h"
 #include "app/MathSolutionVC.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Bundle.h"
@@ -144,6 +145,37 @@ TEST_F(SolutionScreenTest, BookmarkingStoresAProblemOnce) {
     EXPECT_TRUE(again->bookmarkIV->image().isIdenticalTo(imageNamed("bookmark_saved")));
     again->onBtnBookmark(nullptr);
     EXPECT_EQ(loadSavedLatexes(), QList<SolutionModel>{model});
+}
+
+TEST_F(SolutionScreenTest, AWideProblemAndResultScrollSidewaysToTheirEnd) {
+    QStringList terms;
+    for (int i = 1; i <= 30; ++i)
+        terms << QString("x_{%1}").arg(i);
+    const QString wide = terms.join("+") + "=0";
+    auto* screen = show(SolutionModel{wide, wide, "Step:\nx"});
+    for (MathLabel* label : {screen->inputMTLbl, screen->resultMTLbl}) {
+        auto* place = qobject_cast<FormulaScrollView*>(label->superview());
+        ASSERT_NE(place, nullptr);
+        EXPECT_GT(label->frame().width(), 2 * place->bounds().width());
+        EXPECT_EQ(label->frame().height(), place->bounds().height());
+        // Dragged leftwards again and again, the formula stops with its end at the place's end.
+        const QRectF onScreen = place->convertRectTo(place->bounds(), screen->view());
+        const double y = onScreen.center().y();
+        for (int i = 0; i < 6; ++i)
+            drag(screen->view(), {onScreen.right() - 10, y}, {onScreen.left() + 10, y + 2});
+        EXPECT_EQ(place->contentOffset(), QPointF(label->frame().width() - onScreen.width(), 0));
+        EXPECT_EQ(label->convertRectTo(label->bounds(), screen->view()).right(), onScreen.right());
+    }
+
+    // A formula that fits fills its place and does not move.
+    nav->popToRootViewController(false);
+    screen = show(SolutionModel{"x=1", "x=1", "Step:\nx"});
+    auto* place = qobject_cast<FormulaScrollView*>(screen->inputMTLbl->superview());
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(screen->inputMTLbl->frame(), place->bounds());
+    const QRectF onScreen = place->convertRectTo(place->bounds(), screen->view());
+    drag(screen->view(), onScreen.center(), onScreen.center() - QPointF(150, 0));
+    EXPECT_EQ(place->contentOffset(), QPointF());
 }
 
 TEST_F(SolutionScreenTest, BadSolutionsShowWhatTheyCanWithoutCrashing) {

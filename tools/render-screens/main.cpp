@@ -15,6 +15,7 @@
 #include "platform/Settings.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ShareSheet.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TouchDriver.h"
@@ -157,6 +158,20 @@ int main(int argc, char** argv) {
     solution->dismiss(false);
     drain();
 
+    // A problem and a result wider than their places: at their start, then at their end.
+    const SolutionModel wide{
+        "\\frac{x^3+2x^2-5x-6}{x^2-4}+\\sqrt{x^2+1}-\\left(3x+\\frac{1}{x}\\right)^2=17x-\\frac52",
+        "x=-2.54,\\quad x=0.13,\\quad x=1.87,\\quad x=4.12", "a:"};
+    auto* wideSolution = (*board)->instantiateViewController<MathSolutionVC>("MathSolutionVC");
+    wideSolution->solutionModel = wide;
+    show(wideSolution);
+    shot("solution-wide");
+    for (MathLabel* label : {wideSolution->inputMTLbl, wideSolution->resultMTLbl})
+        if (auto* place = qobject_cast<ScrollView*>(label->superview()))
+            place->setContentOffset(
+                QPointF(place->contentSize().width() - place->bounds().width(), 0));
+    shot("solution-wide-scrolled");
+
     // The preview, with and without the rating prompt over it.
     Preferences::standard().setBoolean(userRatedKey, false);
     auto* equation = (*board)->instantiateViewController<MathEquationVC>("MathEquationVC");
@@ -170,7 +185,7 @@ int main(int argc, char** argv) {
     // The history mid-swipe.
     QList<SolutionModel> history{*solved, SolutionModel{"\\int_0^1 x^2\\,dx", "\\frac13", "a:"},
                                  SolutionModel{"2x+3=7", "x=2", "a:"},
-                                 SolutionModel{"\\sin^2 x+\\cos^2 x", "1", "a:"}};
+                                 SolutionModel{"\\sin^2 x+\\cos^2 x", "1", "a:"}, wide};
     Preferences::standard().setDataArray(historyKey, archiveSolutions(history));
     auto* historyScreen = (*board)->instantiateViewController<MathHistoryVC>("MathHistoryVC");
     show(historyScreen);
