@@ -34,6 +34,25 @@ std::unique_ptr<GlyphDisplay> GlyphStretcher::vertical(GlyphId glyph, double hei
     return std::make_unique<GlyphDisplay>(m_font, best);
 }
 
+std::unique_ptr<GlyphDisplay> GlyphStretcher::nearest(GlyphId glyph, double height,
+                                                      double shortest) const {
+    const auto variants = m_font.face()->variants(glyph, false);
+    GlyphId best = 0;
+    double bestMiss = 0;
+    for (const GlyphVariant& v : variants) {
+        const double h = inkHeight(m_font, v.glyph);
+        if (h < shortest)
+            continue;
+        if (best != 0 && std::abs(h - height) >= bestMiss)
+            break; // variants grow: the rest are further off
+        best = v.glyph;
+        bestMiss = std::abs(h - height);
+    }
+    if (best != 0)
+        return std::make_unique<GlyphDisplay>(m_font, best);
+    return vertical(glyph, height);
+}
+
 std::unique_ptr<GlyphDisplay> GlyphStretcher::horizontal(GlyphId glyph, double width,
                                                          bool allowAssembly) const {
     const auto& face = *m_font.face();

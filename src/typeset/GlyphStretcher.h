@@ -16,6 +16,11 @@ public:
     /// baseline as the font draws it.
     std::unique_ptr<GlyphDisplay> vertical(GlyphId glyph, double height) const;
 
+    /// A form of `glyph` for a delimiter of a set size (\big and its kin): of the variants at
+    /// least `shortest` tall, the one nearest to `height`; else an assembly of `height`, else the
+    /// tallest variant. Fonts draw their sizes a hair under the round heights they stand for.
+    std::unique_ptr<GlyphDisplay> nearest(GlyphId glyph, double height, double shortest) const;
+
     /// A form of `glyph` at least `width` wide; with `allowAssembly` false, only ready-made
     /// variants, the widest that is no wider than `width` (accents should not outgrow their base).
     std::unique_ptr<GlyphDisplay> horizontal(GlyphId glyph, double width, bool allowAssembly) const;

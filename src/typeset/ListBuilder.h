@@ -121,7 +121,9 @@ private:
     /// next to the base on the baseline.
     std::unique_ptr<MathListDisplay> braceWithLabel(bool over, double width,
                                                     std::unique_ptr<MathListDisplay> label) const;
-    DisplayPtr makeDelimiter(char32_t c, double height) const;
+    /// A delimiter centred on the axis: at least `height` tall, or with `setSize` the font's
+    /// size nearest to `height` (the sizes of \big and its kin).
+    DisplayPtr makeDelimiter(char32_t c, double height, bool setSize = false) const;
     DisplayPtr makeSizedDelimiter(const MathAtom& atom) const;
     std::unique_ptr<LineDisplay> makeText(QStringView text, FontStyle style) const;
 

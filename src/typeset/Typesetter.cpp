@@ -172,6 +172,12 @@ char32_t delimiterCodePoint(QStringView nucleus) {
     }
 }
 
+// The shortest a delimiter meant to be `height` tall may be: TeX's \delimiterfactor (901) and
+// \delimitershortfall (5pt at 10pt) let it fall a little short.
+double delimiterShortest(double height, const MathFont& f) {
+    return std::max(height * 0.901, height - 0.5 * f.size());
+}
+
 // What setting a text on a line gave.
 struct SetText {
     double endX = 0;
@@ -724,7 +730,7 @@ DisplayPtr ListBuilder::makeLargeOperator(const LargeOperatorAtom& atom, Nucleus
     return result;
 }
 
-DisplayPtr ListBuilder::makeDelimiter(char32_t c, double height) const {
+DisplayPtr ListBuilder::makeDelimiter(char32_t c, double height, bool setSize) const {
     const MathFont& f = font();
     if (c == 0) {
         // An empty delimiter (".") keeps TeX's null delimiter space.
@@ -733,7 +739,9 @@ DisplayPtr ListBuilder::makeDelimiter(char32_t c, double height) const {
         return empty;
     }
     const GlyphId g = f.glyphFor(c);
-    auto glyph = GlyphStretcher(f).vertical(g, height);
+    const GlyphStretcher stretcher(f);
+    auto glyph = setSize ? stretcher.nearest(g, height, delimiterShortest(height, f))
+                         : stretcher.vertical(g, height);
     glyph->shiftDown((glyph->ascent() - glyph->descent()) / 2 - f.axisHeight());
     return glyph;
 }
@@ -742,7 +750,8 @@ DisplayPtr ListBuilder::makeSizedDelimiter(const MathAtom& atom) const {
     // \big, \Big, \bigg, \Bigg: TeX's sizes of 1.2, 1.8, 2.4 and 3 em.
     static constexpr std::array<double, 5> sizes{0, 1.2, 1.8, 2.4, 3.0};
     return makeDelimiter(delimiterCodePoint(atom.nucleus()),
-                         font().size() * sizes[static_cast<std::size_t>(atom.delimiterSize())]);
+                         font().size() * sizes[static_cast<std::size_t>(atom.delimiterSize())],
+                         true);
 }
 
 DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {
@@ -765,11 +774,10 @@ DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {
         inner = sublist(atom.innerList(), m_style, height);
     } else {
         inner = sublist(atom.innerList(), m_style);
-        // TeX's rule for \left and \right: cover the list around the axis, allowing a small
-        // shortfall.
+        // \left and \right cover the list around the axis, as far as TeX asks.
         const double axis = f.axisHeight();
         const double delta = std::max(inner->ascent() - axis, inner->descent() + axis);
-        height = std::max(delta / 500.0 * 901.0, 2 * delta - f.size() * 0.5);
+        height = delimiterShortest(2 * delta, f);
         if (hasMiddle) {
             m_fonts.middleHeights.emplace(key, height);
             inner = sublist(atom.innerList(), m_style, height);
