@@ -50,14 +50,19 @@ DisplayPtr ListBuilder::makeEnclosure(const EnclosureAtom& atom) {
     }
     case K::Cancel:
     case K::BackCancel:
-    case K::CrossCancel:
+    case K::CrossCancel: {
+        // As the cancel package draws them, the strokes reach past the box above and below, so
+        // that one across a single letter does not lie along the letter's own diagonal. The box
+        // stays the content's.
+        const double top = ascent + 0.2 * f.size(), bottom = -descent - 0.2 * f.size();
         result->setInner(std::move(inner), {0, 0});
         if (atom.kind() != K::BackCancel)
-            result->addStroke(QLineF(0, -descent, width, ascent), rule);
+            result->addStroke(QLineF(0, bottom, width, top), rule);
         if (atom.kind() != K::Cancel)
-            result->addStroke(QLineF(0, ascent, width, -descent), rule);
+            result->addStroke(QLineF(0, top, width, bottom), rule);
         result->finish();
         return result;
+    }
     case K::Phantom:
     case K::HorizontalPhantom:
     case K::VerticalPhantom: {

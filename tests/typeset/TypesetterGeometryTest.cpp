@@ -566,6 +566,14 @@ TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
         EXPECT_EQ(!root->inkBounds().isNull(), c.ink) << c.latex.toString().toStdString();
     }
 
+    // A cancelling stroke reaches past a single letter's box above and below, steeper than the
+    // letter's own diagonal, so that it shows.
+    const auto cancelled = layoutLatex(u"\\cancel{x}", font);
+    const QRectF struck = cancelled->inkBounds();
+    EXPECT_GT(struck.bottom(), x->ascent() + 0.15 * em);
+    EXPECT_LT(struck.top(), -x->descent() - 0.15 * em);
+    EXPECT_LT(struck.width(), x->width() + 0.05 * em);
+
     // \xrightarrow grows with its label, which sits above the arrow; \overset centres its
     // script over the base and above it.
     const auto shortArrow = layoutLatex(u"\\xrightarrow{f}", font);
