@@ -20,9 +20,10 @@ void LineDisplay::beginAtom() {
     m_atomStarts.push_back(text().size());
 }
 
-void LineDisplay::addGlyph(GlyphId glyph, double x, QStringView text, double endX) {
+void LineDisplay::addGlyph(GlyphId glyph, double x, QStringView text, double endX, double raise) {
     m_glyphs.push_back(glyph);
     m_glyphX.push_back(x);
+    m_glyphRaise.push_back(raise);
     // A glyph without text of its own (an ellipsis's later dots, a combining mark) stands for
     // the character of the glyph before it, and takes its colour.
     m_glyphText.push_back(text.isEmpty() && !m_glyphText.empty() ? m_glyphText.back()
@@ -55,7 +56,7 @@ QRectF LineDisplay::inkBounds() const {
             const QRectF down = m_fallbacks[m_glyphFont[i] - 1].boundingRect(m_glyphs[i]);
             glyph = QRectF(down.x(), -down.bottom(), down.width(), down.height());
         }
-        ink |= glyph.translated(position() + QPointF(m_glyphX[i], 0));
+        ink |= glyph.translated(position() + QPointF(m_glyphX[i], m_glyphRaise[i]));
     }
     return ink;
 }
@@ -93,7 +94,7 @@ void LineDisplay::draw(QPainter& painter, QPointF origin) const {
         positions.reserve(static_cast<qsizetype>(end - begin));
         for (std::size_t i = begin; i < end; ++i) {
             indexes.push_back(m_glyphs[i]);
-            positions.push_back({m_glyphX[i], 0});
+            positions.push_back({m_glyphX[i], -m_glyphRaise[i]});
         }
         QGlyphRun run;
         run.setRawFont(font == 0 ? raw : m_fallbacks[font - 1]);

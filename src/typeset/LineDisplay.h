@@ -28,9 +28,9 @@ public:
 
     /// Layout: starts the next atom; the text added until the next call is its nucleus.
     void beginAtom();
-    /// Layout: adds a glyph at `x` on the baseline standing for `text` (part of the current
-    /// atom's nucleus), taking the room up to `endX`.
-    void addGlyph(GlyphId glyph, double x, QStringView text, double endX);
+    /// Layout: adds a glyph at `x`, `raise` above the baseline, standing for `text` (part of the
+    /// current atom's nucleus), taking the room up to `endX`.
+    void addGlyph(GlyphId glyph, double x, QStringView text, double endX, double raise = 0);
     /// Layout: the same for a glyph of another font, for a character the maths font lacks.
     void addFallbackGlyph(const QRawFont& font, GlyphId glyph, double x, QStringView text,
                           double endX);
@@ -39,6 +39,8 @@ public:
 
     const std::vector<GlyphId>& glyphs() const { return m_glyphs; }
     const std::vector<double>& glyphX() const { return m_glyphX; }
+    /// How far each glyph stands above the baseline (the dots of \vdots do).
+    const std::vector<double>& glyphRaise() const { return m_glyphRaise; }
 
     /// Colours the characters [start, start + length) of the text, over the display's colour.
     void setCharacterColor(qsizetype start, qsizetype length, const QColor& color);
@@ -59,6 +61,7 @@ private:
     TextLine m_textLine;
     std::vector<GlyphId> m_glyphs;
     std::vector<double> m_glyphX;
+    std::vector<double> m_glyphRaise;
     std::vector<qsizetype> m_glyphText; // string index of the character each glyph stands for
     std::vector<quint16> m_glyphFont;   // 0 for the maths font, else 1 + index in m_fallbacks
     std::vector<QRawFont> m_fallbacks;

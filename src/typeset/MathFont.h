@@ -45,6 +45,7 @@ public:
         return {m.xMin * m_scale, m.yMin * m_scale, (m.xMax - m.xMin) * m_scale,
                 (m.yMax - m.yMin) * m_scale};
     }
+    GlyphId scriptForm(GlyphId g, int level) const { return m_face->scriptForm(g, level); }
     double topAccent(GlyphId g) const { return m_face->metrics(g).topAccent * m_scale; }
     double kern(GlyphId g, KernCorner corner, double height) const;
 

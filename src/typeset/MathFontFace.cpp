@@ -7,6 +7,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <algorithm>
+
 namespace pellwick {
 
 MathFontFace::~MathFontFace() {
@@ -64,6 +66,14 @@ std::shared_ptr<const MathFontFace> MathFontFace::load(const QString& path, QStr
             static_cast<float>(hb_ot_math_get_glyph_top_accent_attachment(face->m_font, g));
         face->m_extended[g] = hb_ot_math_is_glyph_extended_shape(face->m_face, g);
     }
+
+    hb_set_t* lookups = hb_set_create();
+    const hb_tag_t scriptStyle[] = {HB_TAG('s', 's', 't', 'y'), HB_TAG_NONE};
+    hb_ot_layout_collect_lookups(face->m_face, HB_OT_TAG_GSUB, nullptr, nullptr, scriptStyle,
+                                 lookups);
+    for (hb_codepoint_t l = HB_SET_VALUE_INVALID; hb_set_next(lookups, &l);)
+        face->m_scriptLookups.push_back(l);
+    hb_set_destroy(lookups);
     return face;
 }
 
@@ -144,6 +154,19 @@ float MathFontFace::minConnectorOverlap(bool horizontal) const {
 float MathFontFace::kern(GlyphId glyph, KernCorner corner, float height) const {
     return static_cast<float>(hb_ot_math_get_glyph_kerning(
         m_font, glyph, static_cast<hb_ot_math_kern_t>(corner), static_cast<hb_position_t>(height)));
+}
+
+GlyphId MathFontFace::scriptForm(GlyphId glyph, int level) const {
+    // The feature's alternates are its levels in order; a font with one form for both levels
+    // lists it once.
+    for (unsigned lookup : m_scriptLookups) {
+        hb_codepoint_t forms[2] = {};
+        unsigned count = 2;
+        hb_ot_layout_lookup_get_glyph_alternates(m_face, lookup, glyph, 0, &count, forms);
+        if (count > 0)
+            return forms[std::min(std::max(level, 1), static_cast<int>(count)) - 1];
+    }
+    return glyph;
 }
 
 QRawFont MathFontFace::rawFont(double pixelSize) const {

@@ -148,6 +148,10 @@ public:
 
     /// The math kern at a corner of a glyph for a height (design units).
     float kern(GlyphId glyph, KernCorner corner, float height) const;
+    /// The form the font draws `glyph` in at script size (`level` 1) or script-script size
+    /// (`level` 2), from its script-style ('ssty') substitutions; the glyph itself when it has
+    /// none.
+    GlyphId scriptForm(GlyphId glyph, int level) const;
 
     /// The font for drawing at a pixel size, made once per size.
     QRawFont rawFont(double pixelSize) const;
@@ -164,6 +168,7 @@ private:
     int m_constants[static_cast<int>(MathConstant::Count)] = {};
     std::vector<GlyphMetrics> m_metrics;
     std::vector<bool> m_extended;
+    std::vector<unsigned> m_scriptLookups; // the GSUB lookups of the 'ssty' feature
 
     mutable std::mutex m_rawFontsMutex;
     mutable std::map<double, QRawFont> m_rawFonts;

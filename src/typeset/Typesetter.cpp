@@ -1,6 +1,7 @@
 #include "typeset/Typesetter.h"
 
 #include "typeset/CompositeDisplay.h"
+#include "typeset/DotSymbols.h"
 #include "typeset/FallbackFont.h"
 #include "typeset/GlyphStretcher.h"
 #include "typeset/LineDisplay.h"
@@ -50,26 +51,41 @@ double spaceBetween(SpaceClass left, SpaceClass right, LineStyle style) {
     return spaceInMu[static_cast<std::size_t>(std::abs(entry))];
 }
 
-// TeX sets \ldots and \cdots as inner formulas of three punctuation dots, which the spacing
-// table then keeps a thin space apart: the dot each is made of.
-char32_t dotOfEllipsis(char32_t c) {
-    switch (c) {
-    case 0x2026: // \ldots
-        return U'.';
-    case 0x22EF: // \cdots
-        return 0x22C5;
-    default:
-        return 0;
-    }
+// A nucleus that is a word, such as \bmod's "mod": a name, set upright.
+bool isWord(QStringView nucleus) {
+    return nucleus.size() > 1 &&
+           std::all_of(nucleus.begin(), nucleus.end(), [](QChar c) { return c.isLetter(); });
 }
 
-bool isEllipsis(QStringView nucleus) {
-    return nucleus.size() == 1 && dotOfEllipsis(nucleus[0].unicode()) != 0;
+bool isBinaryWord(const MathAtom& atom) {
+    return atom.type() == MathAtomType::BinaryOperator && isWord(atom.nucleus());
+}
+
+// Which of the font's script forms a style draws primes in: none, script or script-script.
+int scriptLevelOf(LineStyle s) {
+    return s == LineStyle::Script ? 1 : s == LineStyle::ScriptScript ? 2 : 0;
+}
+
+// The shape of a nucleus that is one of the symbols TeX builds from dots.
+const DotSymbol* dotSymbolOf(QStringView nucleus) {
+    return nucleus.size() == 1 ? dotSymbol(nucleus[0].unicode()) : nullptr;
+}
+
+// Primes, which the font draws raised at full size and in script forms to set as superscripts.
+bool isPrime(char32_t c) {
+    return (c >= 0x2032 && c <= 0x2037) || c == 0x2057;
+}
+
+bool isSinglePrime(const MathAtom& atom) {
+    const QString& n = atom.nucleus();
+    return n.size() == 1 && isPrime(n[0].unicode()) && atom.fontStyle() != FontStyle::Text;
 }
 
 SpaceClass naturalClass(const MathAtom& atom) {
-    if (atom.type() == MathAtomType::Ordinary && isEllipsis(atom.nucleus()))
-        return SpaceClass::Inner;
+    if (atom.type() == MathAtomType::Ordinary) {
+        if (const DotSymbol* dots = dotSymbolOf(atom.nucleus()); dots && dots->inner)
+            return SpaceClass::Inner;
+    }
     switch (atom.type()) {
     case MathAtomType::LargeOperator:
         return SpaceClass::Op;
@@ -187,30 +203,44 @@ struct SetText {
     int glyphs = 0;
 };
 
-// Sets `text` on `line` from `x` on, one glyph per code point in the font style (three for an
-// ellipsis, `dotGap` apart).
-SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyle style, double x,
-                LayoutDiagnostics* diagnostics, double dotGap = 0) {
+// Sets the three dots of `shape` on `line` from `x` on, standing for `text`.
+void setDots(LineDisplay& line, const MathFont& f, const DotSymbol& shape, QStringView text,
+             LineStyle lineStyle, double& x, SetText& out) {
+    const GlyphId g = f.glyphFor(shape.dot);
+    const double advance = f.advance(g);
+    const double gap = shape.gapInScripts || !isScriptStyle(lineStyle) ? shape.gapMu * f.mu() : 0.0;
+    const double side = shape.sideMu * f.mu();
+    const double width = shape.stacked ? advance : 3 * advance + 2 * gap;
+    const double end = x + 2 * side + width;
+    double at = x + side;
+    for (std::size_t i = 0; i < 3; ++i) {
+        // The first dot stands for the character; the others show no text.
+        const double raise = shape.raise[i] * f.size();
+        line.addGlyph(g, at, i == 0 ? text : QStringView(), i == 0 ? end : at + advance, raise);
+        out.ascent = std::max(out.ascent, raise + f.ascent(g));
+        out.descent = std::max(out.descent, f.descent(g) - raise);
+        if (!shape.stacked)
+            at += advance + gap;
+    }
+    out.ascent = std::max(out.ascent, shape.room * f.size() + f.ascent(g));
+    out.lastGlyph = g;
+    out.lastSlanted = false;
+    out.glyphs += 3;
+    x = end;
+}
+
+// Sets `text` on `line` from `x` on, one glyph per code point in the font style; the symbols
+// made of dots as TeX makes them, primes in scripts in the font's script forms.
+SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyle style,
+                LineStyle lineStyle, double x, LayoutDiagnostics* diagnostics) {
     SetText out;
+    const int level = scriptLevelOf(lineStyle);
     qsizetype at = 0;
     while (at < text.size()) {
         const qsizetype start = at;
         const char32_t c = nextCodePoint(text, at);
-        if (const char32_t dot = dotOfEllipsis(c); dot != 0 && style != FontStyle::Text) {
-            const GlyphId g = f.glyphFor(dot);
-            const double advance = f.advance(g);
-            const double end = x + 3 * advance + 2 * dotGap;
-            for (int i = 0; i < 3; ++i) {
-                // The first dot stands for the character; the others show no text.
-                line.addGlyph(g, x, i == 0 ? text.mid(start, at - start) : QStringView(),
-                              i == 0 ? end : x + advance);
-                x += advance + (i < 2 ? dotGap : 0);
-            }
-            out.ascent = std::max(out.ascent, f.ascent(g));
-            out.descent = std::max(out.descent, f.descent(g));
-            out.lastGlyph = g;
-            out.lastSlanted = false;
-            out.glyphs += 3;
+        if (const DotSymbol* dots = dotSymbol(c); dots && style != FontStyle::Text) {
+            setDots(line, f, *dots, text.mid(start, at - start), lineStyle, x, out);
             continue;
         }
         if (QChar::category(c) == QChar::Mark_NonSpacing && out.glyphs > 0) {
@@ -229,6 +259,8 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
         GlyphId g = f.glyphFor(styledCodePoint(c, style));
         if (g == 0)
             g = f.glyphFor(c);
+        if (level > 0 && isPrime(c) && style != FontStyle::Text)
+            g = f.scriptForm(g, level);
         if (g == 0) {
             // Drawn from a fallback font, or shown as missing and reported.
             bool found = false;
@@ -288,6 +320,7 @@ std::unique_ptr<MathListDisplay> ListBuilder::sublist(const MathList& list, Styl
 std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
     classify(list, m_leading, m_classes);
     SpaceClass previous = m_leading;
+    bool previousWord = false;
     const qsizetype n = list.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (!list.at(i))
@@ -295,8 +328,13 @@ std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
         const MathAtom& atom = *list.at(i);
         const SpaceClass cls = m_classes[static_cast<std::size_t>(i)];
         if (cls != SpaceClass::None) {
-            m_x += spaceBetween(previous, cls, m_style.style) * font().mu();
+            // A binary operator that is a word (\bmod) stands 5mu from its neighbours in every
+            // style, as amsmath sets it.
+            const bool word = isBinaryWord(atom);
+            const bool besideWord = (word || previousWord) && previous != SpaceClass::None;
+            m_x += (besideWord ? 5.0 : spaceBetween(previous, cls, m_style.style)) * font().mu();
             previous = cls;
+            previousWord = word;
         }
         const MathAtomType type = atom.type();
         if (isCharacterType(type) && atom.delimiterSize() == 0) {
@@ -402,13 +440,22 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
     line.beginAtom();
 
     const QStringView text(atom.nucleus());
-    const FontStyle style =
-        atom.type() == MathAtomType::Number && atom.fontStyle() == FontStyle::Default
-            ? FontStyle::Roman
-            : atom.fontStyle();
-    // Thin spaces between the dots of an ellipsis, as between punctuation: none in scripts.
-    const double dotGap = isScriptStyle(m_style.style) ? 0 : spaceInMu[1] * f.mu();
-    const SetText set = setText(line, f, text, style, x, m_fonts.diagnostics, dotGap);
+    // Numbers and words (the "mod" of \bmod) are upright, as TeX sets names.
+    const FontStyle style = atom.fontStyle() == FontStyle::Default &&
+                                    (atom.type() == MathAtomType::Number || isWord(text))
+                                ? FontStyle::Roman
+                                : atom.fontStyle();
+    // Primes one after another stand as close as the font's double prime draws them.
+    if (i > 0 && isSinglePrime(atom) && list.at(i - 1) && isSinglePrime(*list.at(i - 1)) &&
+        !list.at(i - 1)->hasScripts() && line.atomCount() > 1) {
+        const int level = scriptLevelOf(m_style.style);
+        const auto advance = [&](char32_t c) {
+            const GlyphId g = f.glyphFor(c);
+            return f.advance(level > 0 ? f.scriptForm(g, level) : g);
+        };
+        x += advance(0x2033) - 2 * advance(0x2032);
+    }
+    const SetText set = setText(line, f, text, style, m_style.style, x, m_fonts.diagnostics);
     x = set.endX;
     Nucleus nucleus;
     nucleus.isCharacter = true;
@@ -441,40 +488,10 @@ void ListBuilder::addCharacterAtom(const MathList& list, qsizetype i) {
     }
 }
 
-namespace {
-
-// Whether a superscript is only primes: the font draws those raised already, at full size.
-bool isPrimes(const MathList& list) {
-    return !list.isEmpty() && std::all_of(list.begin(), list.end(), [](const auto& a) {
-        const QString& n = a->nucleus();
-        return !a->hasScripts() && n.size() == 1 &&
-               (n[0] == QChar(0x2032) || n[0] == QChar(0x2033) || n[0] == QChar(0x2034) ||
-                n[0] == QChar(0x2057));
-    });
-}
-
-} // namespace
-
 void ListBuilder::addScripts(const MathAtom& atom, qsizetype i, const Nucleus& nucleus) {
     const MathFont& f = font();
     const MathList* sup = atom.superscript();
     const MathList* sub = atom.subscript();
-    double primesEnd = m_x;
-    if (sup && isPrimes(*sup)) {
-        // Primes keep their full size and place with a subscript too (f'_n as f' over f_n), so
-        // they look the same with or without one; the subscript goes below them.
-        auto primes = sublist(*sup, m_style);
-        primes->setLineType(MathListDisplay::LineType::Superscript);
-        primes->setIndex(i);
-        primes->setPosition({m_x + nucleus.italicCorrection, 0});
-        primesEnd = m_x + nucleus.italicCorrection + primes->width();
-        m_out->addSubDisplay(std::move(primes));
-        if (!sub) {
-            m_x = primesEnd;
-            return;
-        }
-        sup = nullptr;
-    }
     std::unique_ptr<MathListDisplay> supDisplay, subDisplay;
     if (sup)
         supDisplay = sublist(*sup, m_style.script());
@@ -537,7 +554,7 @@ void ListBuilder::addScripts(const MathAtom& atom, qsizetype i, const Nucleus& n
         }
     }
     const double space = f.constant(MC::SpaceAfterScript);
-    double right = std::max(end, primesEnd);
+    double right = end;
     if (supDisplay) {
         supDisplay->setLineType(MathListDisplay::LineType::Superscript);
         supDisplay->setIndex(i);
@@ -659,7 +676,7 @@ DisplayPtr ListBuilder::makeRadical(const RadicalAtom& atom) {
 std::unique_ptr<LineDisplay> ListBuilder::makeText(QStringView text, FontStyle style) const {
     auto line = std::make_unique<LineDisplay>(font());
     line->beginAtom();
-    line->setWidth(setText(*line, font(), text, style, 0, m_fonts.diagnostics).endX);
+    line->setWidth(setText(*line, font(), text, style, m_style.style, 0, m_fonts.diagnostics).endX);
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include "typeset/GlyphDisplay.h"
 #include "typeset/LatexParser.h"
 #include "typeset/LineDisplay.h"
+#include "typeset/MathAlphabet.h"
 
 #include <QImage>
 #include <QPainter>
@@ -420,38 +421,128 @@ TEST(TypesetterGeometry, BigDelimitersTakeTheFourSizesTexGivesThem) {
     }
 }
 
-TEST(TypesetterGeometry, PrimesLookTheSameWithOrWithoutASubscript) {
-    // The font draws primes raised at full size; a subscript must not shrink and lift them.
+namespace {
+
+// The superscript and subscript displays of a formula's first atom.
+struct Scripts {
+    const MathListDisplay *sup = nullptr, *sub = nullptr;
+};
+Scripts scriptsOf(const MathListDisplay& root) {
+    Scripts out;
+    for (const auto& d : root.subDisplays()) {
+        if (d->kind() != Display::Kind::MathList)
+            continue;
+        const auto* s = static_cast<const MathListDisplay*>(d.get());
+        (s->lineType() == MathListDisplay::LineType::Superscript ? out.sup : out.sub) = s;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(TypesetterGeometry, PrimesAreSuperscripts) {
     const MathFont font = mathFont(30);
-    struct Scripts {
-        const MathListDisplay *sup = nullptr, *sub = nullptr;
-    };
-    const auto scriptsOf = [](const MathListDisplay& root) {
-        Scripts out;
-        for (const auto& d : root.subDisplays()) {
-            if (d->kind() != Display::Kind::MathList)
-                continue;
-            const auto* s = static_cast<const MathListDisplay*>(d.get());
-            (s->lineType() == MathListDisplay::LineType::Superscript ? out.sup : out.sub) = s;
-        }
-        return out;
-    };
+    const double em = font.size();
+    const MathFont script = font.withSize(em * font.constant(MC::ScriptPercentScaleDown) / 100);
+    const GlyphId prime = script.scriptForm(font.glyphFor(0x2032), 1);
+    ASSERT_NE(prime, font.glyphFor(0x2032)) << "the font has script forms of the prime";
+
+    // f': the font's script prime at script size, a superscript's shift up, close to the f.
     const auto alone = layoutLatex(u"f'", font);
-    const MathListDisplay* prime = scriptsOf(*alone).sup;
-    ASSERT_TRUE(prime);
+    const Scripts s = scriptsOf(*alone);
+    ASSERT_TRUE(s.sup && !s.sub);
+    const auto* line = only<LineDisplay>(*s.sup, Display::Kind::Line);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->glyphs(), std::vector<GlyphId>{prime});
+    EXPECT_DOUBLE_EQ(line->font().size(), script.size());
+    EXPECT_NEAR(s.sup->position().y(), font.constant(MC::SuperscriptShiftUp), 1e-9);
+    const auto* f = only<LineDisplay>(*alone, Display::Kind::Line);
+    ASSERT_TRUE(f);
+    EXPECT_LT(s.sup->inkBounds().left() - f->inkBounds().right(), 0.1 * em);
+
+    // f'' draws its primes as close as the font's double prime, and x'^2 sets the 2 on the
+    // prime's baseline right after it.
+    const auto twice = layoutLatex(u"f''", font);
+    const auto doubled = layoutLatex(u"f^{\u2033}", font);
+    ASSERT_TRUE(scriptsOf(*twice).sup && scriptsOf(*doubled).sup);
+    EXPECT_NEAR(scriptsOf(*twice).sup->inkBounds().width(),
+                scriptsOf(*doubled).sup->inkBounds().width(), 1e-6);
+    const auto squared = layoutLatex(u"x'^2", font);
+    const Scripts x = scriptsOf(*squared);
+    ASSERT_TRUE(x.sup && !x.sub);
+    const auto* primeAndTwo = only<LineDisplay>(*x.sup, Display::Kind::Line);
+    ASSERT_TRUE(primeAndTwo);
+    ASSERT_EQ(primeAndTwo->glyphs().size(), 2u);
+    EXPECT_EQ(primeAndTwo->glyphs()[0], prime);
+    EXPECT_DOUBLE_EQ(primeAndTwo->glyphX()[1], script.advance(prime));
+
+    // A subscript goes under the prime and leaves it where it was.
     for (QStringView latex : {u"f'_n", u"f_{n}^{\\prime}"}) {
         const auto root = layoutLatex(latex, font);
-        const Scripts s = scriptsOf(*root);
-        ASSERT_TRUE(s.sup && s.sub) << latex.toString().toStdString();
-        EXPECT_EQ(s.sup->position(), prime->position());
-        EXPECT_DOUBLE_EQ(s.sup->width(), prime->width());
-        EXPECT_DOUBLE_EQ(s.sup->ascent(), prime->ascent());
-        EXPECT_LE(s.sub->position().y(), -font.constant(MC::SubscriptShiftDown) + 1e-9);
-        EXPECT_NEAR(root->width(),
-                    std::max(s.sup->position().x() + s.sup->width(),
-                             s.sub->position().x() + s.sub->width()) +
-                        font.constant(MC::SpaceAfterScript),
-                    1e-9);
+        const Scripts both = scriptsOf(*root);
+        ASSERT_TRUE(both.sup && both.sub) << latex.toString().toStdString();
+        EXPECT_EQ(both.sup->position(), s.sup->position());
+        EXPECT_LE(both.sub->position().y(), -font.constant(MC::SubscriptShiftDown) + 1e-9);
+    }
+}
+
+TEST(TypesetterGeometry, ModuloIsUprightWithAmsmathsSpacing) {
+    // a \bmod b: "mod" upright, 5mu from each neighbour in text and in scripts alike.
+    const MathFont font = mathFont(20);
+    const MathFont script = font.withSize(20 * font.constant(MC::ScriptPercentScaleDown) / 100);
+    for (const bool inScript : {false, true}) {
+        const auto root = layoutLatex(inScript ? u"x^{a\\bmod b}" : u"a\\bmod b", font);
+        const MathListDisplay* list = inScript ? scriptsOf(*root).sup : root.get();
+        ASSERT_TRUE(list);
+        const auto* line = only<LineDisplay>(*list, Display::Kind::Line);
+        ASSERT_TRUE(line);
+        const MathFont& f = inScript ? script : font;
+        const std::vector<GlyphId> expected{f.glyphFor(styledCodePoint('a', FontStyle::Default)),
+                                            f.glyphFor('m'), f.glyphFor('o'), f.glyphFor('d'),
+                                            f.glyphFor(styledCodePoint('b', FontStyle::Default))};
+        ASSERT_EQ(line->glyphs(), expected);
+        const auto& x = line->glyphX();
+        const double aEnd =
+            f.advance(expected[0]) + f.italicCorrection(expected[0]); // before an upright word
+        EXPECT_NEAR(x[1] - aEnd, 5 * f.mu(), 1e-9) << inScript;
+        EXPECT_NEAR(x[4] - (x[3] + f.advance(expected[3])), 5 * f.mu(), 1e-9) << inScript;
+    }
+}
+
+TEST(TypesetterGeometry, VerticalAndDiagonalDotsStandAsTallAsTexSetsThem) {
+    // Periods raised as plain TeX and the mathdots package raise them, in a box 1.4 em above a
+    // period's height so that matrix rows around them stand apart.
+    const MathFont font = mathFont(20);
+    const double em = font.size(), mu = font.mu();
+    const GlyphId dot = font.glyphFor('.');
+    const double period = font.advance(dot);
+    struct Case {
+        QStringView latex;
+        std::vector<double> x, raise; // in em, x from the symbol's start
+        double width;
+    };
+    const double step = (period + 2 * mu) / em, side = mu / em;
+    const Case cases[] = {
+        {u"\\vdots", {0, 0, 0}, {0.8, 0.4, 0}, period},
+        {u"\\ddots", {side, side + step, side + 2 * step}, {0.7, 0.4, 0.1}, 3 * period + 6 * mu},
+        {u"\\iddots", {side, side + step, side + 2 * step}, {0.1, 0.4, 0.7}, 3 * period + 6 * mu},
+    };
+    for (const Case& c : cases) {
+        const auto root = layoutLatex(c.latex, font);
+        const auto* line = only<LineDisplay>(*root, Display::Kind::Line);
+        ASSERT_TRUE(line) << c.latex.toString().toStdString();
+        ASSERT_EQ(line->glyphs(), std::vector<GlyphId>(3, dot));
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(line->glyphX()[i], c.x[i] * em, 1e-9) << c.latex.toString().toStdString();
+            EXPECT_NEAR(line->glyphRaise()[i], c.raise[i] * em, 1e-9)
+                << c.latex.toString().toStdString();
+        }
+        EXPECT_NEAR(root->width(), c.width, 1e-9) << c.latex.toString().toStdString();
+        EXPECT_NEAR(root->ascent(), 1.4 * em + font.ascent(dot), 1e-9);
+        EXPECT_NEAR(root->descent(), 0, 1e-9);
+        const auto [lowest, highest] = std::minmax_element(c.raise.begin(), c.raise.end());
+        EXPECT_NEAR(root->inkBounds().height(),
+                    (*highest - *lowest) * em + font.inkRect(dot).height(), 1e-9);
     }
 }
 
