@@ -129,6 +129,12 @@ private:
     void handleMoveCaretToNext();
     void removePlaceholderIfPresent();
     bool updatePlaceholderIfPresent(std::unique_ptr<MathAtom>& atom);
+    /// Puts `atom` in the place of a placeholder at `index`, with the placeholder's scripts;
+    /// answers false, and leaves `atom`, when there is none.
+    bool replacePlaceholder(const MathListIndex& index, std::unique_ptr<MathAtom>& atom);
+    /// Backspace after the nucleus of the atom at `place`, before its scripts; answers the
+    /// caret's new place.
+    MathListIndex removeNucleus(const MathListIndex& place);
     void insertParens();
     void insertAbsValue();
     void insertPair(QChar open, QChar close);

@@ -9,6 +9,7 @@
 #include "typeset/MathLabel.h"
 #include "typeset/MathSymbols.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -193,20 +194,11 @@ void EditableMathLabel::deleteBackward() {
     const auto previous = index.previous();
     if (!hasText() || !previous)
         return;
-    removeAtomAtListIndex(*mathList_, *previous);
     MathListIndex place = *previous;
-    if (isNucleusPlace(*previous)) {
-        const MathListIndex owner = *previous->levelOut();
-        // A base whose nucleus went but whose scripts stayed is an empty slot again.
-        MathAtom* base = atomAtListIndex(*mathList_, owner);
-        if (base && base->nucleus().isEmpty() && base->hasScripts() &&
-            MathAtom::isPlainType(base->type())) {
-            base->setType(MathAtomType::Placeholder);
-            base->setNucleus(MathAtomFactory::staticText(MathSymbols::whiteSquare));
-        }
-        const auto before = owner.previous();
-        place = before ? before->levelIn(SubIndexType::Nucleus, 1) : owner;
-    }
+    if (isNucleusPlace(*previous))
+        place = removeNucleus(*previous->levelOut());
+    else
+        removeAtomAtListIndex(*mathList_, *previous);
     insertionIndex_ = place;
     // An emptied numerator, denominator, script, radicand or degree gets its placeholder back.
     if (place.isAtBeginningOfLine() && place.subIndexType() != SubIndexType::None &&
@@ -218,6 +210,22 @@ void EditableMathLabel::deleteBackward() {
     listChanged();
     if (delegate_)
         delegate_->textModified(this);
+}
+
+MathListIndex EditableMathLabel::removeNucleus(const MathListIndex& place) {
+    const MathAtom* atom = atomAtListIndex(*mathList_, place);
+    removeAtomAtListIndex(*mathList_, place.levelIn(SubIndexType::Nucleus, 0));
+    // Gone, its scripts taken by the atom before: the caret stays before them.
+    if (atomAtListIndex(*mathList_, place) != atom)
+        return place.previous()->levelIn(SubIndexType::Nucleus, 1);
+    // Otherwise the scripts stay where they are, on an empty slot that the next key fills.
+    MathAtom* emptied = atomAtListIndex(*mathList_, place);
+    std::unique_ptr<MathAtom> slot = MathAtomFactory::placeholder();
+    slot->setSuperscript(emptied->takeSuperscript());
+    slot->setSubscript(emptied->takeSubscript());
+    removeAtomAtListIndex(*mathList_, place);
+    insertAtomAtListIndex(*mathList_, std::move(slot), place);
+    return place;
 }
 
 void EditableMathLabel::handleExponentButton() {
@@ -285,9 +293,11 @@ void EditableMathLabel::handleSlashButton() {
     }
     MathList denominator;
     denominator.append(MathAtomFactory::placeholder());
-    insertAtomAtListIndex(
-        *mathList_, std::make_unique<FractionAtom>(std::move(numerator), std::move(denominator)),
-        start);
+    std::unique_ptr<MathAtom> fraction =
+        std::make_unique<FractionAtom>(std::move(numerator), std::move(denominator));
+    // An empty slot at the caret is where the fraction goes.
+    if (!replacePlaceholder(start, fraction))
+        insertAtomAtListIndex(*mathList_, std::move(fraction), start);
     insertionIndex_ = start.levelIn(SubIndexType::Denominator, 0);
 }
 
@@ -304,7 +314,9 @@ void EditableMathLabel::handleRadical(bool withDegree) {
             radical = MathAtomFactory::placeholderRadical();
         else
             radical = MathAtomFactory::placeholderSquareRoot();
-        insertAtomAtListIndex(*mathList_, std::move(radical), index);
+        // An empty slot at the caret is where the radical goes.
+        if (!replacePlaceholder(index, radical))
+            insertAtomAtListIndex(*mathList_, std::move(radical), index);
         insertionIndex_ =
             index.levelIn(withDegree ? SubIndexType::Degree : SubIndexType::Radicand, 0);
         return;
@@ -374,7 +386,11 @@ void EditableMathLabel::removePlaceholderIfPresent() {
 }
 
 bool EditableMathLabel::updatePlaceholderIfPresent(std::unique_ptr<MathAtom>& atom) {
-    const MathListIndex index = caretIndex();
+    return replacePlaceholder(caretIndex(), atom);
+}
+
+bool EditableMathLabel::replacePlaceholder(const MathListIndex& index,
+                                           std::unique_ptr<MathAtom>& atom) {
     MathAtom* slot = atomAtListIndex(*mathList_, index);
     if (isNucleusPlace(index) || !isPlaceholder(slot))
         return false;

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "editor/EditableMathLabel.h"
+#include "platform/ui/TouchDriver.h"
 #include "platform/ui/Window.h"
 #include "typeset/LatexParser.h"
 #include "typeset/LatexWriter.h"
+#include "typeset/MathLabel.h"
 #include "typeset/MathSymbols.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -23,7 +30,20 @@ inline std::shared_ptr<MathList> listOf(const QString& latex) {
     return std::make_shared<MathList>(*LatexParser::parse(latex));
 }
 
-/// An editor in a window, editing. `keys` are typed one by one; "⌫" is the backspace key.
+/// The index that `text` names, as MathListIndex::toString writes it: "2", "0:sup[1:den[0]]".
+inline MathListIndex indexOf(QStringView text) {
+    static const QStringList types{"", "nuc", "sup", "sub", "num", "den", "rad", "deg"};
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return MathListIndex::at(text.toInt());
+    const auto type = SubIndexType(types.indexOf(text.mid(colon + 1, 3).toString()));
+    return MathListIndex::at(text.left(colon).toInt(), type,
+                             indexOf(text.mid(colon + 5, text.size() - colon - 6)));
+}
+
+/// An editor in a window, editing. `keys` are typed one by one: "⌫" is the backspace key,
+/// "tap 0:nuc[1]" a tap where the caret for that index stands, "key Right" a key of the
+/// physical keyboard (Left, Right, Home, End, or a character), anything else a key's text.
 struct EditorInWindow {
     Window window;
     View* root = new View;
@@ -41,9 +61,30 @@ struct EditorInWindow {
         for (const QString& key : keys) {
             if (key == u"\u232B")
                 editor->deleteBackward();
+            else if (key.startsWith(u"tap "))
+                tap(indexOf(QStringView(key).mid(4)));
+            else if (key.startsWith(u"key "))
+                press(key.mid(4));
             else
                 editor->insertText(key);
         }
+    }
+    void tap(const MathListIndex& index) {
+        // Just above the baseline where the caret stands; the label may be slid sideways.
+        const QPointF caret = editor->flipTransform().map(editor->caretRectForIndex(index)) +
+                              editor->label()->frame().topLeft();
+        TouchDriver(window).tap(editor, caret + QPointF(0, -5));
+        EXPECT_EQ(this->index(), index.toString()) << "the tap missed its place";
+    }
+    void press(const QString& name) {
+        static const std::map<QString, int> named{{"Left", Qt::Key_Left},
+                                                  {"Right", Qt::Key_Right},
+                                                  {"Home", Qt::Key_Home},
+                                                  {"End", Qt::Key_End}};
+        const auto it = named.find(name);
+        QKeyEvent event(QEvent::KeyPress, it != named.end() ? it->second : 0, Qt::NoModifier,
+                        it != named.end() ? QString() : name);
+        QCoreApplication::sendEvent(&window, &event);
     }
     void start(const QString& latex) { editor->setMathList(listOf(latex)); }
     QString latex() const { return LatexWriter::write(*editor->mathList()); }
