@@ -1,5 +1,6 @@
 #include "editor/EditableMathLabel.h"
 
+#include "editor/CaretPlaces.h"
 #include "editor/DisplayEditing.h"
 #include "editor/MathKeyboard.h"
 #include "editor/MathListEditing.h"
@@ -205,20 +206,12 @@ void EditableMathLabel::insertionPointChanged() {
         return;
     }
     clearPlaceholders(mathList_.get());
+    // A caret on an empty slot, or just behind one, stands on it and shows it black.
+    if (insertionIndex_)
+        insertionIndex_ = restingPlace(*mathList_, *insertionIndex_);
     if (MathAtom* atom = atomAtListIndex(*mathList_, insertionIndex_);
-        atom && atom->type() == MathAtomType::Placeholder) {
+        atom && atom->type() == MathAtomType::Placeholder)
         atom->setNucleus(MathAtomFactory::staticText(MathSymbols::blackSquare));
-        if (insertionIndex_->finalSubIndexType() == SubIndexType::Nucleus)
-            insertionIndex_ = insertionIndex_->levelOut();
-    } else if (insertionIndex_) {
-        // A caret just behind an empty slot jumps onto it.
-        const auto previous = insertionIndex_->previous();
-        MathAtom* before = atomAtListIndex(*mathList_, previous);
-        if (before && before->type() == MathAtomType::Placeholder && !before->hasScripts()) {
-            insertionIndex_ = previous;
-            before->setNucleus(MathAtomFactory::staticText(MathSymbols::blackSquare));
-        }
-    }
     // The nuclei may have changed: lay out before asking where the caret goes.
     label_->invalidate();
     fitLabelToFormula();

@@ -84,6 +84,9 @@ public:
     bool hasText() const override;
     void insertText(const QString& text) override;
     void deleteBackward() override;
+    /// The physical keyboard's caret keys walk every place in reading order, into and out of
+    /// every structure; Home and End go to the start and end of the formula.
+    void moveCaret(CaretMove move) override;
     /// The atom a one-character key text makes; null for none.
     static std::unique_ptr<MathAtom> atomForCharacter(QChar character);
 

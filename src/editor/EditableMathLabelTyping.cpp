@@ -4,6 +4,7 @@
 // caret lands on the next place to type.
 #include "editor/EditableMathLabel.h"
 
+#include "editor/CaretPlaces.h"
 #include "editor/MathListEditing.h"
 #include "typeset/MathAtomFactory.h"
 #include "typeset/MathLabel.h"
@@ -377,6 +378,31 @@ void EditableMathLabel::handleMoveCaretToNext() {
         insertionIndex_ = next;
         insertionPointChanged();
     }
+}
+
+void EditableMathLabel::moveCaret(CaretMove move) {
+    const std::vector<MathListIndex> places =
+        caretPlaces(*mathList_, label_->labelMode() == MathLabelMode::Display);
+    const MathListIndex index = caretIndex();
+    switch (move) {
+    case CaretMove::ToStart:
+        insertionIndex_ = places.front();
+        break;
+    case CaretMove::ToEnd:
+        insertionIndex_ = places.back();
+        break;
+    case CaretMove::Forward:
+        if (const auto next = std::upper_bound(places.begin(), places.end(), index, readsBefore);
+            next != places.end())
+            insertionIndex_ = *next;
+        break;
+    case CaretMove::Back:
+        if (const auto at = std::lower_bound(places.begin(), places.end(), index, readsBefore);
+            at != places.begin())
+            insertionIndex_ = *std::prev(at);
+        break;
+    }
+    insertionPointChanged();
 }
 
 void EditableMathLabel::removePlaceholderIfPresent() {

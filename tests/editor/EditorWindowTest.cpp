@@ -47,10 +47,11 @@ TEST(EditorWindow, TapMovesTheCaretAndThePhysicalKeyboardEdits) {
     press(window, Qt::Key_X, "x");
     press(window, Qt::Key_AsciiCircum, "^");
     press(window, Qt::Key_2, "2");
-    press(window, Qt::Key_Right, {}); // nothing: the caret is in a superscript
-    press(window, Qt::Key_Left, {});  // to the start of the superscript, then out
-    press(window, Qt::Key_Left, {});
-    press(window, Qt::Key_Left, {});
+    press(window, Qt::Key_Right, {}); // out of the superscript
+    EXPECT_EQ(editor->insertionIndex()->toString(), "2");
+    press(window, Qt::Key_Left, {}); // back into it
+    EXPECT_EQ(editor->insertionIndex()->toString(), "1:sup[1]");
+    press(window, Qt::Key_Home, {});
     press(window, Qt::Key_A, "a", Qt::ControlModifier); // a shortcut, not text
     press(window, Qt::Key_Slash, "/");
     EXPECT_EQ(LatexWriter::write(*editor->mathList()), "\\frac{1}{\\square}1x^{2}+34");

@@ -230,6 +230,38 @@ std::vector<TypingCase> typingCases() {
          "\\frac{2}{\\square}^{3}",
          "0:den[0]",
          "■"},
+        // The physical keyboard.
+        {"physical right arrow leaves an exponent",
+         {},
+         {"x", "^", "2", "key Right", "-", "5", "x", "+", "6", "=", "0"},
+         "x^{2}-5x+6=0",
+         "8",
+         ""},
+        {"physical right arrow leaves a denominator",
+         {},
+         {"3", "/", "4", "key Right", "+", "1", "/", "2"},
+         "\\frac{3}{4}+\\frac{1}{2}",
+         "2:den[1]",
+         ""},
+        {"physical left arrow enters a denominator",
+         "\\frac{1}{2}",
+         {"key Left"},
+         "\\frac{1}{2}",
+         "0:den[1]",
+         ""},
+        {"physical left arrow steps onto a placeholder",
+         "\\frac{1}{\\square}",
+         {"key Left"},
+         "\\frac{1}{\\square}",
+         "0:den[0]",
+         "■"},
+        {"home and end",
+         "\\frac{1}{2}+x",
+         {"key Home", "7", "key End", "8"},
+         "7\\frac{1}{2}+x8",
+         "5",
+         ""},
+        {"physical asterisk is times", {}, {"2", "key *", "3"}, "2\\times3", "3", ""},
         // Texts the keyboard never sends.
         {"unknown name", "x", {"notacommand"}, "x", "1", ""},
         {"empty text", "x", {""}, "x", "1", ""},
@@ -269,5 +301,48 @@ INSTANTIATE_TEST_SUITE_P(Editor, TypingRules, ::testing::ValuesIn(typingCases())
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
+
+// Right from the start of the formula stops at every place once, in reading order, and ends at
+// its end; Left from the end stops at the same places backwards.
+TEST(PhysicalCaretKeys, WalkEveryPlaceInReadingOrder) {
+    const struct {
+        QString latex;
+        QStringList places;
+    } formulas[] = {
+        {"x^{2}+\\frac{a}{b}",
+         {"0", "0:nuc[1]", "0:sup[0]", "0:sup[1]", "1", "2", "2:num[0]", "2:num[1]", "2:den[0]",
+          "2:den[1]", "3"}},
+        {"\\sqrt[3]{y}", {"0", "0:deg[0]", "0:deg[1]", "0:rad[0]", "0:rad[1]", "1"}},
+        {"a_{1}^{2}", {"0", "0:nuc[1]", "0:sub[0]", "0:sub[1]", "0:sup[0]", "0:sup[1]", "1"}},
+        {"\\frac{1}{\\square}", {"0", "0:num[0]", "0:num[1]", "0:den[0]", "1"}},
+        {"\\square^{2}", {"0", "0:sup[0]", "0:sup[1]", "1"}},
+        // Limits set above and below: no place between the sign and them.
+        {"\\sum_{i}^{n}i", {"0", "0:sub[0]", "0:sub[1]", "0:sup[0]", "0:sup[1]", "1", "2"}},
+        {"e^{\\frac{x}{2}}",
+         {"0", "0:nuc[1]", "0:sup[0]", "0:sup[0:num[0]]", "0:sup[0:num[1]]", "0:sup[0:den[0]]",
+          "0:sup[0:den[1]]", "0:sup[1]", "1"}},
+    };
+    for (const auto& [latex, places] : formulas) {
+        SCOPED_TRACE(latex.toStdString());
+        EditorInWindow e;
+        e.start(latex);
+        // The caret's places from pressing `first` and then `then` as often as there are places.
+        const auto walk = [&](const QString& first, const QString& then) {
+            e.type({first});
+            QStringList visited{e.index()};
+            for (qsizetype step = 0; step < places.size(); ++step) {
+                e.type({then});
+                visited << e.index();
+            }
+            return visited;
+        };
+        EXPECT_EQ(walk("key Home", "key Right"), places + QStringList{places.back()})
+            << "and stays at the end";
+        const QStringList backwards(places.rbegin(), places.rend());
+        EXPECT_EQ(walk("key End", "key Left"), backwards + QStringList{places.front()})
+            << "and stays at the start";
+        EXPECT_EQ(e.latex(), latex);
+    }
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/FrameDamage.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/LayerRenderer.h"
+#include "platform/ui/PhysicalKeys.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
 
@@ -11,7 +12,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace pellwick {
@@ -226,38 +226,8 @@ void Window::setNeedsRepaint() {
 
 void Window::keyPressEvent(QKeyEvent* event) {
     auto* input = dynamic_cast<KeyInput*>(firstResponder_.data());
-    if (!input) {
+    if (!input || !sendKeyPress(*event, *input))
         QGraphicsView::keyPressEvent(event);
-        return;
-    }
-    // Keys that are not text but have a text of their own for the responder.
-    static const std::array<std::pair<int, const char16_t*>, 4> named{{
-        {Qt::Key_Return, u"\n"},
-        {Qt::Key_Enter, u"\n"},
-        {Qt::Key_Left, u"\u2190"},
-        {Qt::Key_Right, u"\u2192"},
-    }};
-    if (event->key() == Qt::Key_Backspace) {
-        input->deleteBackward();
-        return;
-    }
-    for (const auto& [key, text] : named) {
-        if (event->key() == key) {
-            input->insertText(QString::fromUtf16(text));
-            return;
-        }
-    }
-    const QString text = event->text();
-    const bool command =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isPrint() || c.isSurrogate();
-    });
-    if (command || !printable) {
-        QGraphicsView::keyPressEvent(event);
-        return;
-    }
-    input->insertText(text);
 }
 
 QRegion Window::updateFrame() {

@@ -16,8 +16,7 @@ class View;
 /// user, the window keeps its points and changes its scale to fit them, centred. The window
 /// keeps the first responder; while that responder has an input view, the input view sits at
 /// the bottom of the window, above the root view. A physical keyboard types into a first
-/// responder that adopts `KeyInput`: printable characters as text, Backspace as
-/// `deleteBackward`, Return as "\n" and the left and right arrows as "←" and "→".
+/// responder that adopts `KeyInput` (see PhysicalKeys.h).
 class Window : public QGraphicsView {
     Q_OBJECT
 
