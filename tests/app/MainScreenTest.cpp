@@ -10,6 +10,8 @@
 #include "capture/MathCaptureViewController.h"
 #include "capture/OcrClient.h"
 #include "capture/RecognitionService.h"
+#include "editor/MathKeyboardButton.h"
+#include "editor/MathKeyboardRootView.h"
 #include "platform/Settings.h"
 #include "platform/camera/PictureFileCamera.h"
 #include "platform/storage/Preferences.h"
@@ -29,6 +31,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <utility>
 
 namespace pellwick {
 namespace {
@@ -182,6 +187,57 @@ TEST_F(MainScreenTest, TypingSpacesOperatorsAndAnEmptyEditorHidesWhenEditingEnds
     for (const char* op : {" + ", " - "})
         EXPECT_EQ(latex.count(QLatin1String(op)), 1) << latex.toStdString();
     EXPECT_TRUE(latex.contains(" / ") || latex.contains("\\frac")) << latex.toStdString();
+}
+
+// However the formula is emptied and the keyboard dismissed, the type pane comes back as it was
+// before typing: the editor hidden with no caret, the hint shown, and so the window's picture.
+TEST_F(MainScreenTest, AnEmptiedFormulaLeavesThePaneAsBeforeTypingHoweverTypingEnds) {
+    tapTab(screen->typeTabV);
+    test::runFor(*clock, 1);
+    window.updateFrame();
+    const QImage idle = window.frame();
+    const auto press = [&](const char* title) {
+        auto* keyboard = qobject_cast<MathKeyboardRootView*>(window.inputView());
+        ASSERT_NE(keyboard, nullptr);
+        for (View* key : keyboard->currentKeyboard()->subviews())
+            if (auto* k = qobject_cast<MathKeyboardButton*>(key); k && k->titleStr() == title) {
+                touch.tap(k, k->bounds().center());
+                test::runFor(*clock, 0.3);
+                return;
+            }
+        ADD_FAILURE() << "no key " << title;
+    };
+    const std::pair<const char*, std::function<void()>> empties[] = {
+        {"AC", [&] { press("AC"); }},
+        {"backspace",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 press("backspace");
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> dismissals[] = {
+        {"dismiss key", [&] { press("send"); }},
+        {"tap beside", [&] { touch.tap(screen->typeV, QPointF(200, 350)); }},
+    };
+    for (const auto& [emptyWay, empty] : empties) {
+        for (const auto& [dismissWay, dismiss] : dismissals) {
+            SCOPED_TRACE(std::string(emptyWay) + ", " + dismissWay);
+            touch.tap(screen->typeGuideV, QPointF(100, 40));
+            for (const char* key : {"2", "+", "x"})
+                press(key);
+            ASSERT_TRUE(screen->typeMathLbl->hasText());
+            empty();
+            EXPECT_FALSE(screen->typeMathLbl->hasText());
+            dismiss();
+            test::runFor(*clock, 1);
+            EXPECT_EQ(window.inputView(), nullptr);
+            EXPECT_TRUE(screen->typeMathLbl->isHidden());
+            EXPECT_FALSE(screen->typeGuideV->isHidden());
+            EXPECT_EQ(screen->typeMathLbl->caretView()->superview(), nullptr);
+            window.updateFrame();
+            EXPECT_TRUE(window.frame() == idle) << "the window's picture differs";
+        }
+    }
 }
 
 TEST_F(MainScreenTest, ADrawingIsSentInvertedOnTheThirdIdleTickAndSolvedFromAnyTab) {
