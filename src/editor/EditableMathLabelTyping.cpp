@@ -167,12 +167,22 @@ void EditableMathLabel::insertText(const QString& text) {
         handleSlashButton();
     } else if (c == '_') {
         handleSubscriptButton();
-    } else if (text == u"()") {
+    } else if (text == u"()" || text == u"||") {
+        // Scripts on an empty slot at the caret stay, on the closing half of the pair.
+        MathAtom* slot = atomAtListIndex(*mathList_, insertionIndex_);
+        std::unique_ptr<MathList> superscript, subscript;
+        if (isPlaceholder(slot) && !isNucleusPlace(*insertionIndex_)) {
+            superscript = slot->takeSuperscript();
+            subscript = slot->takeSubscript();
+        }
         removePlaceholderIfPresent();
-        insertParens();
-    } else if (text == u"||") {
-        removePlaceholderIfPresent();
-        insertAbsValue();
+        if (text == u"()")
+            insertParens();
+        else
+            insertAbsValue();
+        MathAtom* closing = atomAtListIndex(*mathList_, insertionIndex_);
+        closing->setSuperscript(std::move(superscript));
+        closing->setSubscript(std::move(subscript));
     } else if (atom) {
         const bool fraction = atom->type() == MathAtomType::Fraction;
         const MathListIndex at = *insertionIndex_;

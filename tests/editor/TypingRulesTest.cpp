@@ -230,6 +230,12 @@ std::vector<TypingCase> typingCases() {
          "\\frac{2}{\\square}^{3}",
          "0:den[0]",
          "■"},
+        {"parentheses on a placeholder base keep its script",
+         "\\square^{2}",
+         {"key Home", "()"},
+         "()^{2}",
+         "1",
+         ""},
         // The physical keyboard.
         {"physical right arrow leaves an exponent",
          {},
