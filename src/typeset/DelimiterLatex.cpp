@@ -1,10 +1,11 @@
-// Delimiters: \left ... \middle ... \right, and \big \Big \bigg \Bigg with their l, r and m
-// forms.
+// Delimiters: \left ... \middle ... \right, \big \Big \bigg \Bigg with their l, r and m forms,
+// and the bra-ket notation and sets, read as the delimiters they stand for.
 #include "typeset/LatexFamilies.h"
 #include "typeset/LatexSymbols.h"
 #include "typeset/MathAtomFactory.h"
 #include "typeset/TableEnvironment.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pellwick::latex {
@@ -66,6 +67,62 @@ bool readSized(Reader& reader, MathList& list, const Command& command) {
     return false;
 }
 
+// \bra{x} is \mathinner{\langle x|}, \ket{x} \mathinner{|x\rangle}, \braket{x}
+// \mathinner{\langle x\rangle} and \set{x} \mathinner{\{x\}}: delimiters that do not grow.
+struct Bracketing {
+    QStringView name;
+    QStringView left, right;
+};
+
+constexpr Bracketing bracketings[] = {
+    {u"bra", u"langle", u"vert"},
+    {u"ket", u"vert", u"rangle"},
+    {u"braket", u"langle", u"rangle"},
+    {u"set", u"lbrace", u"rbrace"},
+};
+
+bool readBracketed(Reader& reader, MathList& list, const Command& command) {
+    const Bracketing& bracketing =
+        *std::find_if(std::begin(bracketings), std::end(bracketings),
+                      [&](const Bracketing& b) { return b.name == command.name; });
+    MathList inner;
+    inner.append(reader.styled(MathAtomFactory::atomForLatexSymbolName(bracketing.left)));
+    inner.append(reader.readArgument());
+    inner.append(reader.styled(MathAtomFactory::atomForLatexSymbolName(bracketing.right)));
+    auto atom = std::make_unique<EnclosureAtom>(EnclosureKind::InnerClass);
+    atom->setInnerList(std::move(inner));
+    list.append(reader.styled(std::move(atom)));
+    return false;
+}
+
+// \Set{x | x>0}: braces that grow with what they hold, a thin space inside them, and the first
+// bar a separator that grows too, a thick space each side.
+bool readGrowingSet(Reader& reader, MathList& list, const Command&) {
+    MathList content = reader.readArgument();
+    MathList inner;
+    inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(u","))));
+    bool separated = false;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const MathAtom* atom = content.at(i);
+        const bool bar = !separated && !atom->hasScripts() && atom->delimiterSize() == 0 &&
+                         (atom->nucleus() == u"|" || atom->nucleus() == u"\u2223");
+        if (!bar) {
+            inner.append(atom->clone());
+            continue;
+        }
+        separated = true;
+        inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(u";"))));
+        inner.append(std::make_unique<MathAtom>(MathAtomType::Boundary, QStringLiteral("|")));
+        inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(u";"))));
+    }
+    inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(u","))));
+    auto atom = std::make_unique<InnerAtom>();
+    atom->setInnerList(std::move(inner));
+    atom->setBoundaries(QStringLiteral("{"), QStringLiteral("}"));
+    list.append(reader.styled(std::move(atom)));
+    return false;
+}
+
 } // namespace
 
 std::span<const CommandEntry> delimiterCommands() {
@@ -74,6 +131,9 @@ std::span<const CommandEntry> delimiterCommands() {
             {u"left", readLeft}, {u"right", readRight}, {u"middle", readMiddle}};
         for (const SizedDelimiter& sized : sizedDelimiters)
             out.push_back({sized.name, readSized});
+        for (const Bracketing& bracketing : bracketings)
+            out.push_back({bracketing.name, readBracketed});
+        out.push_back({u"Set", readGrowingSet});
         return out;
     }();
     return entries;

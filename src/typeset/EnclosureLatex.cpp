@@ -1,6 +1,8 @@
-// Enclosures: boxes (\boxed \fbox \colorbox \fcolorbox), cancels, phantoms and smashes.
+// Enclosures: boxes (\boxed \fbox \colorbox \fcolorbox), cancels, phantoms, smashes, laps,
+// \raisebox, \vcenter, \mathinner, \sout, \underbar and \angl.
 #include "typeset/LatexFamilies.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pellwick::latex {
@@ -9,8 +11,17 @@ namespace {
 
 using K = EnclosureKind;
 
-// The first name of a kind is the one written.
-constexpr std::pair<QStringView, K> kinds[] = {
+// What an enclosure's last argument is read as.
+enum class Argument : quint8 { Maths, Text };
+
+struct EnclosureCommand {
+    QStringView name;
+    K kind;
+    Argument argument = Argument::Maths;
+};
+
+// The first command of a kind whose argument can hold the list is the one written.
+constexpr EnclosureCommand commands[] = {
     {u"boxed", K::Box},
     {u"cancel", K::Cancel},
     {u"bcancel", K::BackCancel},
@@ -23,18 +34,27 @@ constexpr std::pair<QStringView, K> kinds[] = {
     {u"smash", K::Smash},
     {u"smash", K::SmashTop},
     {u"smash", K::SmashBottom},
+    {u"rlap", K::RightLap, Argument::Text},
+    {u"mathrlap", K::RightLap},
+    {u"llap", K::LeftLap, Argument::Text},
+    {u"mathllap", K::LeftLap},
+    {u"clap", K::CenterLap, Argument::Text},
+    {u"mathclap", K::CenterLap},
+    {u"raisebox", K::Raise, Argument::Text},
+    {u"vcenter", K::VerticalCenter},
+    {u"mathinner", K::InnerClass},
+    {u"sout", K::StrikeOut, Argument::Text},
+    {u"underbar", K::UnderBar, Argument::Text},
+    {u"angl", K::ActuarialAngle},
 };
 
-// \boxed{x}, \colorbox{yellow}{x}, \fcolorbox{red}{yellow}{x}, \smash[b]{x}: the argument is
-// read as maths.
+// \boxed{x}, \colorbox{yellow}{x}, \fcolorbox{red}{yellow}{x}, \smash[b]{x}, \rlap{text},
+// \raisebox{1ex}{text}.
 bool readEnclosure(Reader& reader, MathList& list, const Command& command) {
-    K kind = K::Box;
-    for (const auto& [name, named] : kinds) {
-        if (name == command.name) {
-            kind = named;
-            break;
-        }
-    }
+    const EnclosureCommand& entry =
+        *std::find_if(std::begin(commands), std::end(commands),
+                      [&](const EnclosureCommand& c) { return c.name == command.name; });
+    const K kind = entry.kind;
     auto atom = std::make_unique<EnclosureAtom>(kind);
     if (kind == K::FrameColorBox)
         atom->setFrame(reader.readColorName(command.at));
@@ -52,7 +72,14 @@ bool readEnclosure(Reader& reader, MathList& list, const Command& command) {
                 reader.fail(QStringLiteral("Unsupported option of \\smash"), command.at);
         }
     }
-    atom->setInnerList(reader.readArgument());
+    if (kind == K::Raise) {
+        atom->setAmount(readLength(reader, command.name, command.at, true));
+        // The height and depth it may be given change nothing on one line set to fit.
+        reader.skipOptionalDimension();
+        reader.skipOptionalDimension();
+    }
+    atom->setInnerList(entry.argument == Argument::Text ? readTextArgument(reader, command.at)
+                                                        : reader.readArgument());
     list.append(reader.styled(std::move(atom)));
     return false;
 }
@@ -75,9 +102,9 @@ bool readFramedText(Reader& reader, MathList& list, const Command& command) {
 std::span<const CommandEntry> enclosureCommands() {
     static const std::vector<CommandEntry> entries = [] {
         std::vector<CommandEntry> out{{u"fbox", readFramedText}, {u"framebox", readFramedText}};
-        for (const auto& [name, kind] : kinds) {
-            if (kind != K::SmashTop && kind != K::SmashBottom)
-                out.push_back({name, readEnclosure});
+        for (const EnclosureCommand& command : commands) {
+            if (command.kind != K::SmashTop && command.kind != K::SmashBottom)
+                out.push_back({command.name, readEnclosure});
         }
         return out;
     }();
@@ -85,12 +112,17 @@ std::span<const CommandEntry> enclosureCommands() {
 }
 
 void writeEnclosure(Writer& writer, const EnclosureAtom& atom, FontStyle context) {
-    for (const auto& [name, kind] : kinds) {
-        if (kind == atom.kind()) {
-            writer.command(name);
-            break;
-        }
+    // Text arguments hold maths between dollars, so a list that is not all text takes a command
+    // with a maths argument where there is one.
+    const bool text = isAllText(atom.innerList());
+    const EnclosureCommand* chosen = nullptr;
+    for (const EnclosureCommand& command : commands) {
+        if (command.kind == atom.kind() && !chosen)
+            chosen = &command;
+        else if (command.kind == atom.kind() && chosen->argument == Argument::Text && !text)
+            chosen = &command;
     }
+    writer.command(chosen->name);
     if (atom.kind() == K::FrameColorBox)
         writer.rawGroup(atom.frame());
     if (atom.kind() == K::ColorBox || atom.kind() == K::FrameColorBox)
@@ -99,7 +131,15 @@ void writeEnclosure(Writer& writer, const EnclosureAtom& atom, FontStyle context
         writer.text(u"[t]");
     else if (atom.kind() == K::SmashBottom)
         writer.text(u"[b]");
-    writer.group(atom.innerList(), context);
+    if (atom.kind() == K::Raise) {
+        writer.text(u"{");
+        writeLength(writer, atom.amount());
+        writer.text(u"}");
+    }
+    if (chosen->argument == Argument::Text)
+        writeTextArgument(writer, atom.innerList());
+    else
+        writer.group(atom.innerList(), context);
 }
 
 } // namespace pellwick::latex

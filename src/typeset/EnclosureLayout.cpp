@@ -1,4 +1,5 @@
-// The layout of enclosures: boxes, cancels, phantoms and smashes.
+// The layout of enclosures: boxes, cancels, phantoms, smashes, laps, raised and centred boxes,
+// strikes and bars.
 #include "typeset/ListBuilder.h"
 
 namespace pellwick::typesetting {
@@ -85,6 +86,60 @@ DisplayPtr ListBuilder::makeEnclosure(const EnclosureAtom& atom) {
         if (atom.kind() != K::SmashTop)
             result->setDescent(0);
         return result;
+    case K::RightLap:
+    case K::LeftLap:
+    case K::CenterLap: {
+        // No width: the list overlaps what follows it, what precedes it, or both.
+        const double x = atom.kind() == K::RightLap  ? 0
+                         : atom.kind() == K::LeftLap ? -width
+                                                     : -width / 2;
+        result->setInner(std::move(inner), {x, 0});
+        result->finish();
+        result->setWidth(0);
+        return result;
+    }
+    case K::Raise:
+        result->setInner(std::move(inner), {0, atom.amount() * f.size()});
+        result->finish();
+        result->setWidth(width);
+        return result;
+    case K::VerticalCenter:
+        // Its middle on the axis.
+        result->setInner(std::move(inner), {0, f.axisHeight() - (ascent - descent) / 2});
+        result->finish();
+        return result;
+    case K::InnerClass:
+        result->setInner(std::move(inner), {0, 0});
+        result->finish();
+        return result;
+    case K::StrikeOut: {
+        // As ulem's \sout: a rule 0.55ex above the baseline, as thick as a frame's.
+        const double ex = 0.431 * f.size();
+        result->setInner(std::move(inner), {0, 0});
+        result->addBar(QRectF(0, 0.55 * ex - rule / 2, width, rule));
+        result->finish();
+        return result;
+    }
+    case K::UnderBar: {
+        // \underline of the list as if it had no depth: the bar crosses descenders.
+        const double thickness = f.constant(MC::UnderbarRuleThickness);
+        const double y = -(f.constant(MC::UnderbarVerticalGap) + thickness);
+        result->setInner(std::move(inner), {0, 0});
+        result->addBar(QRectF(0, y, width, thickness));
+        result->finish();
+        result->setDescent(std::max(descent, -y + f.constant(MC::UnderbarExtraDescender)));
+        return result;
+    }
+    case K::ActuarialAngle: {
+        // A bar over the list and a rule down its right side, a little clear of it.
+        const double gap = 0.1 * f.size();
+        const double top = ascent + gap;
+        result->setInner(std::move(inner), {0, 0});
+        result->addBar(QRectF(0, top, width + gap + rule, rule));
+        result->addBar(QRectF(width + gap, -descent, rule, top + descent));
+        result->finish();
+        return result;
+    }
     }
     return result;
 }

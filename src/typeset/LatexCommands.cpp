@@ -14,9 +14,9 @@ struct Registry {
 
     Registry() {
         for (const auto family :
-             {scriptCommands, symbolCommands, styleCommands, spacingCommands, fractionCommands,
-              radicalCommands, operatorCommands, delimiterCommands, accentCommands,
-              enclosureCommands, stackCommands, textCommands, tableCommands}) {
+             {scriptCommands, symbolCommands, styleCommands, spacingCommands, ruleCommands,
+              fractionCommands, radicalCommands, operatorCommands, delimiterCommands,
+              accentCommands, enclosureCommands, stackCommands, textCommands, tableCommands}) {
             for (const CommandEntry& entry : family()) {
                 all.push_back(entry);
                 byName.insert(entry.name, entry.read);

@@ -39,6 +39,14 @@ void writeStyle(Writer& writer, const StyleAtom& atom);
 // ---- spacing and what is read and dropped (SpacingLatex.cpp)
 std::span<const CommandEntry> spacingCommands();
 void writeSpace(Writer& writer, const SpaceAtom& atom);
+// A length such as "2pt" or "-0.5em" at the position, in ems; braced with `braced`.
+double readLength(Reader& reader, QStringView command, qsizetype commandAt, bool braced);
+// A length in ems, as it reads back exactly.
+void writeLength(Writer& writer, double ems);
+
+// ---- rules (RuleLatex.cpp)
+std::span<const CommandEntry> ruleCommands();
+void writeRule(Writer& writer, const RuleAtom& atom);
 
 // ---- fractions and their kin (FractionLatex.cpp)
 std::span<const CommandEntry> fractionCommands();
@@ -63,6 +71,12 @@ void writeSizedDelimiter(Writer& writer, const MathAtom& atom);
 
 // ---- accents and bars (AccentLatex.cpp)
 std::span<const CommandEntry> accentCommands();
+// The text accents (\' \" \c ...): their names and combining marks.
+struct TextAccent {
+    QStringView name;
+    char16_t mark;
+};
+std::span<const TextAccent> textAccents();
 void writeAccent(Writer& writer, const AccentAtom& atom, FontStyle context);
 void writeBar(Writer& writer, const LineAtom& atom, FontStyle context);
 
@@ -80,9 +94,20 @@ std::span<const CommandEntry> textCommands();
 void readText(Reader& reader, MathList& list, qsizetype commandAt);
 // A text argument as a list of its own; maths in it does not change the alphabet around.
 MathList readTextArgument(Reader& reader, qsizetype commandAt);
+// A list as a text argument: "{", its text as it stands and the rest as maths between
+// dollars, "}".
+void writeTextArgument(Writer& writer, const MathList& list);
+// Whether every atom of a list is text that a text argument holds as it stands.
+bool isAllText(const MathList& list);
 
 // ---- tables, their environments and row tags (TableLatex.cpp)
 std::span<const CommandEntry> tableCommands();
+// The rest of a formula whose first line, `first`, ended at a line break: its lines as a table,
+// or the one line when the rest is empty.
+MathList readDisplayLines(Reader& reader, MathList first);
 void writeTable(Writer& writer, const TableAtom& atom, FontStyle context, QStringView environment);
+// A formula that is a display's lines, written with line breaks between them; false when it is
+// not one.
+bool writeDisplayLines(Writer& writer, const MathList& formula);
 
 } // namespace pellwick::latex

@@ -84,12 +84,13 @@ const UnicodeScript* unicodeScript(QChar c) {
     return nullptr;
 }
 
-// The label of a brace that has none yet: the first superscript of \overbrace, the first
-// subscript of \underbrace, set above or below the brace as a limit.
+// The label of a brace that has none yet: the first superscript of a brace or bracket over its
+// base, the first subscript of one under, set above or below it as a limit.
 MathList* emptyBraceLabel(MathAtom* base, bool superscript) {
     auto* stack = base ? base->as<StackAtom>() : nullptr;
-    if (!stack || stack->kind() != (superscript ? StackKind::OverBrace : StackKind::UnderBrace) ||
-        (superscript ? stack->over() : stack->under()))
+    if (!stack || !isBraceKind(stack->kind()))
+        return nullptr;
+    if (isOverBrace(stack->kind()) != superscript || (superscript ? stack->over() : stack->under()))
         return nullptr;
     auto label = std::make_unique<MathList>();
     MathList* made = label.get();
@@ -133,6 +134,8 @@ Reader::Nesting::Nesting(Reader& reader)
 
 MathList Reader::readAll() {
     MathList list = readList(Stop::End);
+    if (m_table.lineBroken)
+        list = readDisplayLines(*this, std::move(list));
     if (depthOf(list) > LatexParser::maxDepth)
         fail(QStringLiteral("Formula nested too deeply"), m_deepestAt);
     return list;
@@ -179,6 +182,10 @@ bool Reader::readItem(MathList& list, Stop stop, bool afterInfix) {
             fail(QStringLiteral("Missing argument"), m_pos);
         case Stop::Dollar:
             fail(QStringLiteral("Missing $"), m_pos);
+        case Stop::Paren:
+            fail(QStringLiteral("Missing \\)"), m_pos);
+        case Stop::Substack:
+            fail(QStringLiteral("Missing }"), m_pos);
         }
     }
     const qsizetype start = m_pos;
@@ -191,6 +198,12 @@ bool Reader::readItem(MathList& list, Stop stop, bool afterInfix) {
     case u'}':
         if (stop == Stop::Brace) {
             ++m_pos;
+            return true;
+        }
+        if (stop == Stop::Substack) {
+            ++m_pos;
+            m_table.cellEnd = CellEnd::Environment;
+            m_table.cellEndAt = start;
             return true;
         }
         fail(stop == Stop::Argument ? QStringLiteral("Missing argument")
@@ -388,11 +401,14 @@ bool Reader::readCommand(MathList& list, Stop stop, bool afterInfix) {
     fail(QStringLiteral("Unknown command \\%1").arg(name), start);
 }
 
-QStringView Reader::readRawArgument(QStringView what, qsizetype commandAt) {
+QStringView Reader::readRawArgument(QStringView what, qsizetype commandAt, bool hash) {
     skipSpaces();
     if (peek() != u'{')
         fail(QStringLiteral("Missing { after %1").arg(what), commandAt);
     const qsizetype start = ++m_pos;
+    skipSpaces();
+    if (hash && peek() == u'#')
+        ++m_pos;
     while (!atEnd() && m_text[m_pos] != u'}') {
         const QChar c = m_text[m_pos];
         if (c == u'{' || c == u'\\' || c == u'$' || c == u'%' || c == u'&' || c == u'^' ||
@@ -444,9 +460,17 @@ void Reader::skipOptionalDimension() {
 }
 
 QString Reader::readColorName(qsizetype commandAt) {
-    const QStringView color = readRawArgument(u"\\color", commandAt);
+    const QStringView color = readRawArgument(u"\\color", commandAt, true);
     if (color.isEmpty())
         fail(QStringLiteral("Missing colour name"), commandAt);
+    if (color.startsWith(u'#')) {
+        const QStringView digits = color.mid(1);
+        const bool hex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        });
+        if (!hex || (digits.size() != 3 && digits.size() != 6))
+            fail(QStringLiteral("Invalid colour %1").arg(color), commandAt);
+    }
     return color.toString();
 }
 

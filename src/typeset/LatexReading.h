@@ -27,6 +27,8 @@ enum class Stop {
     Cell,     // "&", "\\" or \end of a table cell (consumed, reported)
     Argument, // a single token: nothing may end it
     Dollar,   // "$" closing maths inside \text (consumed)
+    Paren,    // \) closing maths inside \text (consumed)
+    Substack, // a row of \substack: "\\", or "}" ending the rows (consumed, reported)
 };
 
 enum class CellEnd { Column, Row, Environment };
@@ -59,6 +61,9 @@ struct TableState {
     qsizetype rowRuleAt = 0;
     bool inRow = false;             // reading the cells of a table's row, which takes a \tag
     std::optional<MathList> rowTag; // the \tag read in the current row
+    std::vector<std::pair<qsizetype, qsizetype>> rowSpanRules; // \cline's columns in the row
+    qsizetype rowSpanRuleAt = 0;
+    bool lineBroken = false; // the formula's list ended at a line break of the display
 };
 
 class Reader {
@@ -118,14 +123,16 @@ public:
 
     // ---- raw arguments
 
-    // The raw text of a braced argument, for colour names and environment names.
-    QStringView readRawArgument(QStringView what, qsizetype commandAt);
+    // The raw text of a braced argument, for colour names and environment names; `hash` lets it
+    // start with "#", as an HTML colour does.
+    QStringView readRawArgument(QStringView what, qsizetype commandAt, bool hash = false);
     // The text of [...] at the position, trimmed.
     QStringView readRawOption(QStringView command, qsizetype commandAt);
     // A braced argument of any text, skipped: \label{eq:first_order}.
     void skipRawGroup(QStringView command, qsizetype commandAt);
     // An optional [...], skipped: the height of a line break, the width of a \framebox.
     void skipOptionalDimension();
+    // A colour's name, or #RGB or #RRGGBB.
     QString readColorName(qsizetype commandAt);
 
     // ---- the table being read

@@ -19,6 +19,9 @@ constexpr Symbol lit(QStringView name, MathAtomType type, QStringView nucleus) {
 constexpr Symbol op(QStringView name, QStringView nucleus, OperatorLimits limits) {
     return Symbol{name, T::LargeOperator, nucleus, limits, false};
 }
+constexpr Symbol alias(QStringView name, MathAtomType type, QStringView nucleus) {
+    return Symbol{name, type, nucleus, L::DisplayOnly, false, true};
+}
 
 // Characters written as they stand. Digits and Latin letters are handled apart.
 constexpr Symbol literals[] = {
@@ -155,6 +158,10 @@ constexpr Symbol commands[] = {
     {u"neq", T::Relation, u"\u2260"},
     {u"ne", T::Relation, u"\u2260"},
     {u"leqslant", T::Relation, u"\u2A7D"},
+    {u"nleqslant", T::Relation, u"\u2A7D\u0338"},
+    // Variants the font may draw as their base character (a variation selector follows).
+    {u"gvertneqq", T::Relation, u"\u2269\uFE00"},
+    {u"varsubsetneqq", T::Relation, u"\u2ACB\uFE00"},
     {u"geqslant", T::Relation, u"\u2A7E"},
     {u"leqq", T::Relation, u"\u2266"},
     {u"geqq", T::Relation, u"\u2267"},
@@ -318,6 +325,7 @@ constexpr Symbol commands[] = {
     {u"heartsuit", T::Ordinary, u"\u2661"},
     {u"diamondsuit", T::Ordinary, u"\u2662"},
     {u"clubsuit", T::Ordinary, u"\u2663"},
+    {u"maltese", T::Ordinary, u"\u2720"},
     {u"square", T::Placeholder, u"\u25A1"},
     {u"Box", T::Ordinary, u"\u25A1"},
     {u"|", T::Ordinary, u"\u2016"},
@@ -352,10 +360,12 @@ constexpr Symbol commands[] = {
     op(u"biguplus", u"\u2A04", L::DisplayOnly),
     op(u"bigsqcup", u"\u2A06", L::DisplayOnly),
     op(u"int", u"\u222B", L::Never),
+    op(u"intop", u"\u222B", L::DisplayOnly),
     op(u"iint", u"\u222C", L::Never),
     op(u"iiint", u"\u222D", L::Never),
     op(u"oint", u"\u222E", L::Never),
     op(u"oiint", u"\u222F", L::Never),
+    op(u"oiiint", u"\u2230", L::Never),
     // Named functions
     op(u"arccos", u"arccos", L::Never),
     op(u"arcsin", u"arcsin", L::Never),
@@ -389,6 +399,77 @@ constexpr Symbol commands[] = {
     op(u"min", u"min", L::DisplayOnly),
     op(u"Pr", u"Pr", L::DisplayOnly),
     op(u"sup", u"sup", L::DisplayOnly),
+    op(u"argmax", u"arg\u2009max", L::DisplayOnly),
+    op(u"argmin", u"arg\u2009min", L::DisplayOnly),
+    op(u"injlim", u"inj\u2009lim", L::DisplayOnly),
+    op(u"projlim", u"proj\u2009lim", L::DisplayOnly),
+    op(u"plim", u"plim", L::Always),
+    // "lim" with a bar or an arrow across it, as a combining mark after the name.
+    op(u"varlimsup", u"lim\u0305", L::DisplayOnly),
+    op(u"varliminf", u"lim\u0332", L::DisplayOnly),
+    op(u"varinjlim", u"lim\u20EF", L::DisplayOnly),
+    op(u"varprojlim", u"lim\u20EE", L::DisplayOnly),
+    // Names other typesetters accept for the symbols above, and for characters that have none.
+    alias(u"Alpha", T::Variable, u"\u0391"),
+    alias(u"Beta", T::Variable, u"\u0392"),
+    alias(u"Epsilon", T::Variable, u"\u0395"),
+    alias(u"Zeta", T::Variable, u"\u0396"),
+    alias(u"Eta", T::Variable, u"\u0397"),
+    alias(u"Iota", T::Variable, u"\u0399"),
+    alias(u"Kappa", T::Variable, u"\u039A"),
+    alias(u"Mu", T::Variable, u"\u039C"),
+    alias(u"Nu", T::Variable, u"\u039D"),
+    alias(u"Omicron", T::Variable, u"\u039F"),
+    alias(u"Rho", T::Variable, u"\u03A1"),
+    alias(u"Tau", T::Variable, u"\u03A4"),
+    alias(u"Chi", T::Variable, u"\u03A7"),
+    alias(u"thetasym", T::Variable, u"\u03D1"),
+    alias(u"alef", T::Ordinary, u"\u2135"),
+    alias(u"alefsym", T::Ordinary, u"\u2135"),
+    alias(u"clubs", T::Ordinary, u"\u2663"),
+    alias(u"diamonds", T::Ordinary, u"\u2662"),
+    alias(u"hearts", T::Ordinary, u"\u2661"),
+    alias(u"spades", T::Ordinary, u"\u2660"),
+    alias(u"image", T::Ordinary, u"\u2111"),
+    alias(u"real", T::Ordinary, u"\u211C"),
+    alias(u"reals", T::Ordinary, u"\u211D"),
+    alias(u"Reals", T::Ordinary, u"\u211D"),
+    alias(u"natnums", T::Ordinary, u"\u2115"),
+    alias(u"cnums", T::Ordinary, u"\u2102"),
+    alias(u"Complex", T::Ordinary, u"\u2102"),
+    alias(u"sect", T::Ordinary, u"\u00A7"),
+    alias(u"empty", T::Ordinary, u"\u2205"),
+    alias(u"exist", T::Ordinary, u"\u2203"),
+    alias(u"infin", T::Ordinary, u"\u221E"),
+    alias(u"weierp", T::Ordinary, u"\u2118"),
+    alias(u"Dagger", T::BinaryOperator, u"\u2021"),
+    alias(u"plusmn", T::BinaryOperator, u"\u00B1"),
+    alias(u"sdot", T::BinaryOperator, u"\u22C5"),
+    alias(u"bull", T::BinaryOperator, u"\u2219"),
+    alias(u"isin", T::Relation, u"\u2208"),
+    alias(u"sub", T::Relation, u"\u2282"),
+    alias(u"sube", T::Relation, u"\u2286"),
+    alias(u"supe", T::Relation, u"\u2287"),
+    alias(u"larr", T::Relation, u"\u2190"),
+    alias(u"rarr", T::Relation, u"\u2192"),
+    alias(u"harr", T::Relation, u"\u2194"),
+    alias(u"lrarr", T::Relation, u"\u2194"),
+    alias(u"uarr", T::Relation, u"\u2191"),
+    alias(u"darr", T::Relation, u"\u2193"),
+    alias(u"lArr", T::Relation, u"\u21D0"),
+    alias(u"Larr", T::Relation, u"\u21D0"),
+    alias(u"rArr", T::Relation, u"\u21D2"),
+    alias(u"Rarr", T::Relation, u"\u21D2"),
+    alias(u"hArr", T::Relation, u"\u21D4"),
+    alias(u"Harr", T::Relation, u"\u21D4"),
+    alias(u"lrArr", T::Relation, u"\u21D4"),
+    alias(u"Lrarr", T::Relation, u"\u21D4"),
+    alias(u"uArr", T::Relation, u"\u21D1"),
+    alias(u"Uarr", T::Relation, u"\u21D1"),
+    alias(u"dArr", T::Relation, u"\u21D3"),
+    alias(u"Darr", T::Relation, u"\u21D3"),
+    alias(u"lang", T::Open, u"\u27E8"),
+    alias(u"rang", T::Close, u"\u27E9"),
 };
 
 struct Tables {
@@ -399,6 +480,8 @@ struct Tables {
     Tables() {
         auto add = [this](const Symbol& symbol) {
             byName.insert(symbol.name, &symbol);
+            if (symbol.alias)
+                return;
             auto& same = byNucleus[symbol.nucleus];
             bool typeSeen = false;
             for (const Symbol* s : same)
@@ -451,6 +534,8 @@ constexpr Delimiter delimiters[] = {
     {u"/", false, u"/"},
     {u"langle", true, u"\u27E8"},
     {u"rangle", true, u"\u27E9"},
+    {u"lang", true, u"\u27E8"},
+    {u"rang", true, u"\u27E9"},
     {u"lfloor", true, u"\u230A"},
     {u"rfloor", true, u"\u230B"},
     {u"lceil", true, u"\u2308"},
@@ -535,23 +620,18 @@ constexpr Alphabet alphabets[] = {
     {u"tt", FontStyle::Typewriter, true},
     {u"sf", FontStyle::SansSerif, true},
     {u"boldmath", FontStyle::BoldItalic, true},
+    {u"mit", FontStyle::Default, true},
 };
 
 // The first name of each amount is the one written.
 constexpr Space spaces[] = {
-    {u",", 3},
-    {u":", 4},
-    {u";", 5},
-    {u"!", -3},
-    {u"quad", 18},
-    {u"qquad", 36},
-    {u" ", 6},
-    {u"enspace", 9},
-    {u"thinspace", 3},
-    {u">", 4},
-    {u"medspace", 4},
-    {u"thickspace", 5},
-    {u"negthinspace", -3},
+    {u",", 3},          {u":", 4},
+    {u";", 5},          {u"!", -3},
+    {u"quad", 18},      {u"qquad", 36},
+    {u" ", 6},          {u"nobreakspace", 6},
+    {u"enspace", 9},    {u"thinspace", 3},
+    {u">", 4},          {u"medspace", 4},
+    {u"thickspace", 5}, {u"negthinspace", -3},
 };
 
 // Characters that text mode writes as commands, with the command's name.

@@ -19,6 +19,7 @@ struct Symbol {
     QStringView nucleus;
     OperatorLimits limits = OperatorLimits::DisplayOnly; // large operators only
     bool literal = false;                                // written as it stands, without "\"
+    bool alias = false; // read only: never written, nor what a character stands for
 };
 
 const Symbol* symbolForName(QStringView name);

@@ -1,12 +1,13 @@
 #include "typeset/LatexWriter.h"
 
-#include "typeset/LatexWriting.h"
+#include "typeset/LatexFamilies.h"
 
 namespace pellwick {
 
 QString LatexWriter::write(const MathList& list) {
     latex::Writer writer;
-    writer.writeList(list, FontStyle::Default);
+    if (!latex::writeDisplayLines(writer, list))
+        writer.writeList(list, FontStyle::Default);
     return writer.out;
 }
 

@@ -210,6 +210,9 @@ void Writer::writeAtom(const MathAtom& atom, FontStyle context, bool inBracket) 
     case MathAtomType::Stack:
         writeStack(*this, *atom.as<StackAtom>(), context);
         return;
+    case MathAtomType::Rule:
+        writeRule(*this, *atom.as<RuleAtom>());
+        return;
     default:
         writePlain(*this, atom, context, inBracket);
         return;

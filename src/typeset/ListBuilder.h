@@ -119,8 +119,12 @@ private:
     DisplayPtr makeStack(const StackAtom& atom);
     /// A brace as wide as its base, with its label (if any) beyond it; the edge of the brace
     /// next to the base on the baseline.
-    std::unique_ptr<MathListDisplay> braceWithLabel(bool over, double width,
+    std::unique_ptr<MathListDisplay> braceWithLabel(bool over, char32_t character, double width,
                                                     std::unique_ptr<MathListDisplay> label) const;
+    DisplayPtr makeRule(const RuleAtom& atom) const;
+    /// A large operator's name, and the bar or arrow a combining mark after it draws across it
+    /// (\varlimsup, \varinjlim).
+    DisplayPtr makeOperatorName(QStringView name) const;
     /// A delimiter centred on the axis: at least `height` tall, or with `setSize` the font's
     /// size nearest to `height` (the sizes of \big and its kin).
     DisplayPtr makeDelimiter(char32_t c, double height, bool setSize = false) const;

@@ -77,6 +77,9 @@ std::unique_ptr<MathAtom> MathAtom::make(MathAtomType type, QString nucleus) {
     case MathAtomType::Stack:
         atom = std::make_unique<StackAtom>();
         break;
+    case MathAtomType::Rule:
+        atom = std::make_unique<RuleAtom>();
+        break;
     default:
         return std::make_unique<MathAtom>(type, std::move(nucleus));
     }
@@ -169,6 +172,7 @@ FractionAtom::FractionAtom(const FractionAtom& other)
     , m_leftDelimiter(other.m_leftDelimiter)
     , m_rightDelimiter(other.m_rightDelimiter)
     , m_forcedStyle(other.m_forcedStyle)
+    , m_ruleThickness(other.m_ruleThickness)
     , m_hasRule(other.m_hasRule) {}
 
 FractionAtom::~FractionAtom() = default;
@@ -193,8 +197,9 @@ std::unique_ptr<MathAtom> FractionAtom::cloneAtom() const {
 bool FractionAtom::equalParts(const MathAtom& other) const {
     const auto& o = static_cast<const FractionAtom&>(other);
     return m_hasRule == o.m_hasRule && m_forcedStyle == o.m_forcedStyle &&
-           m_leftDelimiter == o.m_leftDelimiter && m_rightDelimiter == o.m_rightDelimiter &&
-           *m_numerator == *o.m_numerator && *m_denominator == *o.m_denominator;
+           m_ruleThickness == o.m_ruleThickness && m_leftDelimiter == o.m_leftDelimiter &&
+           m_rightDelimiter == o.m_rightDelimiter && *m_numerator == *o.m_numerator &&
+           *m_denominator == *o.m_denominator;
 }
 
 // ---- RadicalAtom
@@ -360,7 +365,38 @@ std::unique_ptr<MathAtom> EnclosureAtom::cloneAtom() const {
 bool EnclosureAtom::equalParts(const MathAtom& other) const {
     const auto& o = static_cast<const EnclosureAtom&>(other);
     return m_kind == o.m_kind && m_background == o.m_background && m_frame == o.m_frame &&
-           InnerListAtom::equalParts(other);
+           m_amount == o.m_amount && InnerListAtom::equalParts(other);
+}
+
+bool isBraceKind(StackKind kind) {
+    switch (kind) {
+    case StackKind::OverBrace:
+    case StackKind::UnderBrace:
+    case StackKind::OverBracket:
+    case StackKind::UnderBracket:
+    case StackKind::UnderGroup:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isOverBrace(StackKind kind) {
+    return kind == StackKind::OverBrace || kind == StackKind::OverBracket;
+}
+
+bool isArrowKind(StackKind kind) {
+    switch (kind) {
+    case StackKind::RightArrow:
+    case StackKind::LeftArrow:
+    case StackKind::DoubleRightArrow:
+    case StackKind::DoubleLeftArrow:
+    case StackKind::LeftRightArrow:
+    case StackKind::RightLeftArrows:
+        return true;
+    default:
+        return false;
+    }
 }
 
 StackAtom::StackAtom(StackKind kind)
@@ -388,7 +424,22 @@ bool StackAtom::equalParts(const MathAtom& other) const {
            same(m_under.get(), o.m_under.get()) && InnerListAtom::equalParts(other);
 }
 
-// ---- SpaceAtom, StyleAtom
+// ---- RuleAtom, SpaceAtom, StyleAtom
+
+RuleAtom::RuleAtom(double width, double height, double raise)
+    : MathAtom(MathAtomType::Rule, {})
+    , m_width(width)
+    , m_height(height)
+    , m_raise(raise) {}
+
+std::unique_ptr<MathAtom> RuleAtom::cloneAtom() const {
+    return std::make_unique<RuleAtom>(*this);
+}
+
+bool RuleAtom::equalParts(const MathAtom& other) const {
+    const auto& o = static_cast<const RuleAtom&>(other);
+    return m_width == o.m_width && m_height == o.m_height && m_raise == o.m_raise;
+}
 
 SpaceAtom::SpaceAtom(double amount)
     : MathAtom(MathAtomType::Space, {})
@@ -504,7 +555,7 @@ bool TableAtom::equalParts(const MathAtom& other) const {
     const auto& o = static_cast<const TableAtom&>(other);
     return m_environment == o.m_environment && m_cells == o.m_cells &&
            m_alignments == o.m_alignments && m_columnRules == o.m_columnRules &&
-           m_rowRules == o.m_rowRules && m_rowTags == o.m_rowTags &&
+           m_rowRules == o.m_rowRules && m_spanRules == o.m_spanRules && m_rowTags == o.m_rowTags &&
            m_columnSpacing == o.m_columnSpacing && m_rowSpacing == o.m_rowSpacing &&
            m_cellStyle == o.m_cellStyle;
 }

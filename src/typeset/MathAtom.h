@@ -39,6 +39,7 @@ enum class MathAtomType : int {
     Table = 22,
     Enclosure = 23, ///< \boxed, \cancel, \colorbox, \phantom and their kin around an inner list
     Stack = 24,     ///< \overset, \underset, \stackrel, \xrightarrow: a base with lists over it
+    Rule = 25,      ///< \rule: a box of ink
 };
 
 /// The alphabet an atom is drawn in. `Default` is TeX's math italic for letters and upright for
@@ -177,6 +178,9 @@ public:
     /// The style \dfrac (Display) or \tfrac (Text) forces on the fraction; none for \frac.
     std::optional<LineStyle> forcedStyle() const { return m_forcedStyle; }
     void setForcedStyle(std::optional<LineStyle> style) { m_forcedStyle = style; }
+    /// The thickness of the rule in ems, as \genfrac gives it; none for the font's own.
+    std::optional<double> ruleThickness() const { return m_ruleThickness; }
+    void setRuleThickness(std::optional<double> ems) { m_ruleThickness = ems; }
 
 protected:
     FractionAtom(const FractionAtom& other);
@@ -189,6 +193,7 @@ private:
     QString m_leftDelimiter;
     QString m_rightDelimiter;
     std::optional<LineStyle> m_forcedStyle;
+    std::optional<double> m_ruleThickness;
     bool m_hasRule = true;
 };
 
@@ -342,6 +347,15 @@ enum class EnclosureKind : quint8 {
     Smash,             ///< \smash: drawn, with neither height nor depth
     SmashTop,          ///< \smash[t]: no height
     SmashBottom,       ///< \smash[b]: no depth
+    RightLap,          ///< \rlap, \mathrlap: no width, drawn to the right
+    LeftLap,           ///< \llap, \mathllap: no width, drawn to the left
+    CenterLap,         ///< \clap, \mathclap: no width, drawn centred
+    Raise,             ///< \raisebox: raised by `amount()`
+    VerticalCenter,    ///< \vcenter: centred on the axis
+    InnerClass,        ///< \mathinner: spaced as an inner formula
+    StrikeOut,         ///< \sout: struck through
+    UnderBar,          ///< \underbar: a bar at a fixed depth, through descenders
+    ActuarialAngle,    ///< \angl: a bar above and a rule at the right
 };
 
 /// An enclosure around its inner list; colours are kept as written.
@@ -357,6 +371,9 @@ public:
     void setBackground(QString color) { m_background = std::move(color); }
     const QString& frame() const { return m_frame; }
     void setFrame(QString color) { m_frame = std::move(color); }
+    /// How far \raisebox raises, in ems (down when negative).
+    double amount() const { return m_amount; }
+    void setAmount(double ems) { m_amount = ems; }
 
 protected:
     std::unique_ptr<MathAtom> cloneAtom() const override;
@@ -366,6 +383,7 @@ private:
     EnclosureKind m_kind;
     QString m_background;
     QString m_frame;
+    double m_amount = 0;
 };
 
 /// What a stack is written as.
@@ -380,7 +398,23 @@ enum class StackKind : quint8 {
     UnderLeftRightArrow, ///< \underleftrightarrow{base}
     OverBrace,           ///< \overbrace{base}^{over}: a brace over its base, the label above it
     UnderBrace,          ///< \underbrace{base}_{under}
+    DoubleRightArrow,    ///< \xRightarrow[under]{over}
+    DoubleLeftArrow,     ///< \xLeftarrow[under]{over}
+    LeftRightArrow,      ///< \xleftrightarrow[under]{over}
+    RightLeftArrows,     ///< \xrightleftarrows[under]{over}
+    OverDoubleArrow,     ///< \Overrightarrow{base}: a double arrow over its base
+    OverBracket,         ///< \overbracket{base}^{over}: a square bracket over its base
+    UnderBracket,        ///< \underbracket{base}_{under}
+    UnderGroup,          ///< \undergroup{base}_{under}: a round bracket under its base
 };
+
+/// Whether a stack is a brace or bracket over or under its base, whose label is its first script
+/// of that side.
+bool isBraceKind(StackKind kind);
+/// Whether a stack is a brace or bracket over its base.
+bool isOverBrace(StackKind kind);
+/// Whether a stack is an extensible arrow as long as its labels.
+bool isArrowKind(StackKind kind);
 
 /// A base (the inner list; empty for an extensible arrow) with a list over it and one under it.
 /// A brace's label is the first script of its side, as in TeX.
@@ -428,6 +462,26 @@ private:
     double m_amount;
 };
 
+/// \rule[raise]{width}{height}: a box of ink, lengths in ems.
+class RuleAtom : public MathAtom {
+public:
+    RuleAtom(double width = 0, double height = 0, double raise = 0);
+    static bool holdsType(MathAtomType type) { return type == MathAtomType::Rule; }
+
+    double width() const { return m_width; }
+    double height() const { return m_height; }
+    double raise() const { return m_raise; }
+
+protected:
+    std::unique_ptr<MathAtom> cloneAtom() const override;
+    bool equalParts(const MathAtom& other) const override;
+
+private:
+    double m_width;
+    double m_height;
+    double m_raise;
+};
+
 /// \displaystyle, \textstyle, \scriptstyle, \scriptscriptstyle.
 class StyleAtom : public MathAtom {
 public:
@@ -443,6 +497,14 @@ protected:
 
 private:
     LineStyle m_style;
+};
+
+/// A rule between two rows under the columns `first` to `last` (from 0), as \cline draws.
+struct ColumnSpanRule {
+    qsizetype boundary; ///< 0 above the first row, `rowCount()` below the last
+    qsizetype first;
+    qsizetype last;
+    bool operator==(const ColumnSpanRule&) const = default;
 };
 
 /// A matrix, cases, array or aligned environment: rows of cells. Environments with delimiters
@@ -481,6 +543,10 @@ public:
     TableRule rowRule(qsizetype boundary) const;
     const std::vector<TableRule>& rowRules() const { return m_rowRules; }
     void setRowRules(std::vector<TableRule> rules);
+    /// Rules under some columns only (\cline), in order; drawn at their boundary between rows as
+    /// the full rules are, without adding room.
+    const std::vector<ColumnSpanRule>& spanRules() const { return m_spanRules; }
+    void setSpanRules(std::vector<ColumnSpanRule> rules) { m_spanRules = std::move(rules); }
     /// The tag set at the right of a row, as shown ("(1)" for \tag{1}); null when it has none.
     const MathList* rowTag(qsizetype row) const;
     const std::vector<MathList>& rowTags() const { return m_rowTags; }
@@ -508,6 +574,7 @@ private:
     std::vector<ColumnAlignment> m_alignments;
     std::vector<TableRule> m_columnRules; // without trailing None, so that equal tables compare so
     std::vector<TableRule> m_rowRules;
+    std::vector<ColumnSpanRule> m_spanRules;
     std::vector<MathList> m_rowTags; // without trailing empty ones
     double m_columnSpacing = 18;
     double m_rowSpacing = 0;

@@ -13,28 +13,28 @@ namespace pellwick::latex {
 
 namespace {
 
-// A length such as "2cm", "-0.5em", "3 m u" (OCR spaces its tokens), in mu: 18 mu make an em,
-// taken as 10pt as in TeX's default size.
-double readDimension(Reader& reader, QStringView command, qsizetype commandAt) {
-    struct Unit {
-        QStringView name;
-        double mu;
-    };
-    static constexpr double pt = 1.8;
-    static constexpr Unit units[] = {
-        {u"mu", 1},
-        {u"em", 18},
-        {u"ex", 7.75},
-        {u"pt", pt},
-        {u"pc", 12 * pt},
-        {u"in", 72.27 * pt},
-        {u"cm", 28.4528 * pt},
-        {u"mm", 2.84528 * pt},
-        {u"bp", 1.00375 * pt},
-        {u"dd", 1.07 * pt},
-        {u"cc", 12.84 * pt},
-        {u"sp", pt / 65536},
-    };
+// A unit in mu, for spaces (18 mu make an em, taken as 10pt as in TeX's default size), and in
+// points, for lengths in ems.
+struct Unit {
+    QStringView name;
+    double mu;
+    double pt;
+};
+
+constexpr double pt = 1.8;
+constexpr Unit units[] = {
+    {u"mu", 1, 10 / 18.0},          {u"em", 18, 10},
+    {u"ex", 7.75, 7.75 / pt},       {u"pt", pt, 1},
+    {u"pc", 12 * pt, 12},           {u"in", 72.27 * pt, 72.27},
+    {u"cm", 28.4528 * pt, 28.4528}, {u"mm", 2.84528 * pt, 2.84528},
+    {u"bp", 1.00375 * pt, 1.00375}, {u"dd", 1.07 * pt, 1.07},
+    {u"cc", 12.84 * pt, 12.84},     {u"sp", pt / 65536, 1 / 65536.0},
+};
+
+// The number of a length at the position, and its unit: "2cm", "-0.5em", "3 m u" (OCR spaces
+// its tokens).
+const Unit& readNumberAndUnit(Reader& reader, QStringView command, qsizetype commandAt,
+                              double& value) {
     QString number, unit;
     reader.skipSpaces();
     if (reader.peek() == u'-' || reader.peek() == u'+')
@@ -52,24 +52,62 @@ double readDimension(Reader& reader, QStringView command, qsizetype commandAt) {
             unit += c;
     }
     bool ok = false;
-    const double value = number.toDouble(&ok);
+    value = number.toDouble(&ok);
     const auto found = std::find_if(std::begin(units), std::end(units),
                                     [&](const Unit& u) { return u.name == unit; });
     if (!ok || found == std::end(units) || !std::isfinite(value))
         reader.fail(QStringLiteral("Missing length after \\%1").arg(command), commandAt);
-    // Beyond a hundred ems a space is no longer a space in a formula.
-    return std::clamp(value * found->mu, -1800.0, 1800.0);
+    return *found;
 }
 
-double readDimensionArgument(Reader& reader, QStringView command, qsizetype commandAt) {
+// A length in mu. Beyond a hundred ems a space is no longer a space in a formula.
+double readDimension(Reader& reader, QStringView command, qsizetype commandAt) {
+    double value = 0;
+    const Unit& unit = readNumberAndUnit(reader, command, commandAt, value);
+    return std::clamp(value * unit.mu, -1800.0, 1800.0);
+}
+
+// `read` between braces.
+template <class Read>
+auto braced(Reader& reader, QStringView command, qsizetype commandAt, Read read) {
     reader.skipSpaces();
     if (!reader.skip(u'{'))
         reader.fail(QStringLiteral("Missing { after \\%1").arg(command), commandAt);
-    const double amount = readDimension(reader, command, commandAt);
+    const auto value = read();
     reader.skipSpaces();
     if (!reader.skip(u'}'))
         reader.fail(QStringLiteral("Missing length after \\%1").arg(command), commandAt);
-    return amount;
+    return value;
+}
+
+double readDimensionArgument(Reader& reader, QStringView command, qsizetype commandAt) {
+    return braced(reader, command, commandAt,
+                  [&] { return readDimension(reader, command, commandAt); });
+}
+
+// The stretch or shrink of glue ("plus 1fil", "minus 2pt"), read and dropped: a formula is set
+// at its natural width.
+void skipGlue(Reader& reader, QStringView command, qsizetype commandAt) {
+    for (QStringView keyword : {QStringView(u"plus"), QStringView(u"minus")}) {
+        const qsizetype saved = reader.pos();
+        reader.skipSpaces();
+        if (!reader.text().mid(reader.pos()).startsWith(keyword)) {
+            reader.seek(saved);
+            continue;
+        }
+        reader.seek(reader.pos() + keyword.size());
+        const qsizetype amountAt = reader.pos();
+        while (!reader.atEnd() && QStringView(u"+-.0123456789 \t\n\r").contains(reader.peek()))
+            reader.take();
+        if (reader.text().mid(reader.pos()).startsWith(u"fil")) {
+            reader.seek(reader.pos() + 3);
+            while (reader.peek() == u'l')
+                reader.take();
+            continue;
+        }
+        reader.seek(amountAt);
+        readDimension(reader, command, commandAt);
+    }
 }
 
 bool readNamedSpace(Reader& reader, MathList& list, const Command& command) {
@@ -84,9 +122,15 @@ bool readHorizontalSpace(Reader& reader, MathList& list, const Command& command)
     return false;
 }
 
+// \kern1em and \mskip 3mu, or braced as \kern{1em}; the glue of \hskip and \mskip may stretch.
 bool readKern(Reader& reader, MathList& list, const Command& command) {
-    list.append(reader.styled(
-        std::make_unique<SpaceAtom>(readDimension(reader, command.name, command.at))));
+    reader.skipSpaces();
+    const double amount = reader.peek() == u'{'
+                              ? readDimensionArgument(reader, command.name, command.at)
+                              : readDimension(reader, command.name, command.at);
+    if (command.name.endsWith(u"skip"))
+        skipGlue(reader, command.name, command.at);
+    list.append(reader.styled(std::make_unique<SpaceAtom>(amount)));
     return false;
 }
 
@@ -97,8 +141,10 @@ bool readVerticalSpace(Reader& reader, MathList&, const Command& command) {
     return false;
 }
 
-// Equation numbering, which a lone formula has none of, and the text sizes and vertical skips
-// of running text, which change nothing on one line set at the label's size.
+// Equation numbering, which a lone formula has none of, the text sizes and vertical skips of
+// running text, which change nothing on one line set at the label's size, and what TeX sets as
+// nothing in maths: a space token (\space), a penalty (\nobreak), and glue that only stretches
+// (\hfill) in a formula set at its natural width.
 bool readIgnored(Reader&, MathList&, const Command&) {
     return false;
 }
@@ -125,9 +171,28 @@ constexpr CommandEntry commands[] = {
     {u"smallskip", readIgnored},
     {u"medskip", readIgnored},
     {u"bigskip", readIgnored},
+    {u"space", readIgnored},
+    {u"nobreak", readIgnored},
+    {u"hfill", readIgnored},
 };
 
 } // namespace
+
+double readLength(Reader& reader, QStringView command, qsizetype commandAt, bool inBraces) {
+    auto read = [&] {
+        double value = 0;
+        const Unit& unit = readNumberAndUnit(reader, command, commandAt, value);
+        // An em is exact, so that a length written in ems reads back the same.
+        const double ems = unit.name == u"em" ? value : value * unit.pt / 10;
+        return std::clamp(ems, -100.0, 100.0);
+    };
+    return inBraces ? braced(reader, command, commandAt, read) : read();
+}
+
+void writeLength(Writer& writer, double ems) {
+    writer.text(QString::number(ems, 'f', QLocale::FloatingPointShortest));
+    writer.text(u"em");
+}
 
 std::span<const CommandEntry> spacingCommands() {
     static const std::vector<CommandEntry> entries = [] {

@@ -21,6 +21,14 @@ constexpr std::pair<QStringView, K> kinds[] = {
     {u"underleftrightarrow", K::UnderLeftRightArrow},
     {u"overbrace", K::OverBrace},
     {u"underbrace", K::UnderBrace},
+    {u"xRightarrow", K::DoubleRightArrow},
+    {u"xLeftarrow", K::DoubleLeftArrow},
+    {u"xleftrightarrow", K::LeftRightArrow},
+    {u"xrightleftarrows", K::RightLeftArrows},
+    {u"Overrightarrow", K::OverDoubleArrow},
+    {u"overbracket", K::OverBracket},
+    {u"underbracket", K::UnderBracket},
+    {u"undergroup", K::UnderGroup},
 };
 
 bool readStack(Reader& reader, MathList& list, const Command& command) {
@@ -30,6 +38,19 @@ bool readStack(Reader& reader, MathList& list, const Command& command) {
             kind = named;
     }
     auto atom = std::make_unique<StackAtom>(kind);
+    if (kind == K::OverBracket || kind == K::UnderBracket) {
+        // The rule's thickness and the bracket's height it may be given are read and dropped:
+        // the font's bracket is drawn.
+        reader.skipOptionalDimension();
+        reader.skipOptionalDimension();
+    }
+    if (isArrowKind(kind)) {
+        if (auto under = reader.readOptionalList())
+            atom->setUnder(std::make_unique<MathList>(std::move(*under)));
+        atom->setOver(std::make_unique<MathList>(reader.readArgument()));
+        list.append(reader.styled(std::move(atom)));
+        return false;
+    }
     switch (kind) {
     case K::Over:
     case K::Relation:
@@ -39,12 +60,6 @@ bool readStack(Reader& reader, MathList& list, const Command& command) {
     case K::Under:
         atom->setUnder(std::make_unique<MathList>(reader.readArgument()));
         atom->setInnerList(reader.readArgument());
-        break;
-    case K::RightArrow:
-    case K::LeftArrow:
-        if (auto under = reader.readOptionalList())
-            atom->setUnder(std::make_unique<MathList>(std::move(*under)));
-        atom->setOver(std::make_unique<MathList>(reader.readArgument()));
         break;
     default:
         atom->setInnerList(reader.readArgument());
@@ -72,6 +87,22 @@ void writeStack(Writer& writer, const StackAtom& atom, FontStyle context) {
             writer.command(name);
     }
     const MathList empty;
+    if (isArrowKind(atom.kind())) {
+        if (atom.under())
+            writer.option(*atom.under(), context);
+        writer.group(atom.over() ? *atom.over() : empty, context);
+        return;
+    }
+    if (isBraceKind(atom.kind())) {
+        // The label is read back as the brace's first script of its side.
+        writer.group(atom.innerList(), context);
+        const bool over = isOverBrace(atom.kind());
+        if (const MathList* label = over ? atom.over() : atom.under()) {
+            writer.text(over ? u"^" : u"_");
+            writer.group(*label, context);
+        }
+        return;
+    }
     switch (atom.kind()) {
     case K::Over:
     case K::Relation:
@@ -82,23 +113,6 @@ void writeStack(Writer& writer, const StackAtom& atom, FontStyle context) {
         writer.group(atom.under() ? *atom.under() : empty, context);
         writer.group(atom.innerList(), context);
         return;
-    case K::RightArrow:
-    case K::LeftArrow:
-        if (atom.under())
-            writer.option(*atom.under(), context);
-        writer.group(atom.over() ? *atom.over() : empty, context);
-        return;
-    case K::OverBrace:
-    case K::UnderBrace: {
-        // The label is read back as the brace's first script of its side.
-        writer.group(atom.innerList(), context);
-        const MathList* label = atom.kind() == K::OverBrace ? atom.over() : atom.under();
-        if (label) {
-            writer.text(atom.kind() == K::OverBrace ? u"^" : u"_");
-            writer.group(*label, context);
-        }
-        return;
-    }
     default:
         writer.group(atom.innerList(), context);
         return;

@@ -9,8 +9,28 @@ namespace pellwick::typesetting {
 
 using MC = MathConstant;
 
-DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
+namespace {
+
+// The character a stack stretches: its arrow, brace or bracket.
+char32_t stretchedCharacter(StackKind kind) {
     using K = StackKind;
+    static constexpr std::pair<K, char32_t> characters[] = {
+        {K::RightArrow, 0x2192},     {K::LeftArrow, 0x2190},           {K::UnderRightArrow, 0x2192},
+        {K::UnderLeftArrow, 0x2190}, {K::UnderLeftRightArrow, 0x2194}, {K::OverBrace, 0x23DE},
+        {K::UnderBrace, 0x23DF},     {K::DoubleRightArrow, 0x21D2},    {K::DoubleLeftArrow, 0x21D0},
+        {K::LeftRightArrow, 0x2194}, {K::RightLeftArrows, 0x21C4},     {K::OverDoubleArrow, 0x21D2},
+        {K::OverBracket, 0x23B4},    {K::UnderBracket, 0x23B5},        {K::UnderGroup, 0x23DD},
+    };
+    for (const auto& [stack, character] : characters) {
+        if (stack == kind)
+            return character;
+    }
+    return 0;
+}
+
+} // namespace
+
+DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
     const MathFont& f = font();
     // An inner display whose inner list is the base: the labels are not the atom's scripts, so
     // the editor must not take them for limits.
@@ -28,35 +48,22 @@ DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
         return holder;
     };
     std::unique_ptr<MathListDisplay> nucleus;
-    switch (atom.kind()) {
-    case K::RightArrow:
-    case K::LeftArrow: {
+    const char32_t glyph = stretchedCharacter(atom.kind());
+    if (isArrowKind(atom.kind())) {
         // As long as its labels with a little room each side, and never shorter than itself.
         const double labels = std::max(upper ? upper->width() : 0.0, lower ? lower->width() : 0.0);
-        nucleus = arrowOf(atom.kind() == K::RightArrow ? 0x2192 : 0x2190, labels + 0.6 * f.size());
-        break;
-    }
-    case K::UnderRightArrow:
-    case K::UnderLeftArrow:
-    case K::UnderLeftRightArrow: {
+        nucleus = arrowOf(glyph, labels + 0.6 * f.size());
+    } else {
         nucleus = sublist(atom.innerList(), m_style);
-        const char32_t c = atom.kind() == K::UnderRightArrow  ? 0x2192
-                           : atom.kind() == K::UnderLeftArrow ? 0x2190
-                                                              : 0x2194;
-        lower = arrowOf(c, nucleus->width());
-        break;
     }
-    case K::OverBrace:
-    case K::UnderBrace: {
-        nucleus = sublist(atom.innerList(), m_style);
-        const bool over = atom.kind() == K::OverBrace;
+    if (isBraceKind(atom.kind())) {
+        const bool over = isOverBrace(atom.kind());
         auto& label = over ? upper : lower;
-        label = braceWithLabel(over, nucleus->width(), std::move(label));
-        break;
-    }
-    default:
-        nucleus = sublist(atom.innerList(), m_style);
-        break;
+        label = braceWithLabel(over, glyph, nucleus->width(), std::move(label));
+    } else if (atom.kind() == StackKind::OverDoubleArrow) {
+        upper = arrowOf(glyph, nucleus->width());
+    } else if (!isArrowKind(atom.kind()) && glyph != 0) {
+        lower = arrowOf(glyph, nucleus->width());
     }
     // Set as limits are: centred, the font's limit gaps apart.
     const double width =
@@ -80,9 +87,10 @@ DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
 }
 
 std::unique_ptr<MathListDisplay>
-ListBuilder::braceWithLabel(bool over, double width, std::unique_ptr<MathListDisplay> label) const {
+ListBuilder::braceWithLabel(bool over, char32_t character, double width,
+                            std::unique_ptr<MathListDisplay> label) const {
     const MathFont& f = font();
-    auto brace = GlyphStretcher(f).fill(f.glyphFor(over ? 0x23DE : 0x23DF), width);
+    auto brace = GlyphStretcher(f).fill(f.glyphFor(character), width);
     const QRectF ink = brace->inkBounds();
     const double braceWidth = brace->width();
     const double full = std::max(braceWidth, label ? label->width() : 0.0);

@@ -40,6 +40,8 @@ bool isBracedNext(Reader& reader) {
     reader.skipSpaces();
     bool braced = false;
     if (reader.skip(u'{')) {
+        reader.skipSpaces();
+        reader.skip(u'#');
         // Stops where the name could not go on, so that no text is scanned twice.
         while (!reader.atEnd() && !QStringView(u"}{\\$%&^_#").contains(reader.peek()))
             reader.take();

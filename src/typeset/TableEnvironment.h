@@ -15,6 +15,13 @@ enum class RowSpacing : quint8 {
     Strut,
 };
 
+/// How a table is written.
+enum class TableSpelling : quint8 {
+    Environment, ///< \begin{name} ... \end{name}
+    Command,     ///< \name{rows}, as \substack is
+    LineBreaks,  ///< the rows of a display, with \\ between them and nothing around
+};
+
 /// What an environment is made of, for the reader, the writer and layout alike.
 struct TableEnvironment {
     QStringView name;
@@ -31,9 +38,10 @@ struct TableEnvironment {
     bool columnTemplate = false;  // reads a template such as {|c|l:r}
     bool columnCount = false;     // reads a number of pairs, as alignedat does
     bool alignmentOption = false; // reads an optional [l], [c] or [r], as matrix* does
+    TableSpelling spelling = TableSpelling::Environment;
 };
 
-/// The environment of that name, or null.
+/// The table of that name (an environment, \substack or a display's lines), or null.
 const TableEnvironment* tableEnvironment(QStringView name);
 /// The environment that a table of that name is laid out as: tables made by hand (with no
 /// known name) are set as a matrix.

@@ -42,15 +42,20 @@ const DisplayEnvironment* displayEnvironment(QStringView name) {
     return nullptr;
 }
 
-// A line break or \end: the end of a cell, of its row, or of the table.
+// A line break or \end: the end of a cell, of its row, or of the table. At the top of a formula
+// a line break ends a line of the display.
 bool readCellEnd(Reader& reader, MathList&, const Command& command) {
     TableState& table = reader.table();
     if (command.name == u"end") {
         if (command.stop != Stop::Cell)
             reader.fail(QStringLiteral("\\end without \\begin"), command.at);
         table.cellEnd = CellEnd::Environment;
+    } else if (command.stop == Stop::End) {
+        reader.skipOptionalDimension();
+        table.lineBroken = true;
+        return true;
     } else {
-        if (command.stop != Stop::Cell)
+        if (command.stop != Stop::Cell && command.stop != Stop::Substack)
             reader.fail(QStringLiteral("Line break outside a table"), command.at);
         reader.skipOptionalDimension();
         table.cellEnd = CellEnd::Row;
@@ -65,6 +70,23 @@ bool readRowRule(Reader& reader, MathList&, const Command& command) {
         reader.fail(QStringLiteral("\\%1 outside a table").arg(command.name), command.at);
     reader.table().rowRule = command.name == u"hline" ? TableRule::Solid : TableRule::Dashed;
     reader.table().rowRuleAt = command.at;
+    return false;
+}
+
+// \cline{2-3}: a rule above the row being read, under the columns 2 to 3 of the row before.
+bool readColumnSpanRule(Reader& reader, MathList&, const Command& command) {
+    if (command.stop != Stop::Cell)
+        reader.fail(QStringLiteral("\\%1 outside a table").arg(command.name), command.at);
+    const QStringView span = reader.readRawArgument(u"\\cline", command.at);
+    const qsizetype dash = span.indexOf(u'-');
+    bool firstOk = false, lastOk = false;
+    const int first = dash < 0 ? 0 : span.left(dash).trimmed().toInt(&firstOk);
+    const int last = dash < 0 ? 0 : span.mid(dash + 1).trimmed().toInt(&lastOk);
+    // A table has at most as many columns as its source has characters.
+    if (!firstOk || !lastOk || first < 1 || last < first || last > reader.text().size())
+        reader.fail(QStringLiteral("Unsupported columns of \\cline"), command.at);
+    reader.table().rowSpanRules.emplace_back(first - 1, last - 1);
+    reader.table().rowSpanRuleAt = command.at;
     return false;
 }
 
@@ -113,6 +135,7 @@ void readEnd(Reader& reader, QStringView name) {
 void readEquation(Reader& reader, MathList& list, QStringView name) {
     TableState& table = reader.table();
     const TableRule outerRule = std::exchange(table.rowRule, TableRule::None);
+    auto outerSpans = std::exchange(table.rowSpanRules, {});
     const bool outerRow = std::exchange(table.inRow, false);
     MathList content = reader.readList(Stop::Cell);
     table.inRow = outerRow;
@@ -120,7 +143,10 @@ void readEquation(Reader& reader, MathList& list, QStringView name) {
         reader.fail(QStringLiteral("\\%1 outside a table")
                         .arg(table.rowRule == TableRule::Solid ? u"hline" : u"hdashline"),
                     table.rowRuleAt);
+    if (!table.rowSpanRules.empty())
+        reader.fail(QStringLiteral("\\cline outside a table"), table.rowSpanRuleAt);
     table.rowRule = outerRule;
+    table.rowSpanRules = std::move(outerSpans);
     if (table.cellEnd == CellEnd::Column)
         reader.fail(QStringLiteral("& outside a table"), table.cellEndAt);
     if (table.cellEnd == CellEnd::Row)
@@ -172,6 +198,59 @@ ColumnAlignment readAlignmentOption(Reader& reader) {
     return alignment;
 }
 
+// The rows of a table up to its end, with their rules and tags; cells end as `stop` says.
+void readRows(Reader& reader, TableAtom& table, Stop stop) {
+    std::vector<MathList> row;
+    std::vector<TableRule> rowRules;
+    std::vector<ColumnSpanRule> spanRules;
+    std::vector<MathList> rowTags;
+    TableState& state = reader.table();
+    const TableRule outerRule = std::exchange(state.rowRule, TableRule::None);
+    const bool outerRow = std::exchange(state.inRow, true);
+    std::optional<MathList> outerTag = std::exchange(state.rowTag, std::nullopt);
+    auto outerSpans = std::exchange(state.rowSpanRules, {});
+    bool tagged = false; // whether the row being read has a tag
+    while (true) {
+        row.push_back(reader.readList(stop));
+        const qsizetype boundary = table.rowCount();
+        if (state.rowRule != TableRule::None) {
+            rowRules.resize(size_t(boundary) + 1, TableRule::None);
+            rowRules.back() = std::exchange(state.rowRule, TableRule::None);
+        }
+        for (const auto& [first, last] : std::exchange(state.rowSpanRules, {}))
+            spanRules.push_back({boundary, first, last});
+        if (state.cellEnd == CellEnd::Column)
+            continue;
+        tagged = state.rowTag && !state.rowTag->isEmpty(); // \tag*{} shows nothing
+        if (state.rowTag) {
+            rowTags.resize(size_t(boundary) + 1);
+            rowTags.back() = *std::exchange(state.rowTag, std::nullopt);
+        }
+        if (state.cellEnd == CellEnd::Environment)
+            break;
+        table.appendRow(std::move(row));
+        row.clear();
+    }
+    state.rowRule = outerRule;
+    state.inRow = outerRow;
+    state.rowTag = std::move(outerTag);
+    state.rowSpanRules = std::move(outerSpans);
+    // A last "\\" before the end makes no row, unless it is tagged.
+    if (row.size() > 1 || !row.front().isEmpty() || tagged)
+        table.appendRow(std::move(row));
+    table.setRowTags(std::move(rowTags));
+    table.setRowRules(std::move(rowRules));
+    table.setSpanRules(std::move(spanRules));
+}
+
+// A table set up as its environment says.
+std::unique_ptr<TableAtom> makeTable(QStringView name, const TableEnvironment& environment) {
+    auto table = std::make_unique<TableAtom>(name.toString());
+    table->setColumnSpacing(environment.columnSpacing);
+    table->setCellStyle(environment.cellStyle);
+    return table;
+}
+
 bool readEnvironment(Reader& reader, MathList& list, const Command& command) {
     Reader::Nesting nesting(reader);
     const qsizetype beginAt = command.at;
@@ -183,12 +262,10 @@ bool readEnvironment(Reader& reader, MathList& list, const Command& command) {
     }
     const QStringView tableName = display ? display->inner : name;
     const TableEnvironment* environment = tableEnvironment(tableName);
-    if (!environment)
+    if (!environment || environment->spelling != TableSpelling::Environment)
         reader.fail(QStringLiteral("Unknown environment %1").arg(name), beginAt);
 
-    auto table = std::make_unique<TableAtom>(tableName.toString());
-    table->setColumnSpacing(environment->columnSpacing);
-    table->setCellStyle(environment->cellStyle);
+    auto table = makeTable(tableName, *environment);
     std::vector<ColumnAlignment> alignments;
     std::vector<TableRule> columnRules;
     std::optional<ColumnAlignment> allColumns;
@@ -206,40 +283,8 @@ bool readEnvironment(Reader& reader, MathList& list, const Command& command) {
     if (environment->alignmentOption)
         allColumns = readAlignmentOption(reader);
 
-    std::vector<MathList> row;
-    std::vector<TableRule> rowRules;
-    std::vector<MathList> rowTags;
-    TableState& state = reader.table();
-    const TableRule outerRule = std::exchange(state.rowRule, TableRule::None);
-    const bool outerRow = std::exchange(state.inRow, true);
-    std::optional<MathList> outerTag = std::exchange(state.rowTag, std::nullopt);
-    bool tagged = false; // whether the row being read has a tag
-    while (true) {
-        row.push_back(reader.readList(Stop::Cell));
-        if (state.rowRule != TableRule::None) {
-            rowRules.resize(size_t(table->rowCount()) + 1, TableRule::None);
-            rowRules.back() = std::exchange(state.rowRule, TableRule::None);
-        }
-        if (state.cellEnd == CellEnd::Column)
-            continue;
-        tagged = state.rowTag && !state.rowTag->isEmpty(); // \tag*{} shows nothing
-        if (state.rowTag) {
-            rowTags.resize(size_t(table->rowCount()) + 1);
-            rowTags.back() = *std::exchange(state.rowTag, std::nullopt);
-        }
-        if (state.cellEnd == CellEnd::Environment)
-            break;
-        table->appendRow(std::move(row));
-        row.clear();
-    }
-    state.rowRule = outerRule;
-    state.inRow = outerRow;
-    state.rowTag = std::move(outerTag);
+    readRows(reader, *table, Stop::Cell);
     readEnd(reader, name);
-    // A last "\\" before \end makes no row, unless it is tagged.
-    if (row.size() > 1 || !row.front().isEmpty() || tagged)
-        table->appendRow(std::move(row));
-    table->setRowTags(std::move(rowTags));
 
     if (environment->pairs) {
         for (qsizetype column = 0; column < table->columnCount(); ++column)
@@ -251,7 +296,6 @@ bool readEnvironment(Reader& reader, MathList& list, const Command& command) {
     }
     table->setAlignments(std::move(alignments));
     table->setColumnRules(std::move(columnRules));
-    table->setRowRules(std::move(rowRules));
 
     if (environment->left.isNull()) {
         list.append(reader.styled(std::move(table)));
@@ -267,10 +311,23 @@ bool readEnvironment(Reader& reader, MathList& list, const Command& command) {
     return false;
 }
 
+// \substack{a\\b}: lines stacked in one column, as in the limits of a sum.
+bool readSubstack(Reader& reader, MathList& list, const Command& command) {
+    Reader::Nesting nesting(reader);
+    reader.skipSpaces();
+    if (!reader.skip(u'{'))
+        reader.fail(QStringLiteral("Missing { after \\%1").arg(command.name), command.at);
+    auto table = makeTable(command.name, *tableEnvironment(command.name));
+    readRows(reader, *table, Stop::Substack);
+    list.append(reader.styled(std::move(table)));
+    return false;
+}
+
 constexpr CommandEntry commands[] = {
-    {u"begin", readEnvironment}, {u"end", readCellEnd},   {u"\\", readCellEnd},
-    {u"cr", readCellEnd},        {u"hline", readRowRule}, {u"hdashline", readRowRule},
-    {u"tag", readTag},           {u"label", readLabel},
+    {u"begin", readEnvironment}, {u"end", readCellEnd},          {u"\\", readCellEnd},
+    {u"cr", readCellEnd},        {u"newline", readCellEnd},      {u"hline", readRowRule},
+    {u"hdashline", readRowRule}, {u"cline", readColumnSpanRule}, {u"tag", readTag},
+    {u"label", readLabel},       {u"substack", readSubstack},
 };
 
 // ---- writing
@@ -278,45 +335,68 @@ constexpr CommandEntry commands[] = {
 // A row's tag as \tag{1} when it is parenthesised, else as \tag*{...}: text as it stands,
 // maths between dollars.
 void writeTag(Writer& writer, const MathList& tag) {
-    auto isText = [](const MathAtom& atom) {
-        return Writer::styleOf(atom) == FontStyle::Text && !atom.hasScripts();
-    };
     auto isTextOf = [&](const MathAtom* atom, QStringView c) {
-        return atom && isText(*atom) && atom->nucleus() == c;
+        return atom && Writer::styleOf(*atom) == FontStyle::Text && !atom->hasScripts() &&
+               atom->nucleus() == c;
     };
-    qsizetype begin = 0, end = tag.size();
+    const qsizetype size = tag.size();
     const bool parenthesised =
-        end >= 2 && isTextOf(tag.at(0), u"(") && isTextOf(tag.at(end - 1), u")");
+        size >= 2 && isTextOf(tag.at(0), u"(") && isTextOf(tag.at(size - 1), u")");
     writer.command(u"tag");
-    if (parenthesised) {
-        ++begin;
-        --end;
-    } else {
+    if (!parenthesised) {
         writer.text(u"*");
+        writeTextArgument(writer, tag);
+        return;
     }
-    writer.text(u"{");
-    bool afterSpace = false;
-    MathList maths;
-    auto flushMaths = [&] {
-        if (maths.isEmpty())
-            return;
-        writer.text(u"$");
-        writer.writeList(maths, FontStyle::Default);
-        writer.text(u"$");
-        maths = MathList();
-        afterSpace = false;
-    };
-    for (qsizetype i = begin; i < end; ++i) {
-        const MathAtom& atom = *tag.at(i);
-        if (!isText(atom)) {
-            maths.append(atom.clone());
-            continue;
+    MathList inside;
+    for (qsizetype i = 1; i + 1 < size; ++i)
+        inside.append(tag.at(i)->clone());
+    writeTextArgument(writer, inside);
+}
+
+// The rows with their rules and tags, and a last line break where the rows need one.
+void writeRows(Writer& writer, const TableAtom& table, FontStyle context) {
+    auto rowRules = [&](qsizetype boundary) {
+        const TableRule rule = table.rowRule(boundary);
+        if (rule != TableRule::None)
+            writer.command(rule == TableRule::Solid ? u"hline" : u"hdashline");
+        for (const ColumnSpanRule& span : table.spanRules()) {
+            if (span.boundary == boundary)
+                writer.command(u"cline",
+                               QStringLiteral("{%1-%2}").arg(span.first + 1).arg(span.last + 1));
         }
-        flushMaths();
-        writer.writeTextInRun(atom, afterSpace);
+    };
+    for (qsizetype row = 0; row < table.rowCount(); ++row) {
+        const auto& cells = table.row(row);
+        if (row > 0) {
+            writer.command(u"\\");
+            // "\\[" would read as a line break with a height.
+            const MathAtom* first = cells.empty() || cells[0].isEmpty() ? nullptr : cells[0].at(0);
+            if (first && first->type() == MathAtomType::Open && first->nucleus() == u"[" &&
+                first->delimiterSize() == 0 && first->fontStyle() == context)
+                writer.text(u"{}");
+        }
+        rowRules(row);
+        for (size_t column = 0; column < cells.size(); ++column) {
+            if (column > 0)
+                writer.text(u"&");
+            writer.writeList(cells[column], context);
+        }
+        if (const MathList* tag = table.rowTag(row))
+            writeTag(writer, *tag);
     }
-    flushMaths();
-    writer.text(u"}");
+    // A last row of one empty cell needs a line break of its own to be kept, as do rules below
+    // the last row.
+    const qsizetype rows = table.rowCount();
+    const bool ruleBelow = table.rowRule(rows) != TableRule::None ||
+                           std::any_of(table.spanRules().begin(), table.spanRules().end(),
+                                       [&](const ColumnSpanRule& r) { return r.boundary == rows; });
+    if (rows > 0) {
+        const auto& last = table.row(rows - 1);
+        if (ruleBelow || (last.size() == 1 && last[0].isEmpty()))
+            writer.command(u"\\");
+    }
+    rowRules(rows);
 }
 
 } // namespace
@@ -325,12 +405,46 @@ std::span<const CommandEntry> tableCommands() {
     return commands;
 }
 
+MathList readDisplayLines(Reader& reader, MathList first) {
+    std::vector<MathList> lines;
+    lines.push_back(std::move(first));
+    while (std::exchange(reader.table().lineBroken, false))
+        lines.push_back(reader.readList(Stop::End));
+    // As in a table, a last line break makes no line; one line is no table.
+    if (lines.back().isEmpty())
+        lines.pop_back();
+    if (lines.size() == 1)
+        return std::move(lines.front());
+    const QStringView name = u"lines";
+    auto table = makeTable(name, *tableEnvironment(name));
+    for (MathList& line : lines) {
+        std::vector<MathList> row;
+        row.push_back(std::move(line));
+        table->appendRow(std::move(row));
+    }
+    MathList list;
+    list.append(reader.styled(std::move(table)));
+    return list;
+}
+
 void writeTable(Writer& writer, const TableAtom& table, FontStyle context,
                 QStringView environment) {
-    const QStringView name = environment.isEmpty() ? QStringView(u"matrix") : environment;
+    QStringView name = environment.isEmpty() ? QStringView(u"matrix") : environment;
+    const TableEnvironment* kind = tableEnvironment(name);
+    if (kind && kind->spelling == TableSpelling::Command) {
+        writer.command(name);
+        writer.text(u"{");
+        writeRows(writer, table, context);
+        writer.text(u"}");
+        return;
+    }
+    // A display's lines inside a formula are written as the gathered lines they look like.
+    if (kind && kind->spelling == TableSpelling::LineBreaks) {
+        name = u"gathered";
+        kind = tableEnvironment(name);
+    }
     writer.command(u"begin");
     writer.rawGroup(name);
-    const TableEnvironment* kind = tableEnvironment(name);
     auto letter = [](ColumnAlignment alignment) {
         return alignment == ColumnAlignment::Left    ? u"l"
                : alignment == ColumnAlignment::Right ? u"r"
@@ -351,11 +465,6 @@ void writeTable(Writer& writer, const TableAtom& table, FontStyle context,
         columnRule(columns);
         writer.text(u"}");
     }
-    auto rowRule = [&](qsizetype boundary) {
-        const TableRule rule = table.rowRule(boundary);
-        if (rule != TableRule::None)
-            writer.command(rule == TableRule::Solid ? u"hline" : u"hdashline");
-    };
     if (kind && kind->columnCount)
         writer.text(
             QStringLiteral("{%1}").arg(std::max<qsizetype>(1, (table.columnCount() + 1) / 2)));
@@ -364,37 +473,19 @@ void writeTable(Writer& writer, const TableAtom& table, FontStyle context,
         writer.text(letter(table.alignment(0)));
         writer.text(u"]");
     }
-    for (qsizetype row = 0; row < table.rowCount(); ++row) {
-        const auto& cells = table.row(row);
-        if (row > 0) {
-            writer.command(u"\\");
-            // "\\[" would read as a line break with a height.
-            const MathAtom* first = cells.empty() || cells[0].isEmpty() ? nullptr : cells[0].at(0);
-            if (first && first->type() == MathAtomType::Open && first->nucleus() == u"[" &&
-                first->delimiterSize() == 0 && first->fontStyle() == context)
-                writer.text(u"{}");
-        }
-        rowRule(row);
-        for (size_t column = 0; column < cells.size(); ++column) {
-            if (column > 0)
-                writer.text(u"&");
-            writer.writeList(cells[column], context);
-        }
-        if (const MathList* tag = table.rowTag(row))
-            writeTag(writer, *tag);
-    }
-    // A last row of one empty cell needs a line break of its own to be kept, as does a rule
-    // below the last row.
-    const qsizetype rows = table.rowCount();
-    const bool ruleBelow = table.rowRule(rows) != TableRule::None;
-    if (rows > 0) {
-        const auto& last = table.row(rows - 1);
-        if (ruleBelow || (last.size() == 1 && last[0].isEmpty()))
-            writer.command(u"\\");
-    }
-    rowRule(rows);
+    writeRows(writer, table, context);
     writer.command(u"end");
     writer.rawGroup(name);
+}
+
+bool writeDisplayLines(Writer& writer, const MathList& formula) {
+    const TableAtom* table = formula.size() == 1 ? formula.at(0)->as<TableAtom>() : nullptr;
+    const TableEnvironment* kind = table ? tableEnvironment(table->environment()) : nullptr;
+    if (!kind || kind->spelling != TableSpelling::LineBreaks || table->hasScripts() ||
+        table->fontStyle() != FontStyle::Default)
+        return false;
+    writeRows(writer, *table, FontStyle::Default);
+    return true;
 }
 
 } // namespace pellwick::latex

@@ -103,24 +103,22 @@ SpaceClass naturalClass(const MathAtom& atom) {
         return SpaceClass::Inner;
     case MathAtomType::Inner:
         return atom.as<InnerAtom>()->hasBoundaries() ? SpaceClass::Inner : SpaceClass::Ord;
-    case MathAtomType::Stack:
-        switch (atom.as<StackAtom>()->kind()) {
-        case StackKind::Relation:
-        case StackKind::RightArrow:
-        case StackKind::LeftArrow:
+    case MathAtomType::Stack: {
+        const StackKind kind = atom.as<StackAtom>()->kind();
+        if (kind == StackKind::Relation || isArrowKind(kind))
             return SpaceClass::Rel;
-        case StackKind::Over:
-        case StackKind::Under: {
+        if (isBraceKind(kind))
+            return SpaceClass::Op; // as TeX's braces, operators with limits
+        if (kind == StackKind::Over || kind == StackKind::Under) {
             // As amsmath does, a symbol with something set over it keeps its class: =, +.
             const MathList& base = atom.as<StackAtom>()->innerList();
             return base.size() == 1 ? naturalClass(*base.at(0)) : SpaceClass::Ord;
         }
-        case StackKind::OverBrace:
-        case StackKind::UnderBrace:
-            return SpaceClass::Op; // as TeX's braces, operators with limits
-        default:
-            return SpaceClass::Ord;
-        }
+        return SpaceClass::Ord;
+    }
+    case MathAtomType::Enclosure:
+        return atom.as<EnclosureAtom>()->kind() == EnclosureKind::InnerClass ? SpaceClass::Inner
+                                                                             : SpaceClass::Ord;
     case MathAtomType::Space:
     case MathAtomType::Style:
         return SpaceClass::None;
@@ -243,6 +241,12 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
             setDots(line, f, *dots, text.mid(start, at - start), lineStyle, x, out);
             continue;
         }
+        if (c >= 0xFE00 && c <= 0xFE0F) {
+            // A variation selector: the font has no variant of the character before, which is
+            // drawn as it is.
+            line.addText(text.mid(start, at - start), x);
+            continue;
+        }
         if (QChar::category(c) == QChar::Mark_NonSpacing && out.glyphs > 0) {
             // A combining mark (\not's slash, a text accent) is centred on the glyph before it
             // and takes no room.
@@ -261,6 +265,8 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
             g = f.glyphFor(c);
         if (level > 0 && isPrime(c) && style != FontStyle::Text)
             g = f.scriptForm(g, level);
+        if (g == 0 && c == 0x2ACB)
+            g = f.glyphFor(0x228A); // which the font lacks: the nearest shape it has
         if (g == 0) {
             // Drawn from a fallback font, or shown as missing and reported.
             bool found = false;
@@ -382,6 +388,9 @@ std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
             break;
         case MathAtomType::Stack:
             display = makeStack(*atom.as<StackAtom>());
+            break;
+        case MathAtomType::Rule:
+            display = makeRule(*atom.as<RuleAtom>());
             break;
         case MathAtomType::Boundary:
             display = makeDelimiter(delimiterCodePoint(atom.nucleus()), m_middleHeight);
@@ -584,7 +593,8 @@ DisplayPtr ListBuilder::makeFraction(const FractionAtom& atom) {
     const double axis = f.axisHeight();
     double numShift = 0, denShift = 0, thickness = 0;
     if (atom.hasRule()) {
-        thickness = f.constant(MC::FractionRuleThickness);
+        thickness = atom.ruleThickness() ? *atom.ruleThickness() * f.size()
+                                         : f.constant(MC::FractionRuleThickness);
         numShift = f.constant(display ? MC::FractionNumeratorDisplayStyleShiftUp
                                       : MC::FractionNumeratorShiftUp);
         denShift = f.constant(display ? MC::FractionDenominatorDisplayStyleShiftDown
@@ -705,7 +715,7 @@ DisplayPtr ListBuilder::makeLargeOperator(const LargeOperatorAtom& atom, Nucleus
         nucleus.isLargeOperator = true;
         op = std::move(glyph);
     } else {
-        op = makeText(text, FontStyle::Roman);
+        op = makeOperatorName(text);
     }
     nucleus.ascent = op->ascent();
     nucleus.descent = op->descent();
@@ -849,14 +859,36 @@ DisplayPtr ListBuilder::makeAccent(const AccentAtom& atom, Nucleus& nucleus) {
     }
     // Narrow accents (\hat, \tilde) keep the font's own glyph; only wide ones (\widehat,
     // \overrightarrow) take the MATH table's wider variants and assemblies.
-    auto accent = atom.isStretchy() ? GlyphStretcher(f).horizontal(accentGlyph, base->width(), true)
-                                    : std::make_unique<GlyphDisplay>(f, accentGlyph);
-    const GlyphId shown =
-        accent->pieces().size() == 1 ? accent->pieces().front().glyph : accentGlyph;
-    const double accentAttach = accent->isAssembly() ? accent->width() / 2 : f.topAccent(shown);
-    // The font draws accents to sit over a letter of x-height; taller bases lift them.
-    const double lift = std::max(0.0, base->ascent() - f.constant(MC::AccentBaseHeight));
-    double accentX = attach - accentAttach;
+    DisplayPtr accent;
+    double accentX = 0, accentY = 0;
+    const unsigned char combining = QChar::combiningClass(c);
+    const bool below = combining == 202 || combining == 220; // \c, \d, \b, \k in maths
+    if (accentGlyph == 0) {
+        // A mark the font lacks, from a fallback font: its ink centred on the base, clear of it.
+        auto mark = makeText(text.left(at), FontStyle::Roman);
+        const QRectF ink = mark->inkBounds();
+        const double gap = 0.05 * f.size();
+        accentX = base->width() / 2 - ink.center().x();
+        accentY = below ? -(base->descent() + gap) - (ink.y() + ink.height())
+                        : base->ascent() + gap - ink.y();
+        accent = std::move(mark);
+    } else if (below) {
+        // Designed to hang below a letter without depth: lowered by the base's depth.
+        accent = std::make_unique<GlyphDisplay>(f, accentGlyph);
+        accentX = base->width() / 2 - f.inkRect(accentGlyph).center().x();
+        accentY = -base->descent();
+    } else {
+        auto glyph = atom.isStretchy()
+                         ? GlyphStretcher(f).horizontal(accentGlyph, base->width(), true)
+                         : std::make_unique<GlyphDisplay>(f, accentGlyph);
+        const GlyphId shown =
+            glyph->pieces().size() == 1 ? glyph->pieces().front().glyph : accentGlyph;
+        const double accentAttach = glyph->isAssembly() ? glyph->width() / 2 : f.topAccent(shown);
+        // The font draws accents to sit over a letter of x-height; taller bases lift them.
+        accentY = std::max(0.0, base->ascent() - f.constant(MC::AccentBaseHeight));
+        accentX = attach - accentAttach;
+        accent = std::move(glyph);
+    }
     double baseX = 0;
     if (accentX < 0) {
         baseX = -accentX;
@@ -865,7 +897,7 @@ DisplayPtr ListBuilder::makeAccent(const AccentAtom& atom, Nucleus& nucleus) {
     const double baseWidth = base->width();
     auto result = std::make_unique<AccentDisplay>();
     result->setAccentee(std::move(base), {baseX, 0});
-    result->setAccent(std::move(accent), {accentX, lift});
+    result->setAccent(std::move(accent), {accentX, accentY});
     result->finish();
     // The accent does not widen its base: neighbours keep their distance.
     result->setWidth(baseX + baseWidth);
@@ -1051,26 +1083,38 @@ DisplayPtr ListBuilder::makeTable(const TableAtom& atom) {
                                           line.width(), dash));
         }
     };
+    auto ruleY = [&](qsizetype r) {
+        if (r == 0)
+            return top - rule;
+        if (r == rows)
+            return top - totalHeight;
+        // In the middle of the room between the boxes, clear of the ink.
+        const std::size_t ri = static_cast<std::size_t>(r);
+        const double above = top - baselines[ri - 1] - box[ri - 1].second;
+        const double below = top - baselines[ri] + box[ri].first;
+        const double upperInk = top - baselines[ri - 1] - ink[ri - 1].second;
+        const double lowerInk = top - baselines[ri] + ink[ri].first;
+        return std::min(std::max((above + below - rule) / 2, lowerInk + minGap),
+                        upperInk - minGap - rule);
+    };
     for (qsizetype r = 0; r <= rows; ++r) {
         const TableRule kind = atom.rowRule(r);
-        if (kind == TableRule::None)
+        if (kind != TableRule::None)
+            addRule(kind, QRectF(0, ruleY(r), totalWidth, rule));
+    }
+    // \cline's rules span their columns' cells, which meet halfway between the columns.
+    auto cellEdge = [&](std::size_t c, bool right) {
+        if (right ? c + 1 >= columnX.size() : c == 0)
+            return right ? totalWidth : 0.0;
+        const std::size_t before = right ? c : c - 1;
+        return (columnX[before] + widths[before] + columnX[before + 1]) / 2;
+    };
+    for (const ColumnSpanRule& span : atom.spanRules()) {
+        if (span.boundary > rows || span.first >= columns)
             continue;
-        double y;
-        if (r == 0) {
-            y = top - rule;
-        } else if (r == rows) {
-            y = top - totalHeight;
-        } else {
-            // In the middle of the room between the boxes, clear of the ink.
-            const std::size_t ri = static_cast<std::size_t>(r);
-            const double above = top - baselines[ri - 1] - box[ri - 1].second;
-            const double below = top - baselines[ri] + box[ri].first;
-            const double upperInk = top - baselines[ri - 1] - ink[ri - 1].second;
-            const double lowerInk = top - baselines[ri] + ink[ri].first;
-            y = std::min(std::max((above + below - rule) / 2, lowerInk + minGap),
-                         upperInk - minGap - rule);
-        }
-        addRule(kind, QRectF(0, y, totalWidth, rule));
+        const double left = cellEdge(std::size_t(span.first), false);
+        const double right = cellEdge(std::size_t(std::min(span.last, columns - 1)), true);
+        table->addBar(QRectF(left, ruleY(span.boundary), right - left, rule));
     }
     for (const auto& [ruleX, kind] : verticalRules)
         addRule(kind, QRectF(ruleX, top - totalHeight, rule, totalHeight));

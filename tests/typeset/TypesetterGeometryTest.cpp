@@ -734,3 +734,123 @@ TEST(TypesetterGeometry, BracesSpanTheirBaseWithTheLabelBeyond) {
     EXPECT_NEAR(stack->inner()->inkBounds().center().x(), stack->inkBounds().center().x(),
                 0.1 * em);
 }
+
+TEST(TypesetterGeometry, BoxesOfTheCommonPackagesSitWhereLatexPutsThem) {
+    const MathFont font = mathFont(20);
+    const double em = font.size();
+    // Laps take no room: what they hold overlaps what follows, what precedes, or both alike.
+    const auto x = layoutLatex(u"x", font);
+    const std::pair<QStringView, double> laps[] = {
+        {u"\\mathrlap{x}", 0}, {u"\\mathllap{x}", -1}, {u"\\mathclap{x}", -0.5}};
+    for (const auto& [latex, shift] : laps) {
+        const auto root = layoutLatex(latex, font);
+        EXPECT_NEAR(root->width(), 0, 1e-9) << latex.toString().toStdString();
+        EXPECT_NEAR(root->inkBounds().x(), x->inkBounds().x() + shift * x->width(), 1e-6)
+            << latex.toString().toStdString();
+    }
+    // \rule is the box it asks for, raised as asked; \raisebox lifts its text and keeps its
+    // width; \vcenter puts the middle of what it holds on the axis.
+    const auto rule = layoutLatex(u"\\rule[-0.25em]{0.5em}{1em}", font);
+    EXPECT_NEAR(rule->width(), 0.5 * em, 1e-9);
+    EXPECT_NEAR(rule->ascent(), 0.75 * em, 1e-9);
+    EXPECT_NEAR(rule->descent(), 0.25 * em, 1e-9);
+    EXPECT_EQ(rule->inkBounds(), QRectF(0, -0.25 * em, 0.5 * em, em));
+    const auto text = layoutLatex(u"\\text{up}", font);
+    const auto raised = layoutLatex(u"\\raisebox{0.5em}{up}", font);
+    EXPECT_NEAR(raised->inkBounds().y(), text->inkBounds().y() + 0.5 * em, 1e-6);
+    EXPECT_NEAR(raised->width(), text->width(), 1e-9);
+    const auto centred = layoutLatex(u"\\vcenter{\\rule{1em}{2em}}", font);
+    EXPECT_NEAR(centred->inkBounds().center().y(), font.axisHeight(), 1e-6);
+    // \mathinner is spaced as an inner formula: a thin space from ordinary neighbours.
+    const auto plain = layoutLatex(u"123", font);
+    const auto inner = layoutLatex(u"1\\mathinner{2}3", font);
+    EXPECT_NEAR(inner->width() - plain->width(), 2 * 3 * font.mu(), 1e-6);
+
+    // \sout strikes 0.55ex up; \underbar's bar lies as deep under any letter, crossing a
+    // descender, which \underline would pass below.
+    auto barOf = [&](QStringView latex) {
+        const auto root = layoutLatex(latex, font);
+        const auto* box = only<InnerDisplay>(*root, Display::Kind::Inner);
+        return box && !box->rules().empty() ? box->rules().front() : QRectF();
+    };
+    EXPECT_NEAR(barOf(u"\\sout{ab}").center().y(), 0.55 * 0.431 * em, 1e-6);
+    const QRectF underX = barOf(u"\\underbar{x}"), underG = barOf(u"\\underbar{g}");
+    EXPECT_NEAR(underX.y(), underG.y(), 1e-9);
+    EXPECT_LT(layoutLatex(u"\\text{g}", font)->inkBounds().y(), underG.y());
+}
+
+TEST(TypesetterGeometry, DisplayLinesSubstacksAndClinesAreRowsOfTables) {
+    const MathFont font = mathFont(20);
+    const double em = font.size();
+    // Lines broken by \\ or \newline stack as gathered's rows, each centred.
+    const auto lines = layoutLatex(u"a=b\\newline c+d=e", font);
+    const auto gathered = layoutLatex(u"\\begin{gathered}a=b\\\\c+d=e\\end{gathered}", font);
+    const TableDisplay* table = tableOf(*lines);
+    const TableDisplay* reference = tableOf(*gathered);
+    ASSERT_TRUE(table && reference);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->bounds(), reference->bounds());
+    EXPECT_NEAR(table->cell(0, 0)->bounds().center().x(), table->cell(1, 0)->bounds().center().x(),
+                1e-9);
+
+    // \substack's lines are a lower limit's rows, centred under the operator.
+    const auto sum = layoutLatex(u"\\sum_{\\substack{i<m\\\\0<j<n}}", font);
+    const auto* op = only<LargeOperatorDisplay>(*sum, Display::Kind::LargeOperator);
+    ASSERT_TRUE(op && op->lowerLimit());
+    const TableDisplay* stack = tableOf(*op->lowerLimit());
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->rowCount(), 2);
+    EXPECT_NEAR(stack->cell(0, 0)->bounds().center().x(), stack->cell(1, 0)->bounds().center().x(),
+                1e-9);
+    EXPECT_LT(stack->cell(0, 0)->position().y() - stack->cell(1, 0)->position().y(), em);
+
+    // \cline rules its columns only, between the rows.
+    const auto array = layoutLatex(u"\\begin{array}{cc}a&b\\\\\\cline{2-2}c&d\\end{array}", font);
+    const TableDisplay* ruled = tableOf(*array);
+    ASSERT_TRUE(ruled);
+    ASSERT_EQ(ruled->rules().size(), 1u);
+    const QRectF rule = ruled->rules().front().translated(ruled->position());
+    EXPECT_GT(rule.x(), ruled->cell(0, 0)->bounds().right());
+    EXPECT_LT(rule.x(), ruled->cell(0, 1)->bounds().x());
+    EXPECT_GE(rule.right(), ruled->cell(0, 1)->bounds().right());
+    EXPECT_LT(rule.bottom(), ruled->cell(0, 1)->inkBounds().y());
+    EXPECT_GT(rule.y(), ruled->cell(1, 1)->inkBounds().bottom());
+}
+
+TEST(TypesetterGeometry, OperatorNamesFractionsAndMarksDrawWhatTheyAsk) {
+    const MathFont font = mathFont(20);
+    // \varlimsup's bar lies over "lim", \varinjlim's arrow under it, inside the operator's box.
+    auto op = [&](QStringView latex) {
+        const auto list = LatexParser::parse(latex);
+        return Typesetter::layout(*list, font, LineStyle::Text);
+    };
+    const auto lim = op(u"\\lim"), sup = op(u"\\varlimsup"), inj = op(u"\\varinjlim");
+    EXPECT_NEAR(sup->width(), lim->width(), 1e-9);
+    EXPECT_GT(sup->ascent(), lim->ascent() + font.constant(MC::OverbarVerticalGap));
+    EXPECT_GT(inj->descent(), lim->descent() + font.constant(MC::LowerLimitGapMin));
+    EXPECT_LE(sup->inkBounds().bottom(), sup->ascent() + 1e-9);
+    EXPECT_GE(inj->inkBounds().y(), -inj->descent() - 1e-9);
+
+    // \genfrac's thickness is its rule's; 0pt draws none.
+    auto thickness = [&](QStringView latex) {
+        const auto root = layoutLatex(latex, font);
+        const auto* fraction = only<FractionDisplay>(*root, Display::Kind::Fraction);
+        return fraction ? fraction->lineThickness() : -1;
+    };
+    EXPECT_NEAR(thickness(u"\\genfrac{}{}{1pt}{}{a}{b}"), 0.1 * font.size(), 1e-9);
+    EXPECT_EQ(thickness(u"\\genfrac{}{}{0pt}{}{a}{b}"), 0);
+    EXPECT_EQ(thickness(u"\\genfrac{}{}{}{}{a}{b}"), font.constant(MC::FractionRuleThickness));
+
+    // A text accent below a letter in maths hangs under it; one above sits over it.
+    for (const auto& [latex, below] : {std::pair{u"\\d{o}", true}, std::pair{u"\\'{o}", false}}) {
+        const auto root = layoutLatex(latex, font);
+        const auto* accent = only<AccentDisplay>(*root, Display::Kind::Accent);
+        ASSERT_TRUE(accent);
+        const QRectF mark = accent->accent()->inkBounds();
+        const QRectF base = accent->accentee()->inkBounds();
+        if (below)
+            EXPECT_LT(mark.bottom(), base.y());
+        else
+            EXPECT_GT(mark.y(), base.bottom() - 0.05 * font.size());
+    }
+}
