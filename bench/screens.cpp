@@ -1,5 +1,5 @@
-// Costs of the screens: a push frame by frame, loading the solution screen, scrolling the
-// history. Frames are rendered at 2x, as on the phone-sized window.
+// Costs of the screens: a push frame by frame, loading and opening the solution screen, scrolling
+// a solution and the history. Frames are rendered at 2x, as on the phone-sized window.
 #include "app/MathSolutionVC.h"
 #include "app/SavedSolutionsListVC.h"
 #include "platform/Clock.h"
@@ -94,11 +94,90 @@ void solutionScreenLoad(benchmark::State& state) {
         screen->view()->layoutIfNeeded();
         if (expand)
             screen->expandAllSteps();
-        benchmark::DoNotOptimize(screen->shareTbl->contentSize());
+        benchmark::DoNotOptimize(screen->explanationTbl->contentSize());
     }
     drain();
 }
 BENCHMARK(solutionScreenLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Scroll offsets a finger's worth apart, down to `bottom` and back up, for as long as asked.
+struct FingerScroll {
+    explicit FingerScroll(double bottom)
+        : bottom(bottom) {}
+    double next() {
+        y += step;
+        if (y > bottom || y < 0) {
+            step = -step;
+            y += 2 * step;
+        }
+        return y;
+    }
+    double bottom, y = 0, step = 12;
+};
+
+// A solution screen of `stepCount` steps in a window at 2x, over a plain root screen.
+struct SolutionScene {
+    SolutionScene()
+        : board(storyboard()) {
+        window.setScale(2);
+        nav.setNavigationBarHidden(true);
+        setRootViewController(window, &nav);
+        clock->advance(1);
+        window.updateFrame();
+    }
+    ~SolutionScene() { setRootViewController(window, nullptr); }
+
+    // Pushes the screen, lets its steps expand and draws the frame that shows them.
+    MathSolutionVC* open(int stepCount) {
+        auto* screen = solutionScreen(*board, stepCount);
+        nav.pushViewController(screen, false);
+        window.updateFrame();
+        clock->advance(MathSolutionVC::expandDelay);
+        window.updateFrame();
+        return screen;
+    }
+    void close() {
+        nav.popToRootViewController(false);
+        drain();
+    }
+
+    std::shared_ptr<const Storyboard> board;
+    ScopedManualClock clock;
+    Window window;
+    NavigationController nav{new ViewController};
+};
+
+// Opening a solution of 200 steps, and of 20 for comparison: the push, its first frame, the
+// steps expanding after their delay and the frame that shows them.
+void longSolutionOpen(benchmark::State& state) {
+    SolutionScene scene;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.open(int(state.range(0))));
+        state.PauseTiming();
+        scene.clock->advance(1); // the expansion's animation ends
+        scene.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(longSolutionOpen)->ArgName("steps")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// One frame of scrolling the steps of an open solution by a finger's worth, drawn at 2x, at 20
+// and at 200 steps: the same rows are in sight in both.
+void solutionScrollFrame(benchmark::State& state) {
+    SolutionScene scene;
+    TableView* table = scene.open(int(state.range(0)))->explanationTbl;
+    scene.clock->advance(1);
+    scene.window.updateFrame();
+    const double range = std::max(1.0, table->contentSize().height() - table->bounds().height());
+    FingerScroll scroll(std::min(range, 1200.0)); // within the first 20 steps
+    for (auto _ : state) {
+        table->setContentOffset(QPointF(0, scroll.next()));
+        scene.clock->advance(AnimationEngine::frameInterval);
+        QRegion drawn = scene.window.updateFrame();
+        benchmark::DoNotOptimize(drawn);
+    }
+}
+BENCHMARK(solutionScrollFrame)->ArgName("steps")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A history of 20 entries scrolled by a finger's worth each frame, drawn at 2x.
 void historyScrollFrame(benchmark::State& state) {
@@ -116,15 +195,9 @@ void historyScrollFrame(benchmark::State& state) {
     auto* history = qobject_cast<MathHistoryVC*>(nav.topViewController());
     TableView* table = history->latexTbl;
     table->layoutIfNeeded();
-    const double range = std::max(1.0, table->contentSize().height() - table->bounds().height());
-    double y = 0, step = 12;
+    FingerScroll scroll(std::max(1.0, table->contentSize().height() - table->bounds().height()));
     for (auto _ : state) {
-        y += step;
-        if (y > range || y < 0) {
-            step = -step;
-            y += 2 * step;
-        }
-        table->setContentOffset(QPointF(0, y));
+        table->setContentOffset(QPointF(0, scroll.next()));
         clock->advance(AnimationEngine::frameInterval);
         QImage frame = window.renderToImage(2);
         benchmark::DoNotOptimize(frame.constBits());
