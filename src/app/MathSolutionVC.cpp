@@ -87,8 +87,6 @@ void MathSolutionVC::viewDidLoad() {
         shareOutMTL->setTextColor(Qt::white);
         shareOutMTL->setBackgroundColor(resultBackground());
     }
-    if (shareTbl)
-        shareTbl->setDataSource(this);
     fillLabels();
     QPointer<MathSolutionVC> self(this);
     dispatchMainAfter(expandDelay, [self] {
@@ -111,15 +109,20 @@ void MathSolutionVC::fillLabels() {
 }
 
 void MathSolutionVC::expandAllSteps() {
-    const int sections = shareTbl ? shareTbl->numberOfSections() : int(explanations.size());
-    for (int s = 0; s < sections; ++s) {
-        if (explanationTbl)
-            explanationTbl->expandSection(s, true);
-        if (shareTbl)
-            shareTbl->expandSection(s, true);
-    }
-    view()->layoutIfNeeded();
-    if (shareTbl && shareTblHeight) {
+    if (!explanationTbl)
+        return;
+    for (int s = 0; s < explanationTbl->numberOfSections(); ++s)
+        explanationTbl->expandSection(s, true);
+}
+
+void MathSolutionVC::layOutSharePicture() {
+    if (!shareTbl)
+        return;
+    shareTbl->setDataSource(this);
+    shareTbl->reloadData();
+    for (int s = 0; s < shareTbl->numberOfSections(); ++s)
+        shareTbl->expandSection(s, false);
+    if (shareTblHeight) {
         shareTblHeight->setConstant(shareTbl->contentSize().height());
         // Two passes: the share view's height follows its table's, which the view's own pass
         // sets.
@@ -128,6 +131,22 @@ void MathSolutionVC::expandAllSteps() {
             view()->layoutIfNeeded();
         }
     }
+}
+
+void MathSolutionVC::clearSharePicture() {
+    if (!shareTbl)
+        return;
+    shareTbl->setDataSource(nullptr);
+    shareTbl->reloadData();
+}
+
+Image MathSolutionVC::sharePicture() {
+    if (!shareV)
+        return {};
+    layOutSharePicture();
+    Image picture = snapshotImage(*shareV);
+    clearSharePicture();
+    return picture;
 }
 
 void MathSolutionVC::onBtnShare(QObject*) {
@@ -167,7 +186,7 @@ void MathSolutionVC::shareSnapshot() {
     }
     if (!shareV)
         return;
-    presentShareSheet(snapshotImage(*shareV));
+    presentShareSheet(sharePicture());
 }
 
 void MathSolutionVC::presentShareSheet(const Image& image) {

@@ -15,7 +15,9 @@
 namespace pellwick {
 
 /// One solved problem: the problem and the result typeset, the steps as expandable groups, a
-/// share button that offers a picture of the whole solution and a bookmark button.
+/// share button that offers a picture of the whole solution and a bookmark button. The share
+/// view, off screen, is filled with every step only while its picture is taken: a long
+/// solution has hundreds of rows.
 class MathSolutionVC : public ViewController, public TableViewDataSource {
     Q_OBJECT
     Q_PROPERTY(pellwick::MathLabel* inputMTLbl MEMBER inputMTLbl)
@@ -73,6 +75,11 @@ public:
 
     void fillLabels();
     void expandAllSteps();
+    /// The share view with every step expanded, at its full height, and its picture.
+    void layOutSharePicture();
+    Image sharePicture();
+    /// Empties the share view's table again.
+    void clearSharePicture();
     void shareSolution();
     void shareSnapshot();
     void presentShareSheet(const Image& image);

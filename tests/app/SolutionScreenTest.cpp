@@ -61,6 +61,7 @@ TEST_F(SolutionScreenTest, StepGroupsBecomeExpandedSectionsWithTheirHeaderLines)
         auto* screen = show(SolutionModel{"x^2-4=0", "x=\\pm 2", c.steps});
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(screen->explanationTbl->numberOfSections(), int(c.positions.size()));
+        screen->layOutSharePicture();
         for (TableView* table : {screen->explanationTbl, screen->shareTbl}) {
             for (int s = 0; s < int(c.positions.size()); ++s) {
                 ASSERT_NE(header(table, s), nullptr);
@@ -102,6 +103,7 @@ TEST_F(SolutionScreenTest, ShareImageHoldsEveryStep) {
     std::optional<QString> savedTo;
     ShareSheet::setSavePathChooser([](const QString&) { return QString(); });
     auto* screen = show(SolutionModel{"x^2-4=0", "x=\\pm 2", stepText(6, 4)});
+    screen->layOutSharePicture();
     const double tableHeight = screen->shareTbl->contentSize().height();
     std::size_t rows = 0;
     for (const QStringList& group : screen->explanations)
@@ -127,6 +129,31 @@ TEST_F(SolutionScreenTest, ShareImageHoldsEveryStep) {
     for (int x = 0; x < bitmap.width() && !inked; ++x)
         inked = qGray(bitmap.pixel(x, lastRowY)) > 150;
     EXPECT_TRUE(inked);
+}
+
+// The steps of a long solution cost what is in sight: the table has cells only for the rows it
+// shows, and the share view is filled only while its picture is taken.
+TEST_F(SolutionScreenTest, ALongSolutionHasCellsOnlyForTheRowsInSight) {
+    ShareSheet::setSavePathChooser([](const QString&) { return QString(); });
+    auto* screen = show(SolutionModel{"x^2-4=0", "x=\\pm 2", stepText(200, 2)});
+    TableView* steps = screen->explanationTbl;
+    const auto fits = std::size_t(steps->bounds().height() / 30) + 2;
+    EXPECT_EQ(steps->numberOfSections(), 200);
+    EXPECT_TRUE(steps->isSectionExpanded(199));
+    EXPECT_LE(steps->visibleCells().size(), fits);
+    EXPECT_TRUE(screen->shareTbl->visibleCells().empty());
+
+    steps->scrollToRow({199, 2}, false);
+    window.renderToImage(1);
+    EXPECT_NE(steps->cellForRow({199, 2}), nullptr);
+    EXPECT_LE(steps->visibleCells().size(), fits);
+
+    screen->onBtnShare(nullptr);
+    test::runFor(*clock, ViewController::presentationDuration + 0.05);
+    auto* sheet = qobject_cast<ShareSheet*>(screen->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_GT(sheet->image().size().height(), 200 * 3 * 30);
+    EXPECT_TRUE(screen->shareTbl->visibleCells().empty()) << "emptied once its picture is taken";
 }
 
 TEST_F(SolutionScreenTest, BookmarkingStoresAProblemOnce) {

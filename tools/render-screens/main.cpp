@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     solution->solutionModel = solved;
     show(solution);
     shot("solution");
-    save("share-image", snapshotImage(*solution->shareV).uprightBitmap());
+    save("share-image", solution->sharePicture().uprightBitmap());
     ShareSheet::setSavePathChooser([](const QString&) { return QString(); });
     solution->onBtnShare(nullptr);
     run(*clock, 0.5);
