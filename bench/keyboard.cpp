@@ -32,6 +32,8 @@ struct Scene {
         root.addSubview(keyboard.get()); // no editor: committed keys go nowhere
         keyboard->setFrame(QRectF(0, 544, 390, 300));
         keyboard->renderToImage(2);
+        // The first page fades in; keys under a running animation take no touches.
+        clock->advance(1);
     }
     ~Scene() {
         window.setRootView(nullptr);
