@@ -80,11 +80,19 @@ function(pellwick_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# pellwick_bench(NAME SOURCE DEPS...): one Google Benchmark program.
+# pellwick_bench(NAME SOURCE DEPS...): one Google Benchmark program. With the tests, CTest runs
+# it as test bench.AREA: each benchmark for a moment, so that one that no longer runs fails the
+# tests. No timing is judged there.
 function(pellwick_bench name source)
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE pellwick_benchsupport ${ARGN})
     target_compile_definitions(${name} PRIVATE PELLWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    if(PELLWICK_TESTS)
+        string(REGEX REPLACE "^bench_" "bench." test ${name})
+        add_test(NAME ${test} COMMAND ${name} --benchmark_min_time=0.000001)
+        set_tests_properties(${test} PROPERTIES LABELS bench TIMEOUT 300
+            ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    endif()
 endfunction()
 
 # pellwick_fuzz(NAME SOURCE DEPS...): one libFuzzer target.

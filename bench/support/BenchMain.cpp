@@ -1,4 +1,5 @@
 // The one main of every benchmark program: a headless application object, then the benchmarks.
+// It fails when a benchmark ends in an error.
 #include "BenchArguments.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace pellwick::bench {
 
@@ -18,6 +20,26 @@ const char*& usageText() {
     static const char* usage = nullptr;
     return usage;
 }
+// Passes the runs on to the reporter that the flags chose, and notes whether any ended in an
+// error, so that the program's exit status says whether every benchmark ran.
+class ErrorNotingReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit ErrorNotingReporter(benchmark::BenchmarkReporter& shown)
+        : shown_(shown) {}
+    bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            failed_ = failed_ || run.error_occurred;
+        shown_.ReportRuns(runs);
+    }
+    void Finalize() override { shown_.Finalize(); }
+    bool failed() const { return failed_; }
+
+private:
+    benchmark::BenchmarkReporter& shown_;
+    bool failed_ = false;
+};
+
 } // namespace
 
 const QStringList& arguments() {
@@ -50,7 +72,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: %s %s [--benchmark_...]\n", argv[0], usageText());
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    ErrorNotingReporter reporter(*benchmark::CreateDefaultDisplayReporter());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }
