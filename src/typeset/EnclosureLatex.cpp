@@ -1,5 +1,6 @@
 // Enclosures: boxes (\boxed \fbox \colorbox \fcolorbox), cancels, phantoms, smashes, laps,
-// \raisebox, \vcenter, \mathinner, \sout, \underbar and \angl.
+// \raisebox, \vcenter, \mathinner, \sout, \underbar, \angl, and the modulo of amsmath (\pod
+// \pmod \mod).
 #include "typeset/LatexFamilies.h"
 
 #include <algorithm>
@@ -46,10 +47,13 @@ constexpr EnclosureCommand commands[] = {
     {u"sout", K::StrikeOut, Argument::Text},
     {u"underbar", K::UnderBar, Argument::Text},
     {u"angl", K::ActuarialAngle},
+    {u"pod", K::Pod},
+    {u"pmod", K::ParenthesizedMod},
+    {u"mod", K::Mod},
 };
 
 // \boxed{x}, \colorbox{yellow}{x}, \fcolorbox{red}{yellow}{x}, \smash[b]{x}, \rlap{text},
-// \raisebox{1ex}{text}.
+// \raisebox{1ex}{text}, \pmod{n}.
 bool readEnclosure(Reader& reader, MathList& list, const Command& command) {
     const EnclosureCommand& entry =
         *std::find_if(std::begin(commands), std::end(commands),

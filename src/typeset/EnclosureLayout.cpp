@@ -1,6 +1,9 @@
 // The layout of enclosures: boxes, cancels, phantoms, smashes, laps, raised and centred boxes,
-// strikes and bars.
+// strikes and bars, and amsmath's modulo.
 #include "typeset/ListBuilder.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace pellwick::typesetting {
 
@@ -73,6 +76,36 @@ DisplayPtr ListBuilder::makeEnclosure(const EnclosureAtom& atom) {
         room->setAscent(atom.kind() == K::HorizontalPhantom ? 0 : ascent);
         room->setDescent(atom.kind() == K::HorizontalPhantom ? 0 : descent);
         result->setInner(std::move(room), {0, 0});
+        result->finish();
+        return result;
+    }
+    case K::Pod:
+    case K::ParenthesizedMod:
+    case K::Mod: {
+        // As amsmath sets them: off by 18mu in a display and by less in text, "mod" upright,
+        // 6mu before the argument.
+        struct Form {
+            K kind;
+            double textSpace; // mu
+            QStringView before, after;
+            double gap; // mu
+        };
+        static constexpr Form forms[] = {
+            {K::Pod, 8, u"(", u")", 0},
+            {K::ParenthesizedMod, 8, u"(mod", u")", 6},
+            {K::Mod, 12, u"mod", u"", 6},
+        };
+        const Form& form =
+            *std::find_if(std::begin(forms), std::end(forms),
+                          [&](const Form& candidate) { return candidate.kind == atom.kind(); });
+        double x = (m_style.style == LineStyle::Display ? 18 : form.textSpace) * f.mu();
+        auto before = makeText(form.before, FontStyle::Roman);
+        const double beforeWidth = before->width();
+        result->addMiddle(std::move(before), {x, 0});
+        x += beforeWidth + form.gap * f.mu();
+        result->setInner(std::move(inner), {x, 0});
+        if (!form.after.isEmpty())
+            result->addMiddle(makeText(form.after, FontStyle::Roman), {x + width, 0});
         result->finish();
         return result;
     }

@@ -356,6 +356,9 @@ enum class EnclosureKind : quint8 {
     StrikeOut,         ///< \sout: struck through
     UnderBar,          ///< \underbar: a bar at a fixed depth, through descenders
     ActuarialAngle,    ///< \angl: a bar above and a rule at the right
+    Pod,               ///< \pod{n}: (n), set off from what precedes it
+    ParenthesizedMod,  ///< \pmod{n}: (mod n), set off
+    Mod,               ///< \mod{n}: mod n, set off
 };
 
 /// An enclosure around its inner list; colours are kept as written.

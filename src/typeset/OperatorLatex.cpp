@@ -63,21 +63,10 @@ bool readMathOperator(Reader& reader, MathList& list, const Command&) {
     return false;
 }
 
-// (mod n), set off by a quad as in print.
-bool readParenthesisedMod(Reader& reader, MathList& list, const Command&) {
-    list.append(reader.styled(std::make_unique<SpaceAtom>(18)));
-    list.append(reader.styled(MathAtomFactory::atomForCharacter(U'(')));
-    list.append(reader.styled(MathAtomFactory::operatorWithName(QStringLiteral("mod"))));
-    list.append(reader.styled(std::make_unique<SpaceAtom>(6)));
-    list.append(reader.readArgument());
-    list.append(reader.styled(MathAtomFactory::atomForCharacter(U')')));
-    return false;
-}
-
 constexpr CommandEntry commands[] = {
     {u"limits", readLimits},        {u"nolimits", readLimits},
     {u"displaylimits", readLimits}, {u"operatorname", readOperatorName},
-    {u"mathop", readMathOperator},  {u"pmod", readParenthesisedMod},
+    {u"mathop", readMathOperator},
 };
 
 } // namespace

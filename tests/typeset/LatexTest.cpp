@@ -103,7 +103,7 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"{\\bmod}\\mathrel{\\bmod}", u"{\\bmod}\\mathrel{\\bmod}"},
         {u"\\le\\ge\\ne\\to", u"\\leq\\geq\\neq\\to"},
         {u"a\\,b\\;c\\quad d~e", u"a\\,b\\;c\\quad d\\ e"},
-        {u"2 \\pmod 5", u"2\\quad(\\operatorname{mod}\\ 5)"},
+        {u"2 \\pmod 5\\pod{n+1}\\mod 7", u"2\\pmod{5}\\pod{n+1}\\mod{7}"},
         {u"$x+1$", u"x+1"},
         {u"\\[ \\alpha \\]", u"\\alpha"},
         {u"x % comment\n+1", u"x+1"},

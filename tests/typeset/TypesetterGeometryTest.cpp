@@ -509,6 +509,46 @@ TEST(TypesetterGeometry, ModuloIsUprightWithAmsmathsSpacing) {
     }
 }
 
+TEST(TypesetterGeometry, PodAndItsKinAreSetOffAsAmsmathSetsThem) {
+    // Off by 18mu in a display and by 8mu (\mod 12mu) in text; "mod" upright and 6mu before the
+    // argument.
+    const MathFont font = mathFont(20);
+    const double mu = font.mu();
+    auto advances = [&](QStringView text) {
+        double width = 0;
+        for (QChar c : text)
+            width += font.advance(font.glyphFor(c.unicode()));
+        return width;
+    };
+    struct Case {
+        QStringView latex;
+        LineStyle style;
+        double space; // mu
+        QStringView before, after;
+        double gap; // mu
+    };
+    const Case cases[] = {
+        {u"\\pmod{n}", LineStyle::Display, 18, u"(mod", u")", 6},
+        {u"\\pmod{n}", LineStyle::Text, 8, u"(mod", u")", 6},
+        {u"\\pod{n}", LineStyle::Text, 8, u"(", u")", 0},
+        {u"\\mod{n}", LineStyle::Display, 18, u"mod", u"", 6},
+        {u"\\mod{n}", LineStyle::Text, 12, u"mod", u"", 6},
+    };
+    for (const Case& c : cases) {
+        const auto list = LatexParser::parse(c.latex);
+        ASSERT_TRUE(list);
+        const auto root = Typesetter::layout(*list, font, c.style);
+        const auto* enclosure = only<InnerDisplay>(*root, Display::Kind::Inner);
+        ASSERT_TRUE(enclosure) << c.latex.toString().toStdString();
+        const MathListDisplay* argument = enclosure->inner();
+        const double argumentX = c.space * mu + advances(c.before) + c.gap * mu;
+        EXPECT_NEAR(enclosure->offsetOf(argument).x(), argumentX, 1e-9)
+            << c.latex.toString().toStdString() << " " << int(c.style);
+        EXPECT_NEAR(enclosure->width(), argumentX + argument->width() + advances(c.after), 1e-9)
+            << c.latex.toString().toStdString() << " " << int(c.style);
+    }
+}
+
 TEST(TypesetterGeometry, VerticalAndDiagonalDotsStandAsTallAsTexSetsThem) {
     // Periods raised as plain TeX and the mathdots package raise them, in a box 1.4 em above a
     // period's height so that matrix rows around them stand apart.
