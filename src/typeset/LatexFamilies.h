@@ -31,10 +31,11 @@ std::span<const CommandEntry> scriptCommands();
 std::span<const CommandEntry> symbolCommands();
 void writePlain(Writer& writer, const MathAtom& atom, FontStyle context, bool inBracket);
 
-// ---- fonts, colours and styles (StyleLatex.cpp)
+// ---- fonts, colours, styles and sizes (StyleLatex.cpp)
 std::span<const CommandEntry> styleCommands();
 void writeColor(Writer& writer, const ColorAtom& atom, FontStyle context);
 void writeStyle(Writer& writer, const StyleAtom& atom);
+void writeSize(Writer& writer, const SizeAtom& atom, FontStyle context);
 
 // ---- spacing and what is read and dropped (SpacingLatex.cpp)
 std::span<const CommandEntry> spacingCommands();

@@ -189,6 +189,9 @@ void Writer::writeAtom(const MathAtom& atom, FontStyle context, bool inBracket) 
     case MathAtomType::Color:
         writeColor(*this, *atom.as<ColorAtom>(), context);
         return;
+    case MathAtomType::Size:
+        writeSize(*this, *atom.as<SizeAtom>(), context);
+        return;
     case MathAtomType::Space:
         writeSpace(*this, *atom.as<SpaceAtom>());
         return;

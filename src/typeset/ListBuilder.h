@@ -36,6 +36,7 @@ inline LineStyle fractionStyleOf(LineStyle s) {
 // The three fonts of a layout (text size and the two script sizes), and where it reports.
 struct FontSet {
     MathFont text, script, scriptScript;
+    double labelSize; // the size the layout was asked for, which \large and its kin scale
     LayoutDiagnostics* diagnostics = nullptr;
     // The delimiter height of each \left ... \right group with a \middle, by atom and style. Such
     // a group is laid out once to measure it and again with its \middle sized; remembering the
@@ -48,7 +49,8 @@ struct FontSet {
         , script(base.withSize(base.size() * base.constant(MathConstant::ScriptPercentScaleDown) /
                                100.0))
         , scriptScript(base.withSize(
-              base.size() * base.constant(MathConstant::ScriptScriptPercentScaleDown) / 100.0)) {}
+              base.size() * base.constant(MathConstant::ScriptScriptPercentScaleDown) / 100.0))
+        , labelSize(base.size()) {}
 
     const MathFont& forStyle(LineStyle s) const {
         switch (s) {
@@ -112,6 +114,7 @@ private:
     DisplayPtr makeLargeOperator(const LargeOperatorAtom& atom, Nucleus& nucleus);
     DisplayPtr makeInner(const InnerAtom& atom);
     DisplayPtr makeColor(const ColorAtom& atom);
+    DisplayPtr makeSize(const SizeAtom& atom);
     DisplayPtr makeAccent(const AccentAtom& atom, Nucleus& nucleus);
     DisplayPtr makeBar(const LineAtom& atom);
     DisplayPtr makeTable(const TableAtom& atom);

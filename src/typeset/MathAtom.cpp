@@ -62,6 +62,9 @@ std::unique_ptr<MathAtom> MathAtom::make(MathAtomType type, QString nucleus) {
     case MathAtomType::Color:
         atom = std::make_unique<ColorAtom>();
         break;
+    case MathAtomType::Size:
+        atom = std::make_unique<SizeAtom>();
+        break;
     case MathAtomType::Space:
         atom = std::make_unique<SpaceAtom>();
         break;
@@ -117,6 +120,7 @@ bool MathAtom::scriptsAllowed() const {
     case MathAtomType::Space:
     case MathAtomType::Style:
     case MathAtomType::Color:
+    case MathAtomType::Size:
         return false;
     default:
         return true;
@@ -271,6 +275,7 @@ bool InnerListAtom::holdsType(MathAtomType type) {
     case MathAtomType::Underline:
     case MathAtomType::Accent:
     case MathAtomType::Color:
+    case MathAtomType::Size:
     case MathAtomType::Enclosure:
     case MathAtomType::Stack:
         return true;
@@ -350,6 +355,18 @@ std::unique_ptr<MathAtom> ColorAtom::cloneAtom() const {
 bool ColorAtom::equalParts(const MathAtom& other) const {
     return m_color == static_cast<const ColorAtom&>(other).m_color &&
            InnerListAtom::equalParts(other);
+}
+
+SizeAtom::SizeAtom(TextSize size)
+    : InnerListAtom(MathAtomType::Size)
+    , m_size(size) {}
+
+std::unique_ptr<MathAtom> SizeAtom::cloneAtom() const {
+    return std::unique_ptr<MathAtom>(new SizeAtom(*this));
+}
+
+bool SizeAtom::equalParts(const MathAtom& other) const {
+    return m_size == static_cast<const SizeAtom&>(other).m_size && InnerListAtom::equalParts(other);
 }
 
 // ---- EnclosureAtom, StackAtom

@@ -40,6 +40,7 @@ enum class MathAtomType : int {
     Enclosure = 23, ///< \boxed, \cancel, \colorbox, \phantom and their kin around an inner list
     Stack = 24,     ///< \overset, \underset, \stackrel, \xrightarrow: a base with lists over it
     Rule = 25,      ///< \rule: a box of ink
+    Size = 26,      ///< \tiny ... \Huge: the rest of a group at another size
 };
 
 /// The alphabet an atom is drawn in. `Default` is TeX's math italic for letters and upright for
@@ -242,7 +243,8 @@ private:
 };
 
 /// An atom around an inner list: Inner (with \left and \right boundaries, or none for a braced
-/// group), Overline, Underline, Accent (nucleus: the combining accent character) and Color.
+/// group), Overline, Underline, Accent (nucleus: the combining accent character), Color, Size,
+/// Enclosure and Stack.
 class InnerListAtom : public MathAtom {
 public:
     explicit InnerListAtom(MathAtomType type, QString nucleus = {});
@@ -331,6 +333,37 @@ protected:
 
 private:
     QString m_color;
+};
+
+/// LaTeX's ten sizes, \tiny to \Huge; `Normal` is the label's own size.
+enum class TextSize : quint8 {
+    Tiny,
+    Script,
+    Footnote,
+    Small,
+    Normal,
+    Large,   ///< \large
+    Larger,  ///< \Large
+    Largest, ///< \LARGE
+    Huge,    ///< \huge
+    Huger,   ///< \Huge
+};
+
+/// A size switch and the rest of its group, which it sets at that size.
+class SizeAtom : public InnerListAtom {
+public:
+    explicit SizeAtom(TextSize size = TextSize::Normal);
+    static bool holdsType(MathAtomType type) { return type == MathAtomType::Size; }
+
+    TextSize size() const { return m_size; }
+    void setSize(TextSize size) { m_size = size; }
+
+protected:
+    std::unique_ptr<MathAtom> cloneAtom() const override;
+    bool equalParts(const MathAtom& other) const override;
+
+private:
+    TextSize m_size;
 };
 
 /// What an enclosure does to its inner list.

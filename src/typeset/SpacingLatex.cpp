@@ -1,5 +1,5 @@
 // Spaces (\, \quad \hspace \mkern ...), and what a lone formula reads and drops: equation
-// numbering, text sizes and vertical space.
+// numbering and vertical space.
 #include "typeset/LatexFamilies.h"
 #include "typeset/LatexSymbols.h"
 
@@ -158,16 +158,6 @@ constexpr CommandEntry commands[] = {
     {u"vspace", readVerticalSpace},
     {u"nonumber", readIgnored},
     {u"notag", readIgnored},
-    {u"tiny", readIgnored},
-    {u"scriptsize", readIgnored},
-    {u"footnotesize", readIgnored},
-    {u"small", readIgnored},
-    {u"normalsize", readIgnored},
-    {u"large", readIgnored},
-    {u"Large", readIgnored},
-    {u"LARGE", readIgnored},
-    {u"huge", readIgnored},
-    {u"Huge", readIgnored},
     {u"smallskip", readIgnored},
     {u"medskip", readIgnored},
     {u"bigskip", readIgnored},

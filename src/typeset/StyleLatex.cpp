@@ -1,5 +1,5 @@
-// Alphabets (\mathrm and its kin, the switches \rm \bf ...), \displaystyle and its kin, and
-// colour.
+// Alphabets (\mathrm and its kin, the switches \rm \bf ...), \displaystyle and its kin, colour,
+// and sizes (\tiny ... \Huge).
 #include "typeset/LatexFamilies.h"
 #include "typeset/LatexSymbols.h"
 
@@ -24,6 +24,26 @@ bool readAlphabet(Reader& reader, MathList& list, const Command& command) {
     reader.setFont(font);
     list.append(std::move(argument));
     return false;
+}
+
+// LaTeX's sizes, in the order of TextSize.
+constexpr QStringView sizeNames[] = {u"tiny",       u"scriptsize", u"footnotesize", u"small",
+                                     u"normalsize", u"large",      u"Large",        u"LARGE",
+                                     u"huge",       u"Huge"};
+
+// \large and its kin set the rest of the group at their size, as \color colours it.
+bool readSize(Reader& reader, MathList& list, const Command& command) {
+    if (command.stop == Stop::Argument)
+        reader.fail(QStringLiteral("Missing argument"), command.at);
+    TextSize size = TextSize::Normal;
+    for (std::size_t i = 0; i < std::size(sizeNames); ++i) {
+        if (sizeNames[i] == command.name)
+            size = TextSize(i);
+    }
+    auto atom = std::make_unique<SizeAtom>(size);
+    atom->setInnerList(reader.readList(command.stop, command.afterInfix));
+    list.append(reader.styled(std::move(atom)));
+    return true;
 }
 
 bool readLineStyle(Reader& reader, MathList& list, const Command& command) {
@@ -77,6 +97,8 @@ std::span<const CommandEntry> styleCommands() {
         std::vector<CommandEntry> out{{u"color", readColor}, {u"textcolor", readColor}};
         for (QStringView name : styleNames)
             out.push_back({name, readLineStyle});
+        for (QStringView name : sizeNames)
+            out.push_back({name, readSize});
         for (const Alphabet& alphabet : allAlphabets())
             out.push_back({alphabet.name, readAlphabet});
         return out;
@@ -88,6 +110,14 @@ void writeColor(Writer& writer, const ColorAtom& atom, FontStyle context) {
     writer.command(u"color");
     writer.rawGroup(atom.color());
     writer.group(atom.innerList(), context);
+}
+
+void writeSize(Writer& writer, const SizeAtom& atom, FontStyle context) {
+    // A group, so that the size ends where its list does.
+    writer.text(u"{");
+    writer.command(sizeNames[int(atom.size())]);
+    writer.writeList(atom.innerList(), context);
+    writer.text(u"}");
 }
 
 void writeStyle(Writer& writer, const StyleAtom& atom) {

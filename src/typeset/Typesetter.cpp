@@ -373,6 +373,9 @@ std::unique_ptr<MathListDisplay> ListBuilder::build(const MathList& list) {
         case MathAtomType::Color:
             display = makeColor(*atom.as<ColorAtom>());
             break;
+        case MathAtomType::Size:
+            display = makeSize(*atom.as<SizeAtom>());
+            break;
         case MathAtomType::Accent:
             display = makeAccent(*atom.as<AccentAtom>(), nucleus);
             break;
@@ -833,6 +836,25 @@ DisplayPtr ListBuilder::makeColor(const ColorAtom& atom) {
     const QColor color = QColor::fromString(atom.color());
     if (color.isValid())
         result->setLocalTextColor(color);
+    return result;
+}
+
+DisplayPtr ListBuilder::makeSize(const SizeAtom& atom) {
+    // LaTeX's sizes in a 10pt document, from \tiny at 5pt to \Huge at 24.88pt, relative to the
+    // label's size whatever size the group around is at.
+    static constexpr std::array<double, 10> ratios{0.5, 0.7,  0.8,   0.9,   1.0,
+                                                   1.2, 1.44, 1.728, 2.074, 2.488};
+    const double size = std::min(m_fonts.labelSize * ratios[static_cast<std::size_t>(atom.size())],
+                                 Typesetter::maxFontSize);
+    FontSet fonts(m_fonts.text.withSize(size));
+    fonts.labelSize = m_fonts.labelSize;
+    fonts.diagnostics = m_fonts.diagnostics;
+    auto result = std::make_unique<InnerDisplay>();
+    result->setInner(m_depth >= Typesetter::maxNestingDepth
+                         ? std::make_unique<MathListDisplay>()
+                         : ListBuilder(fonts, m_style, m_depth + 1).build(atom.innerList()),
+                     {0, 0});
+    result->finish();
     return result;
 }
 

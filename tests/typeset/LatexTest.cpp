@@ -104,6 +104,9 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\le\\ge\\ne\\to", u"\\leq\\geq\\neq\\to"},
         {u"a\\,b\\;c\\quad d~e", u"a\\,b\\;c\\quad d\\ e"},
         {u"2 \\pmod 5\\pod{n+1}\\mod 7", u"2\\pmod{5}\\pod{n+1}\\mod{7}"},
+        // A size sets the rest of its group; written back in a group of its own.
+        {u"{\\large x}+\\Huge y^2", u"{\\large x}+{\\Huge y^{2}}"},
+        {u"\\begin{matrix}\\tiny a&b\\end{matrix}", u"\\begin{matrix}{\\tiny a}&b\\end{matrix}"},
         {u"$x+1$", u"x+1"},
         {u"\\[ \\alpha \\]", u"\\alpha"},
         {u"x % comment\n+1", u"x+1"},
@@ -323,6 +326,7 @@ TEST(LatexReaderTest, RejectsBadInputWithMessageAndOffset) {
         {u"\\begin{align}a\\tag{1}&b\\tag{2}\\end{align}", u"Multiple \\tag in a row", 23},
         {u"\\ce{H2O}", u"Unknown command \\ce", 0},
         {u"\\text{a \\emph b}", u"Unsupported command \\emph in \\text", 8},
+        {u"x^\\large 2", u"Missing argument", 2},
         {u"\\begin{tabular}{c}a\\end{tabular}", u"Unknown environment tabular", 0},
         {u"\\begin{substack}a\\end{substack}", u"Unknown environment substack", 0},
         {u"x\\cline{1-2}", u"\\cline outside a table", 1},

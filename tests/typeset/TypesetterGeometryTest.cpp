@@ -549,6 +549,53 @@ TEST(TypesetterGeometry, PodAndItsKinAreSetOffAsAmsmathSetsThem) {
     }
 }
 
+namespace {
+
+// The size of the first line of glyphs in a display.
+double firstLineSize(const Display& d) {
+    switch (d.kind()) {
+    case Display::Kind::Line:
+        return static_cast<const LineDisplay&>(d).font().size();
+    case Display::Kind::MathList:
+        for (const auto& sub : static_cast<const MathListDisplay&>(d).subDisplays()) {
+            if (const double size = firstLineSize(*sub); size > 0)
+                return size;
+        }
+        return 0;
+    case Display::Kind::Inner:
+        return firstLineSize(*static_cast<const InnerDisplay&>(d).inner());
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+TEST(TypesetterGeometry, SizeCommandsScaleFromTheLabelsSize) {
+    // LaTeX's sizes at 10pt, relative to the label's size however they nest.
+    const MathFont font = mathFont(20);
+    const std::pair<QStringView, double> cases[] = {
+        {u"{\\tiny x}", 5},     {u"{\\scriptsize x}", 7},    {u"{\\footnotesize x}", 8},
+        {u"{\\small x}", 9},    {u"{\\normalsize x}", 10},   {u"{\\large x}", 12},
+        {u"{\\Large x}", 14.4}, {u"{\\LARGE x}", 17.28},     {u"{\\huge x}", 20.74},
+        {u"{\\Huge x}", 24.88}, {u"{\\large{\\tiny x}}", 5},
+    };
+    for (const auto& [latex, points] : cases) {
+        EXPECT_NEAR(firstLineSize(*layoutLatex(latex, font)), 20 * points / 10, 0.02)
+            << latex.toString().toStdString();
+    }
+    // In a script, the script size of the size asked for.
+    const auto scripted = layoutLatex(u"y^{\\large x}", font);
+    ASSERT_TRUE(scriptsOf(*scripted).sup);
+    EXPECT_NEAR(firstLineSize(*scriptsOf(*scripted).sup),
+                24 * font.constant(MC::ScriptPercentScaleDown) / 100, 1e-9);
+    // What follows the group keeps the label's size.
+    const auto root = layoutLatex(u"{\\Huge x}x", font);
+    const auto* after = only<LineDisplay>(*root, Display::Kind::Line);
+    ASSERT_TRUE(after);
+    EXPECT_DOUBLE_EQ(after->font().size(), 20);
+}
+
 TEST(TypesetterGeometry, VerticalAndDiagonalDotsStandAsTallAsTexSetsThem) {
     // Periods raised as plain TeX and the mathdots package raise them, in a box 1.4 em above a
     // period's height so that matrix rows around them stand apart.
