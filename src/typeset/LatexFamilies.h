@@ -30,6 +30,8 @@ std::span<const CommandEntry> scriptCommands();
 // ---- symbols, characters and their classes (SymbolLatex.cpp)
 std::span<const CommandEntry> symbolCommands();
 void writePlain(Writer& writer, const MathAtom& atom, FontStyle context, bool inBracket);
+// One character as maths spells it, whatever class it is read in: \{, \Gamma, x.
+void writeSpelled(Writer& writer, QStringView character);
 
 // ---- fonts, colours, styles and sizes (StyleLatex.cpp)
 std::span<const CommandEntry> styleCommands();

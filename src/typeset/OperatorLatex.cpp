@@ -1,7 +1,11 @@
-// Large operators and named functions: \operatorname, \mathop, \limits and its kin, \pmod.
+// Large operators and named functions: \operatorname, \mathop, \limits and its kin.
 #include "typeset/LatexFamilies.h"
 #include "typeset/LatexSymbols.h"
+#include "typeset/MathAlphabet.h"
 #include "typeset/MathAtomFactory.h"
+#include "typeset/NameSpaces.h"
+
+#include <QList>
 
 namespace pellwick::latex {
 
@@ -17,14 +21,39 @@ bool readLimits(Reader& reader, MathList& list, const Command& command) {
     return false;
 }
 
-// \operatorname{sgn} and \operatorname*{arg\,max}.
+// The characters an atom of an operator's name stands for: its own, in its alphabet, or a
+// space's; none when it cannot be part of a name (text among them).
+std::optional<QString> nameCharacters(const MathAtom& atom) {
+    if (const auto* space = atom.as<SpaceAtom>()) {
+        const char32_t c = nameSpaceCharacter(space->amount());
+        return c != 0 ? std::optional(QString::fromUcs4(&c, 1)) : std::nullopt;
+    }
+    if (!MathAtom::isPlainType(atom.type()) || atom.type() == MathAtomType::Boundary ||
+        atom.hasScripts() || atom.delimiterSize() != 0 || atom.fontStyle() == FontStyle::Text)
+        return std::nullopt;
+    QString out;
+    for (char32_t c : atom.nucleus().toUcs4()) {
+        c = styledCodePoint(c, atom.fontStyle());
+        out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+// \operatorname{sgn} and \operatorname*{arg\,max}: maths in upright roman, its characters and
+// spaces one name.
 bool readOperatorName(Reader& reader, MathList& list, const Command& command) {
     const bool starred = reader.skip(u'*');
-    const MathList text = readTextArgument(reader, command.at);
+    const FontStyle font = reader.font();
+    reader.setFont(FontStyle::Roman);
+    const MathList argument = reader.readArgument();
+    reader.setFont(font);
     QString name;
-    for (const auto& atom : text) {
-        if (atom->nucleus() != u" ")
-            name += atom->nucleus();
+    for (const auto& atom : argument) {
+        const std::optional<QString> characters = nameCharacters(*atom);
+        if (!characters)
+            reader.fail(QStringLiteral("\\operatorname takes characters and spaces only"),
+                        command.at);
+        name += *characters;
     }
     if (name.isEmpty())
         reader.fail(QStringLiteral("Missing operator name"), command.at);
@@ -91,7 +120,13 @@ void writeOperator(Writer& writer, const LargeOperatorAtom& op) {
                                                              : OperatorLimits::Never;
         writer.command(u"operatorname");
         writer.text(natural == OperatorLimits::DisplayOnly ? u"*{" : u"{");
-        writer.writeTextCharacters(op.nucleus());
+        for (char32_t c : op.nucleus().toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            if (const double mu = nameSpaceWidth(c); mu > 0)
+                writeSpace(writer, SpaceAtom(mu));
+            else
+                writeSpelled(writer, character);
+        }
         writer.text(u"}");
     }
     if (op.limits() != natural) {

@@ -91,24 +91,6 @@ void writeSymbolOrCharacter(Writer& writer, const MathAtom& natural, QStringView
     writer.text(nucleus);
 }
 
-// The nucleus of an atom as the atom the reader would make of it by itself.
-void writeSpelled(Writer& writer, QStringView nucleus) {
-    const auto character = singleCharacter(nucleus);
-    if (character) {
-        if (auto natural = MathAtomFactory::atomForCharacter(*character)) {
-            writeSymbolOrCharacter(writer, *natural, nucleus);
-            return;
-        }
-    }
-    if (const auto type = spelledType(nucleus)) {
-        writeSymbol(writer, *latex::symbolForAtom(*type, nucleus));
-        return;
-    }
-    if (character && isSpecial(*character))
-        return; // nothing can spell it; leaving it out keeps the LaTeX readable
-    writer.text(nucleus);
-}
-
 // \not before a symbol other than a relation it has a negation for: the symbol and a combining
 // long solidus. Given another class (\mathclose\not\leqq), the class command holds it. False
 // when the atom is not such a symbol.
@@ -136,6 +118,24 @@ bool writeStruck(Writer& writer, const MathAtom& atom) {
 }
 
 } // namespace
+
+// The nucleus of an atom as the atom the reader would make of it by itself.
+void writeSpelled(Writer& writer, QStringView nucleus) {
+    const auto character = singleCharacter(nucleus);
+    if (character) {
+        if (auto natural = MathAtomFactory::atomForCharacter(*character)) {
+            writeSymbolOrCharacter(writer, *natural, nucleus);
+            return;
+        }
+    }
+    if (const auto type = spelledType(nucleus)) {
+        writeSymbol(writer, *latex::symbolForAtom(*type, nucleus));
+        return;
+    }
+    if (character && isSpecial(*character))
+        return; // nothing can spell it; leaving it out keeps the LaTeX readable
+    writer.text(nucleus);
+}
 
 std::span<const CommandEntry> symbolCommands() {
     return commands;

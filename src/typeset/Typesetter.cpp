@@ -7,6 +7,7 @@
 #include "typeset/LineDisplay.h"
 #include "typeset/ListBuilder.h"
 #include "typeset/MathAlphabet.h"
+#include "typeset/NameSpaces.h"
 #include "typeset/TableEnvironment.h"
 
 #include <QStringView>
@@ -245,6 +246,12 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
             // A variation selector: the font has no variant of the character before, which is
             // drawn as it is.
             line.addText(text.mid(start, at - start), x);
+            continue;
+        }
+        if (const double mu = nameSpaceWidth(c); mu > 0 && style != FontStyle::Text) {
+            // A space kept in a name (arg\,max) is as wide as TeX's, and shows nothing.
+            line.addText(text.mid(start, at - start), x);
+            x += mu * f.mu();
             continue;
         }
         if (QChar::category(c) == QChar::Mark_NonSpacing && out.glyphs > 0) {

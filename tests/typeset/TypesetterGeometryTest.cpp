@@ -596,6 +596,21 @@ TEST(TypesetterGeometry, SizeCommandsScaleFromTheLabelsSize) {
     EXPECT_DOUBLE_EQ(after->font().size(), 20);
 }
 
+TEST(TypesetterGeometry, OperatorNamesKeepTheirSpacesAndSymbols) {
+    // \operatorname{arg\,max} is "arg" and "max" a thin space apart; \operatorname{\Gamma} an
+    // upright capital gamma.
+    const MathFont font = mathFont(20);
+    const auto width = [&](QStringView latex) { return layoutLatex(latex, font)->width(); };
+    EXPECT_NEAR(width(u"\\operatorname{arg\\,max}"),
+                width(u"\\operatorname{argmax}") + 3 * font.mu(), 1e-9);
+    EXPECT_NEAR(width(u"\\operatorname{a\\quad b}"), width(u"\\operatorname{ab}") + font.size(),
+                1e-9);
+    const auto gamma = layoutLatex(u"\\operatorname{\\Gamma}", font);
+    const auto* line = only<LineDisplay>(*gamma, Display::Kind::Line);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->glyphs(), std::vector<GlyphId>{font.glyphFor(0x0393)});
+}
+
 TEST(TypesetterGeometry, VerticalAndDiagonalDotsStandAsTallAsTexSetsThem) {
     // Periods raised as plain TeX and the mathdots package raise them, in a box 1.4 em above a
     // period's height so that matrix rows around them stand apart.
