@@ -27,8 +27,8 @@ constexpr EnclosureCommand commands[] = {
     {u"cancel", K::Cancel},
     {u"bcancel", K::BackCancel},
     {u"xcancel", K::CrossCancel},
-    {u"colorbox", K::ColorBox},
-    {u"fcolorbox", K::FrameColorBox},
+    {u"colorbox", K::ColorBox, Argument::Text},
+    {u"fcolorbox", K::FrameColorBox, Argument::Text},
     {u"phantom", K::Phantom},
     {u"hphantom", K::HorizontalPhantom},
     {u"vphantom", K::VerticalPhantom},
@@ -52,7 +52,7 @@ constexpr EnclosureCommand commands[] = {
     {u"mod", K::Mod},
 };
 
-// \boxed{x}, \colorbox{yellow}{x}, \fcolorbox{red}{yellow}{x}, \smash[b]{x}, \rlap{text},
+// \boxed{x}, \colorbox{yellow}{text}, \fcolorbox{red}{yellow}{text}, \smash[b]{x}, \rlap{text},
 // \raisebox{1ex}{text}, \pmod{n}.
 bool readEnclosure(Reader& reader, MathList& list, const Command& command) {
     const EnclosureCommand& entry =

@@ -141,6 +141,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
          u"\\text{Note: abcdef}"},
         {u"\\text{if \\emph{all} \\textbf {x}}", u"\\text{if all x}"},
         {u"\\fbox{ok}\\framebox[2cm][l]{$x$}", u"\\boxed{\\text{ok}}\\boxed{x}"},
+        {u"\\colorbox{yellow}{a  b}\\fcolorbox{red}{white}{if $x^2$}",
+         u"\\colorbox{yellow}{a b}\\fcolorbox{red}{white}{if $x^{2}$}"},
         // Numbered displays read as what they hold; numbers are set by hand or dropped.
         {u"\\begin{equation}\\label{eq:first_order} E=mc^2 \\tag{1}\\end{equation}",
          u"E=mc^{2}\\qquad\\text{(1)}"},

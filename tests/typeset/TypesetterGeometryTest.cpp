@@ -609,6 +609,18 @@ TEST(TypesetterGeometry, OperatorNamesKeepTheirSpacesAndSymbols) {
     const auto* line = only<LineDisplay>(*gamma, Display::Kind::Line);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->glyphs(), std::vector<GlyphId>{font.glyphFor(0x0393)});
+
+    // A colour box holds text: upright, its spaces kept.
+    const auto boxed = layoutLatex(u"\\colorbox{yellow}{a b}", font);
+    const auto* box = only<InnerDisplay>(*boxed, Display::Kind::Inner);
+    ASSERT_TRUE(box);
+    const auto* text = only<LineDisplay>(*box->inner(), Display::Kind::Line);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->glyphs().front(), font.glyphFor('a'));
+    EXPECT_NEAR(box->inner()->width(),
+                font.advance(font.glyphFor('a')) + font.size() / 3 +
+                    font.advance(font.glyphFor('b')),
+                1e-9);
 }
 
 TEST(TypesetterGeometry, VerticalAndDiagonalDotsStandAsTallAsTexSetsThem) {
