@@ -20,6 +20,8 @@ constexpr std::pair<char32_t, DotSymbol> symbols[] = {
 } // namespace
 
 const DotSymbol* dotSymbol(char32_t c) {
+    if (c < 0x2026)
+        return nullptr; // most characters, quickly
     for (const auto& [character, shape] : symbols) {
         if (character == c)
             return &shape;
