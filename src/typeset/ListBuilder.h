@@ -38,11 +38,12 @@ struct FontSet {
     MathFont text, script, scriptScript;
     double labelSize; // the size the layout was asked for, which \large and its kin scale
     LayoutDiagnostics* diagnostics = nullptr;
-    // The delimiter height of each \left ... \right group with a \middle, by atom and style. Such
-    // a group is laid out once to measure it and again with its \middle sized; remembering the
-    // height keeps nested groups from being measured again on every level, which grows
-    // exponentially with the depth.
-    mutable std::map<std::tuple<const InnerAtom*, LineStyle, bool>, double> middleHeights;
+    // The delimiter height of each \left ... \right group with a \middle, by atom, style and
+    // size. Such a group is laid out once to measure it and again with its \middle sized;
+    // remembering the height keeps nested groups from being measured again on every level, which
+    // grows exponentially with the depth. The font sets of a layout's sizes share it.
+    using MiddleHeights = std::map<std::tuple<const InnerAtom*, LineStyle, bool, double>, double>;
+    std::shared_ptr<MiddleHeights> middleHeights = std::make_shared<MiddleHeights>();
 
     explicit FontSet(const MathFont& base)
         : text(base)

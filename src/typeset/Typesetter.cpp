@@ -802,11 +802,11 @@ DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {
     const bool hasMiddle =
         std::any_of(atom.innerList().begin(), atom.innerList().end(),
                     [](const auto& a) { return a->type() == MathAtomType::Boundary; });
-    const auto key = std::make_tuple(&atom, m_style.style, m_style.cramped);
+    const auto key = std::make_tuple(&atom, m_style.style, m_style.cramped, m_fonts.text.size());
     std::unique_ptr<MathListDisplay> inner;
     double height = 0;
-    if (const auto known = m_fonts.middleHeights.find(key);
-        hasMiddle && known != m_fonts.middleHeights.end()) {
+    if (const auto known = m_fonts.middleHeights->find(key);
+        hasMiddle && known != m_fonts.middleHeights->end()) {
         height = known->second;
         inner = sublist(atom.innerList(), m_style, height);
     } else {
@@ -816,7 +816,7 @@ DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {
         const double delta = std::max(inner->ascent() - axis, inner->descent() + axis);
         height = delimiterShortest(2 * delta, f);
         if (hasMiddle) {
-            m_fonts.middleHeights.emplace(key, height);
+            m_fonts.middleHeights->emplace(key, height);
             inner = sublist(atom.innerList(), m_style, height);
         }
     }
@@ -856,6 +856,7 @@ DisplayPtr ListBuilder::makeSize(const SizeAtom& atom) {
     FontSet fonts(m_fonts.text.withSize(size));
     fonts.labelSize = m_fonts.labelSize;
     fonts.diagnostics = m_fonts.diagnostics;
+    fonts.middleHeights = m_fonts.middleHeights;
     auto result = std::make_unique<InnerDisplay>();
     result->setInner(m_depth >= Typesetter::maxNestingDepth
                          ? std::make_unique<MathListDisplay>()

@@ -220,4 +220,10 @@ TEST(MathLabel, DeepNestingIsCutOffNotFatal) {
     const auto nested = Typesetter::layout(*groups, mathFont());
     EXPECT_TRUE(std::isfinite(nested->width()));
     EXPECT_GT(nested->width(), levels * 20);
+    // The same with a size around each inner group, which lays it out in fonts of its own.
+    const auto sized =
+        LatexParser::parse(QStringLiteral("\\left(a\\middle|{\\small ").repeated(levels / 2) +
+                           u'x' + QStringLiteral("}\\right)").repeated(levels / 2));
+    ASSERT_TRUE(sized);
+    EXPECT_TRUE(std::isfinite(Typesetter::layout(*sized, mathFont())->width()));
 }
