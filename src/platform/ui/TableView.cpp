@@ -148,6 +148,7 @@ void TableView::reloadData() {
         }
     }
     loaded_ = true;
+    offsetsStale_ = true;
     measuredWidth_ = bounds().width();
     tile(false);
 }
@@ -193,6 +194,7 @@ void TableView::computeOffsets() {
         for (int r = 0; r < shownRows(sections_[s]); ++r)
             y += heightOf({s, r});
     }
+    offsetsStale_ = false;
     setContentSize(QSizeF(bounds().width(), y));
 }
 
@@ -246,7 +248,9 @@ void TableView::tile(bool animated) {
     if (!loaded_ || !dataSource_ || tiling_)
         return;
     tiling_ = true;
-    computeOffsets();
+    // A scroll moves no row: the offsets are added up again only when rows change.
+    if (offsetsStale_)
+        computeOffsets();
     const QRectF seen = bounds();
     // Cells of rows gone from sight go back to the pool.
     for (auto it = visible_.begin(); it != visible_.end();) {
@@ -259,7 +263,12 @@ void TableView::tile(bool animated) {
     }
     std::vector<std::pair<TableViewCell*, QRectF>> moves;
     std::vector<TableViewCell*> appearing;
-    for (int s = 0; s < int(sections_.size()); ++s) {
+    // From the last section that starts above the visible area: those before it end above it.
+    const auto firstSeen =
+        std::lower_bound(sections_.begin(), sections_.end(), seen.top(),
+                         [](const Section& section, double y) { return section.top < y; });
+    for (int s = std::max(0, int(firstSeen - sections_.begin()) - 1); s < int(sections_.size());
+         ++s) {
         const Section& section = sections_[s];
         double y = section.top;
         if (y > seen.bottom())
@@ -328,6 +337,7 @@ void TableView::layoutSubviews() {
         measuredWidth_ = bounds().width();
         for (Section& s : sections_)
             std::fill(s.heights.begin(), s.heights.end(), -1.0);
+        offsetsStale_ = true;
     }
     tile(false);
 }
@@ -356,6 +366,7 @@ void TableView::expandSection(int section, bool animated) {
         sections_[section].expanded)
         return;
     sections_[section].expanded = true;
+    offsetsStale_ = true;
     tile(animated);
 }
 
@@ -365,6 +376,7 @@ void TableView::collapseSection(int section, bool animated) {
     if (swiped_ && swiped_->section == section)
         hideDeleteButton(false);
     sections_[section].expanded = false;
+    offsetsStale_ = true;
     tile(animated);
 }
 
@@ -407,6 +419,7 @@ void TableView::deleteRows(const std::vector<IndexPath>& indexPaths,
                 sections_[i].heights.assign(rows, -1);
             }
         }
+    offsetsStale_ = true;
     tile(animated);
 }
 

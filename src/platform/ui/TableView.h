@@ -163,6 +163,8 @@ private:
     std::map<IndexPath, TableViewCell*> visible_;
     double measuredWidth_ = -1;
     bool loaded_ = false;
+    // Rows were measured, shown or hidden since the sections' offsets were added up.
+    bool offsetsStale_ = true;
     bool tiling_ = false;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> swiped_;

@@ -102,6 +102,23 @@ TEST_F(TableViewTest, OnlyRowsInSightHaveCellsAndScrolledOutCellsAreReused) {
     EXPECT_TRUE(table->cellForRow({0, 51})->isSelected());
 }
 
+// Wherever a table of many sections is scrolled to, exactly the rows that meet the visible
+// area have cells, those of a section that starts above it included.
+TEST_F(TableViewTest, ScrolledAcrossSectionsTheRowsInSightHaveCells) {
+    source.sections.assign(30, {"a", "b", "c"});
+    load();
+    for (const double y : {0.0, 60.0, 1000.0, 1080.0, 1081.0, 3400.0, 1000.0, 0.0}) {
+        SCOPED_TRACE(y);
+        table->setContentOffset(QPointF(0, y));
+        std::vector<IndexPath> meeting;
+        for (int s = 0; s < 30; ++s)
+            for (int r = 0; r < 3; ++r)
+                if (table->rectForRow({s, r}).intersects(table->bounds()))
+                    meeting.push_back({s, r});
+        EXPECT_EQ(table->indexPathsForVisibleRows(), meeting);
+    }
+}
+
 TEST_F(TableViewTest, ExpandableSectionsShowTheirHeaderAndOpenAnimated) {
     source.expandable = true;
     source.sections = {{"Step 1", "a", "b"}, {"Step 2"}, {"Step 3", "c"}};
