@@ -6,12 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -186,6 +189,107 @@ TEST_F(PreferencesTest, WhatIsNotARegularFileIsNeitherReadNorMovedNorReplaced) {
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_TRUE(setAside().isEmpty());
     }
+}
+
+TEST_F(PreferencesTest, ALinkedFileIsWrittenThroughToTheFileItLeadsTo) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("real"));
+    struct Case {
+        const char* name;
+        QString link;   // what the preferences path holds
+        QString target; // the file that must take the changes
+    };
+    const Case cases[] = {
+        {"relative", "real/prefs.plist", dir.filePath("real/prefs.plist")},
+        {"absolute", dir.filePath("real/prefs.plist"), dir.filePath("real/prefs.plist")},
+        {"to a link", "hop", dir.filePath("real/prefs.plist")},
+        {"to nothing yet", "real/new.plist", dir.filePath("real/new.plist")},
+    };
+    ASSERT_TRUE(QFile::link("real/prefs.plist", dir.filePath("hop")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(c.target);
+        ASSERT_TRUE(QFile::link(c.link, path));
+        {
+            Preferences prefs(path);
+            ASSERT_TRUE(prefs.setString("ns_rateme", "1"));
+            ASSERT_TRUE(prefs.synchronize());
+            ASSERT_TRUE(prefs.setString("ns_rateme", "2"));
+            ASSERT_TRUE(prefs.synchronize());
+        }
+        EXPECT_EQ(QFileInfo(path).symLinkTarget(), QFileInfo(QDir(dir.path()), c.link).filePath())
+            << "the link stays";
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(Preferences(c.target).string("ns_rateme"), QString("2"));
+        for (const QString& folder : {dir.path(), dir.filePath("real")})
+            EXPECT_EQ(QDir(folder).entryList({"*.tmp-*"}, QDir::Files), QStringList());
+    }
+
+    // A damaged file behind the link is set aside beside itself; the link leads to its successor.
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link("real/prefs.plist", path));
+    {
+        QFile damaged(dir.filePath("real/prefs.plist"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("garbage");
+    }
+    Preferences prefs(path);
+    EXPECT_FALSE(prefs.string("ns_rateme"));
+    EXPECT_EQ(QDir(dir.filePath("real")).entryList({"prefs.plist.damaged-*"}).size(), 1);
+    ASSERT_TRUE(prefs.setString("ns_rateme", "3"));
+    ASSERT_TRUE(prefs.synchronize());
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Preferences(dir.filePath("real/prefs.plist")).string("ns_rateme"), QString("3"));
+}
+
+TEST_F(PreferencesTest, TemporariesOfInterruptedWritesGoWhenTheStoreOpens) {
+    Preferences(path).setString("kept", "yes");
+    const QByteArray whole = fileBytes();
+    ASSERT_FALSE(whole.isEmpty());
+    const auto make = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // What writes cut short leave: the temporaries of this version and of earlier ones.
+    make("preferences.plist.tmp-a1B2c3", whole.left(whole.size() / 2));
+    make("preferences.plist.tmp-Zz9Yy8", whole);
+    make("preferences.plist.Q7wErT", whole.left(10));
+    make("preferences.plist.x0x0x0", QByteArray());
+    // What stays: a write still going on, and what only looks like an earlier temporary.
+    make("preferences.plist.tmp-Live00", whole.left(5));
+    QFile live(dir.filePath("preferences.plist.tmp-Live00"));
+    ASSERT_TRUE(live.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(live.handle(), LOCK_EX), 0);
+    make("preferences.plist.backup", whole);
+    make("preferences.plist.damaged-20240101-000000-000", "garbage");
+    make("preferences.plist.tmp-short", QByteArray());
+    make("other.plist.Q7wErT", QByteArray());
+
+    LogCapture log;
+    Preferences prefs(path);
+    EXPECT_EQ(prefs.string("kept"), QString("yes"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"other.plist.Q7wErT", "preferences.plist", "preferences.plist.backup",
+                           "preferences.plist.damaged-20240101-000000-000",
+                           "preferences.plist.tmp-Live00", "preferences.plist.tmp-short"}));
+    EXPECT_TRUE(log.contains("Removed 4 temporary")) << log.lines().join('\n').toStdString();
+}
+
+TEST_F(PreferencesTest, AStoreOpeningWhileAnotherWritesLeavesItsWriteWhole) {
+    Preferences writer(path);
+    std::atomic<bool> failed = false;
+    std::thread writes([&] {
+        for (int i = 0; i < 60; ++i) {
+            writer.setData("big", QByteArray(256 << 10, char('a' + i % 26)));
+            failed = failed || !writer.synchronize();
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        Preferences(path).data("big");
+    writes.join();
+    EXPECT_FALSE(failed) << "an opening store removed a temporary still being written";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"preferences.plist"}));
 }
 
 TEST_F(PreferencesTest, AFileOverTheSizeBoundIsSetAsideUnread) {

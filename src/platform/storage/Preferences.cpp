@@ -67,9 +67,25 @@ void Preferences::refreshLocked() const {
     // Changes of this store that are not on disk yet are newer than anything there.
     if (hasUnwrittenChangesLocked())
         return;
+    if (!m_loaded)
+        removeStaleTemporariesLocked();
     const FileStamp stamp = stampOnDisk();
     if (!m_loaded || *m_loaded != stamp)
         loadLocked(stamp);
+}
+
+void Preferences::removeStaleTemporariesLocked() const {
+    if (m_path.isEmpty())
+        return;
+    const int removed =
+        removeStaleTemporaries(m_path, PlistLimits().maxInputBytes, [](const QByteArray& bytes) {
+            return parsePropertyList(bytes).hasValue();
+        });
+    if (removed > 0)
+        logLine(QStringLiteral("Removed %1 temporary file(s) of interrupted writes of the "
+                               "preferences file %2")
+                    .arg(removed)
+                    .arg(m_path));
 }
 
 void Preferences::loadLocked(const FileStamp& stamp) const {
@@ -114,15 +130,17 @@ void Preferences::loadLocked(const FileStamp& stamp) const {
 }
 
 bool Preferences::moveAsideLocked(const QString& reason) const {
-    const QString base = m_path + QStringLiteral(".damaged-") +
+    // Behind a link, the file is set aside and the link stays, to lead to the next one written.
+    const QString file = storeFileTarget(m_path);
+    const QString base = file + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss-zzz");
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = attempt == 0 ? base : base + u'-' + QString::number(attempt);
         // Never replaces an existing file.
-        if (QFile::rename(m_path, target)) {
+        if (QFile::rename(file, target)) {
             logLine(QStringLiteral("Preferences file %1 was set aside as %2 because %3; starting "
                                    "with empty preferences")
-                        .arg(m_path, target, reason));
+                        .arg(file, target, reason));
             m_loaded = stampOnDisk();
             return true;
         }

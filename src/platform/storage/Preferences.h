@@ -25,7 +25,9 @@ namespace pellwick {
 /// reads cost no parsing. A file that cannot be read or parsed is moved aside (kept beside it
 /// under a time-stamped name) and the store starts empty. What is not a regular file (a FIFO, a
 /// device, a folder, or a link to one) is never read, moved or replaced: the store starts empty
-/// and takes no changes while it is there.
+/// and takes no changes while it is there. A file that is a symbolic link is read and written
+/// through: the link stays and the file it leads to changes. Temporaries that interrupted writes
+/// left beside the file are removed when the store opens.
 class Preferences {
 public:
     /// The process-wide store, in "preferences.plist" under the application's config location;
@@ -83,6 +85,7 @@ private:
     FileStamp stampOnDisk() const;
     bool hasUnwrittenChangesLocked() const { return m_written != m_changes || m_writing; }
     void refreshLocked() const;
+    void removeStaleTemporariesLocked() const;
     void loadLocked(const FileStamp& stamp) const;
     bool moveAsideLocked(const QString& reason) const;
     // Sets (or with no value removes) one key and hands the new contents to the writer.

@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace pellwick {
@@ -61,20 +65,13 @@ bool writeAll(int fd, const char* data, qint64 size) {
 
 } // namespace
 
-Expected<QByteArray, StoreFileProblem> readStoreFile(const QString& path, qint64 maxBytes,
-                                                     struct stat* status) {
+namespace {
+
+// Reads an open file whole, within the bound.
+Expected<QByteArray, StoreFileProblem> readOpenFile(int fd, qint64 maxBytes, struct stat* status) {
     using Kind = StoreFileProblem::Kind;
-    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
-    Descriptor file{
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        const int error = errno;
-        return Unexpected{
-            StoreFileProblem{error == ENOENT ? Kind::Missing : Kind::Unreadable,
-                             QStringLiteral("it cannot be read: ") + systemReason(error)}};
-    }
     struct stat st;
-    if (::fstat(file.fd, &st) != 0)
+    if (::fstat(fd, &st) != 0)
         return Unexpected{StoreFileProblem{Kind::Unreadable, QStringLiteral("it cannot be read: ") +
                                                                  systemReason(errno)}};
     if (!S_ISREG(st.st_mode))
@@ -96,7 +93,7 @@ Expected<QByteArray, StoreFileProblem> readStoreFile(const QString& path, qint64
                 return tooLarge();
             bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, filled * 2 + 4096)));
         }
-        const ssize_t n = ::read(file.fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -114,32 +111,146 @@ Expected<QByteArray, StoreFileProblem> readStoreFile(const QString& path, qint64
     return bytes;
 }
 
+// A write names its temporary "<file>.tmp-XXXXXX"; writes of earlier versions named it
+// "<file>.XXXXXX", the random part being six letters or digits.
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr qsizetype kRandomPartLength = 6;
+
+bool isRandomPart(QStringView text) {
+    return text.size() == kRandomPartLength && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                      (c >= u'0' && c <= u'9');
+           });
+}
+
+QString parentOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+Expected<QByteArray, StoreFileProblem> readStoreFile(const QString& path, qint64 maxBytes,
+                                                     struct stat* status) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
+    Descriptor file{
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        const int error = errno;
+        return Unexpected{StoreFileProblem{
+            error == ENOENT ? StoreFileProblem::Kind::Missing : StoreFileProblem::Kind::Unreadable,
+            QStringLiteral("it cannot be read: ") + systemReason(error)}};
+    }
+    return readOpenFile(file.fd, maxBytes, status);
+}
+
+QString storeFileTarget(const QString& path) {
+    // As many links as the system follows in one path.
+    constexpr int kMaxLinks = 40;
+    QString current = path;
+    for (int followed = 0; followed < kMaxLinks; ++followed) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return current; // changed under us: write to what the system finds there
+        target.truncate(qsizetype(n));
+        const QString next = QFile::decodeName(target);
+        current = QDir::cleanPath(
+            QDir::isAbsolutePath(next) ? next : parentOf(current) + QLatin1Char('/') + next);
+    }
+    return path; // a loop of links: the write fails on it as the system sees it
+}
+
 QString writeStoreFile(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    const QString target = storeFileTarget(path);
+    if (!QDir().mkpath(parentOf(target)))
         return QStringLiteral("its folder cannot be made");
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    Descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
-    if (file.fd < 0)
-        return systemReason(errno);
+    const QByteArray targetName = QFile::encodeName(target);
+    QByteArray temporary;
+    Descriptor file{-1};
+    // The lock tells a store that opens meanwhile that this temporary is still being written;
+    // one that found it unlocked just before has removed it, and another is made.
+    for (;;) {
+        temporary = targetName + kTemporaryMark + "XXXXXX";
+        file.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (file.fd < 0)
+            return systemReason(errno);
+        struct stat st;
+        if (::flock(file.fd, LOCK_EX) != 0 || ::fstat(file.fd, &st) != 0) {
+            const int error = errno;
+            ::unlink(temporary.constData());
+            return systemReason(error);
+        }
+        if (st.st_nlink > 0)
+            break;
+        ::close(file.fd);
+        file.fd = -1;
+    }
     // Keep the permissions of the file it replaces; a new file is private to the user.
     struct stat old;
-    const mode_t mode =
-        ::stat(QFile::encodeName(path).constData(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    const mode_t mode = ::stat(targetName.constData(), &old) == 0 ? (old.st_mode & 07777) : 0600;
     if (::fchmod(file.fd, mode) != 0 || !writeAll(file.fd, bytes.constData(), bytes.size()) ||
         ::fsync(file.fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         return systemReason(error);
     }
+    // A second descriptor keeps the lock until the rename, so that no store removes the
+    // temporary in between.
+    const Descriptor lock{::dup(file.fd)};
     const int closed = ::close(file.fd);
     file.fd = -1;
-    if (closed != 0 || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (lock.fd < 0 || closed != 0 ||
+        ::rename(temporary.constData(), targetName.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         return systemReason(error);
     }
     return {};
+}
+
+int removeStaleTemporaries(const QString& path, qint64 maxBytes,
+                           const std::function<bool(const QByteArray&)>& isWholeFile) {
+    const QString target = storeFileTarget(path);
+    const QString folder = parentOf(target);
+    const QString prefix = QFileInfo(target).fileName() + QLatin1Char('.');
+    const QString marked = QFileInfo(target).fileName() + QLatin1String(kTemporaryMark);
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        const bool current =
+            name.startsWith(marked) && isRandomPart(QStringView(name).mid(marked.size()));
+        const bool earlier = !current && name.startsWith(prefix) &&
+                             isRandomPart(QStringView(name).mid(prefix.size()));
+        if (!current && !earlier)
+            continue;
+        const QByteArray candidate = QFile::encodeName(folder + QLatin1Char('/') + name);
+        Descriptor file{::open(candidate.constData(),
+                               O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+        // Its writer holds the lock while it writes, and the lock goes with the writer's process.
+        if (file.fd < 0 || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (earlier) {
+            // Only the random part tells those apart from a copy the user made, say ".backup": a
+            // whole file is kept.
+            const auto bytes = readOpenFile(file.fd, maxBytes, nullptr);
+            if (!bytes || isWholeFile(*bytes))
+                continue;
+        } else {
+            struct stat st;
+            if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+        }
+        removed += ::unlink(candidate.constData()) == 0;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace pellwick

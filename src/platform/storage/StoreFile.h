@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace pellwick {
@@ -29,8 +31,22 @@ Expected<QByteArray, StoreFileProblem> readStoreFile(const QString& path, qint64
                                                      struct stat* status = nullptr);
 
 /// Replaces a store's file with `bytes` atomically: written to a new file beside it, flushed to
-/// the disk, then renamed over it, so a failure leaves the old file whole. Makes missing
-/// folders. Answers empty on success, else the system's reason ("No space left on device").
+/// the disk, then renamed over it, so a failure leaves the old file whole. A symbolic link is
+/// written through: the file it leads to is replaced beside itself, and the link stays. Makes
+/// missing folders. Answers empty on success, else the system's reason ("No space left on
+/// device").
 QString writeStoreFile(const QString& path, const QByteArray& bytes);
+
+/// The file a store's path leads to, symbolic links followed; the path itself when it is no
+/// link. A link to nothing leads to the file it names, which a write then makes.
+QString storeFileTarget(const QString& path);
+
+/// Removes the temporaries that writes of the store's file left when they were cut short (the
+/// process killed, the machine down); those of writes still going on stay. A temporary named as
+/// writes of earlier versions named them goes only when it holds less than a whole file
+/// (`isWholeFile` of at most `maxBytes`), since a copy the user made may bear such a name.
+/// Answers how many went.
+int removeStaleTemporaries(const QString& path, qint64 maxBytes,
+                           const std::function<bool(const QByteArray&)>& isWholeFile);
 
 } // namespace pellwick
