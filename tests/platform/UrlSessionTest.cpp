@@ -1,6 +1,7 @@
 #include "platform/net/UrlSession.h"
 #include "platform/Dispatch.h"
 
+#include "Compression.h"
 #include "StandinServer.h"
 #include "TestSupport.h"
 
@@ -217,6 +218,138 @@ TEST_F(UrlSessionTest, APostIsNeverSentAgainAfterTheConnectionDrops) {
     EXPECT_EQ(requests[0].body, request.httpBody);
 }
 
+// Bodies with a content coding arrive decoded, and only when their stream ended where it
+// should: a stream cut short would otherwise pass for a whole, shorter answer.
+TEST_F(UrlSessionTest, CompressedBodiesArriveDecodedAndOnlyWhenWhole) {
+    QByteArray payload = R"({"queryresult":{"pods":[)";
+    for (int i = 0; i < 300; ++i)
+        payload += R"({"id":"Pod)" + QByteArray::number(i * 7919 % 1009) + R"("},)";
+    payload += "{}]}}";
+    const QByteArray gzip = test::gzipped(payload);
+    const QByteArray zlib = test::deflated(payload);
+    const QByteArray bare = test::deflated(payload, false);
+    const QByteArray brotli = test::brotliCompressed(payload);
+    QByteArray wrongChecksum = gzip;
+    wrongChecksum[wrongChecksum.size() - 6] = char(~wrongChecksum[wrongChecksum.size() - 6]);
+
+    struct Case {
+        const char* name;
+        const char* coding;
+        QByteArray body;
+        bool whole;
+        int status = 200;
+    };
+    const Case cases[] = {
+        {"gzip", "gzip", gzip, true},
+        {"gzip in two members", "gzip",
+         test::gzipped(payload.left(100)) + test::gzipped(payload.mid(100)), true},
+        {"gzip as the answer of an error status", "gzip", gzip, true, 503},
+        {"deflate", "deflate", zlib, true},
+        {"bare deflate", "deflate", bare, true},
+        {"brotli", "br", brotli, true},
+        {"no coding named", "identity", payload, true},
+        {"gzip cut short", "gzip", gzip.left(gzip.size() / 2), false},
+        {"gzip without its trailer", "gzip", gzip.chopped(8), false},
+        {"gzip with a wrong checksum", "gzip", wrongChecksum, false},
+        {"gzip with bytes after it", "gzip", gzip + "trailing", false},
+        {"gzip whose second member is cut short", "gzip", gzip + test::gzipped(payload).left(20),
+         false},
+        {"deflate cut short", "deflate", zlib.chopped(20), false},
+        {"deflate without its checksum", "deflate", zlib.chopped(4), false},
+        {"bare deflate cut short", "deflate", bare.chopped(20), false},
+        {"brotli cut short", "br", brotli.chopped(4), false},
+        {"a coding not offered", "compress", payload, false},
+        {"two codings", "gzip, br", gzip, false},
+    };
+    for (const bool undeclaredLength : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (undeclaredLength ? ", ended by closing" : ""));
+            Response response = Response::json(c.body, c.status);
+            response.headers.emplace_back("Content-Encoding", c.coding);
+            response.undeclaredLength = undeclaredLength;
+            answer("/coded", response);
+            const auto outcome = run(UrlRequest(url("/coded")));
+            if (c.whole) {
+                EXPECT_FALSE(outcome->error);
+                ASSERT_TRUE(outcome->data);
+                EXPECT_EQ(*outcome->data, payload);
+                EXPECT_EQ(outcome->response->statusCode, c.status);
+            } else {
+                EXPECT_EQ(outcome->errorCode(), UrlError::CannotDecodeContentData);
+                EXPECT_FALSE(outcome->data);
+            }
+        }
+    }
+    EXPECT_EQ(server.requests().back().header("Accept-Encoding"), QByteArray("gzip, deflate, br"));
+}
+
+// A redirect that keeps the method takes the POST and its body to where the service points,
+// once; a connection dropped there still does not send it again. One that does not keep it goes
+// on as a GET without the body.
+TEST_F(UrlSessionTest, APostFollowsARedirectOnceAndNeverSendsItsBodyTwiceToOnePlace) {
+    const auto redirect = [](int status, QByteArray location) {
+        return [status, location](const standin::Request&) {
+            Response moved = Response::text("moved", status);
+            moved.headers.emplace_back("Location", location);
+            return moved;
+        };
+    };
+    server.route("POST", "/temporary", redirect(307, "/v3/latex"));
+    server.route("POST", "/permanent", redirect(308, (server.baseUrl() + "/v3/latex").toUtf8()));
+    server.route("POST", "/twice", redirect(307, "/temporary"));
+    server.route("POST", "/to-a-drop", redirect(307, "/dropped"));
+    server.route("POST", "/see-other", redirect(303, "/v3/latex"));
+    server.route("POST", "/elsewhere", redirect(307, "ftp://127.0.0.1/latex"));
+    const auto answered = [](const standin::Request&) {
+        return Response::json(R"({"latex":"x"})");
+    };
+    server.route("POST", "/v3/latex", answered);
+    server.route("GET", "/v3/latex", answered);
+    server.route("POST", "/dropped", [](const standin::Request&) {
+        Response dropped;
+        dropped.closeWithoutAnswer = true;
+        return dropped;
+    });
+
+    struct Case {
+        const char* path;
+        int code; // 0: the answer of /v3/latex
+        QStringList reached;
+    };
+    const Case cases[] = {
+        {"/temporary", 0, {"POST /temporary", "POST /v3/latex"}},
+        {"/permanent", 0, {"POST /permanent", "POST /v3/latex"}},
+        {"/see-other", 0, {"POST /see-other", "GET /v3/latex"}},
+        {"/twice", UrlError::HttpTooManyRedirects, {"POST /twice", "POST /temporary"}},
+        {"/to-a-drop", UrlError::NetworkConnectionLost, {"POST /to-a-drop", "POST /dropped"}},
+        {"/elsewhere", UrlError::RedirectToNonExistentLocation, {"POST /elsewhere"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.clearRequests();
+        UrlRequest request(url(c.path));
+        request.httpMethod = "POST";
+        request.allHttpHeaderFields = {{"content-type", "application/json"}, {"app_id", "id"}};
+        request.httpBody = R"({"src":"data:image/jpeg;base64,AAAA"})";
+        const auto outcome = run(request);
+        EXPECT_EQ(outcome->errorCode(), c.code);
+        if (!c.code) {
+            EXPECT_EQ(outcome->data, QByteArray(R"({"latex":"x"})"));
+        }
+        QStringList reached;
+        for (const standin::Request& received : server.requests()) {
+            reached << QString::fromLatin1(received.method) + ' ' + received.path;
+            EXPECT_EQ(received.header("app_id"), QByteArray("id"));
+            if (received.method == "POST") {
+                EXPECT_EQ(received.body, request.httpBody);
+            } else {
+                EXPECT_FALSE(received.header("content-type"));
+            }
+        }
+        EXPECT_EQ(reached, c.reached);
+    }
+}
+
 TEST_F(UrlSessionTest, BodiesOverTheLimitFailInsteadOfFillingMemory) {
     Response declared = Response::text(QByteArray(5000, 'a'));
     answer("/declared", declared);
@@ -233,6 +366,13 @@ TEST_F(UrlSessionTest, BodiesOverTheLimitFailInsteadOfFillingMemory) {
         EXPECT_EQ(outcome->errorCode(), UrlError::DataLengthExceedsMaximum);
         EXPECT_FALSE(outcome->data);
     }
+    // Decoding stops at the limit too, however small the compressed body.
+    Response bomb = Response::text(test::gzipped(QByteArray(8 << 20, '\0')));
+    bomb.headers.emplace_back("Content-Encoding", "gzip");
+    answer("/bomb", bomb);
+    EXPECT_EQ(run(UrlRequest(url("/bomb")), small)->errorCode(),
+              UrlError::DataLengthExceedsMaximum);
+
     const auto fits = run(UrlRequest(url("/fits")), small);
     EXPECT_FALSE(fits->error);
     EXPECT_EQ(fits->data->size(), 1000);

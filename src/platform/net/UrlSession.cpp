@@ -1,5 +1,6 @@
 #include "platform/net/UrlSession.h"
 
+#include "platform/net/ContentDecoder.h"
 #include "platform/net/NetworkThread.h"
 
 #include <QIODevice>
@@ -137,6 +138,17 @@ private:
     qint64 m_read = 0;
 };
 
+// Header fields that describe a body, left out when a redirect turns a request into a GET.
+bool describesBody(const QByteArray& name) {
+    return name.compare("content-type", Qt::CaseInsensitive) == 0 ||
+           name.compare("content-length", Qt::CaseInsensitive) == 0;
+}
+
+bool isWebScheme(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
 int timeoutMilliseconds(double seconds) {
     if (!(seconds > 0))
         return 0; // no limit
@@ -219,41 +231,54 @@ void DataTask::start() {
     const QUrl& url = request_.url;
     if (url.isEmpty() || !url.isValid() || url.isRelative())
         return fail(UrlError::BadUrl);
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (!isWebScheme(url))
         return fail(UrlError::UnsupportedUrl);
     if (url.host().isEmpty())
         return fail(UrlError::BadUrl);
 
+    const QByteArray method = request_.httpMethod.toUpper();
+    send(url, request_.httpMethod,
+         !((method == "GET" || method == "HEAD") && request_.httpBody.isEmpty()));
+}
+
+void DataTask::send(const QUrl& url, const QByteArray& method, bool withBody) {
     QNetworkRequest request(url);
     for (const auto& [name, value] : request_.allHttpHeaderFields)
-        request.setRawHeader(name, value);
+        if (withBody || !describesBody(name))
+            request.setRawHeader(name, value);
     request.setTransferTimeout(timeoutMilliseconds(request_.timeoutInterval));
     if (request_.cachePolicy == UrlRequest::CachePolicy::ReloadIgnoringLocalCacheData) {
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                              QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     }
+    // Offered by us rather than by Qt, which would then undo the coding itself and take a
+    // compressed body cut short for a whole one.
+    if (!request.hasRawHeader("Accept-Encoding"))
+        request.setRawHeader("Accept-Encoding", ContentDecoder::acceptEncoding());
     if (!request_.httpShouldHandleCookies) {
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     }
 
     QNetworkAccessManager* manager = session_->accessManager();
-    const QByteArray method = request_.httpMethod.toUpper();
     // Qt sends a request again by itself when its connection drops before an answer. That is
     // harmless for GET and HEAD (the solve queries and other reads ask again for the same
-    // thing), so they keep it. Any other method (the OCR recognition is a POST, which a service
-    // may count and charge for) reaches the service at most once.
-    if (method == "GET" && request_.httpBody.isEmpty()) {
-        reply_ = manager->get(request);
-    } else if (method == "HEAD" && request_.httpBody.isEmpty()) {
+    // thing), so they keep it. A request with a body (the OCR recognition is a POST, which a
+    // service may count and charge for) reaches each server at most once; its redirects are
+    // ours to follow, since Qt would send the body again through that same rewind.
+    sendsBody_ = withBody;
+    if (!withBody && method.toUpper() == "HEAD") {
         reply_ = manager->head(request);
+    } else if (!withBody) {
+        reply_ = manager->get(request);
     } else {
         request.setHeader(QNetworkRequest::ContentLengthHeader, request_.httpBody.size());
         request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
         auto* body = new OneShotBody(request_.httpBody, nullptr);
-        reply_ = manager->sendCustomRequest(request, request_.httpMethod, body);
+        reply_ = manager->sendCustomRequest(request, method, body);
         body->setParent(reply_);
     }
 
@@ -272,26 +297,73 @@ void DataTask::start() {
     });
 }
 
+bool DataTask::followRedirect(const HttpUrlResponse& response) {
+    // 301, 302 and 303 go on as a GET without the body; 307 and 308 keep method and body.
+    static constexpr int kRedirects[] = {301, 302, 303, 307, 308};
+    const int status = response.statusCode;
+    const QByteArray location = reply_->rawHeader("Location");
+    if (!sendsBody_ || location.isEmpty() ||
+        std::find(std::begin(kRedirects), std::end(kRedirects), status) == std::end(kRedirects))
+        return false;
+    const QUrl from = reply_->url();
+    const QUrl target = from.resolved(QUrl::fromEncoded(location));
+    std::optional<int> refused;
+    if (!target.isValid() || !isWebScheme(target) || target.host().isEmpty())
+        refused = UrlError::RedirectToNonExistentLocation;
+    else if (from.scheme().toLower() == QLatin1String("https") &&
+             target.scheme().toLower() != QLatin1String("https"))
+        refused = UrlError::RedirectToNonExistentLocation; // never to a less safe place
+    else if (redirected_)
+        refused = UrlError::HttpTooManyRedirects; // the body goes to one new place at most
+    QObject::disconnect(reply_, nullptr, nullptr, nullptr);
+    reply_->deleteLater();
+    reply_ = nullptr;
+    body_.clear();
+    decoder_.reset();
+    if (refused) {
+        finish(std::nullopt, response, Error::url(*refused, request_.url.toString()));
+        return true;
+    }
+    redirected_ = true;
+    const bool keepsMethod = status == 307 || status == 308;
+    send(target, keepsMethod ? request_.httpMethod : QByteArray("GET"), keepsMethod);
+    return true;
+}
+
 void DataTask::onMetaData() {
     if (!reply_ || failure_)
         return;
+    const qint64 maximum = session_->configuration.maximumBodySize;
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > session_->configuration.maximumBodySize) {
-        failure_ = UrlError::DataLengthExceedsMaximum;
-        reply_->abort();
-    }
+    if (length.isValid() && length.toLongLong() > maximum)
+        return failWith(UrlError::DataLengthExceedsMaximum);
+    const auto coding = ContentDecoder::codingOf(reply_->rawHeader("Content-Encoding"));
+    if (!coding)
+        return failWith(UrlError::CannotDecodeContentData);
+    body_.clear();
+    decoder_ = std::make_unique<ContentDecoder>(*coding, maximum);
 }
 
 void DataTask::onReadyRead() {
     if (!reply_ || failure_)
         return;
-    const qint64 room = session_->configuration.maximumBodySize - body_.size();
-    if (reply_->bytesAvailable() > room) {
-        failure_ = UrlError::DataLengthExceedsMaximum;
-        reply_->abort();
+    if (!decoder_)
+        onMetaData();
+    if (failure_)
         return;
+    switch (decoder_->decode(reply_->readAll(), body_)) {
+    case ContentDecoder::Status::Ok:
+        return;
+    case ContentDecoder::Status::Damaged:
+        return failWith(UrlError::CannotDecodeContentData);
+    case ContentDecoder::Status::TooLarge:
+        return failWith(UrlError::DataLengthExceedsMaximum);
     }
-    body_ += reply_->readAll();
+}
+
+void DataTask::failWith(int urlErrorCode) {
+    failure_ = urlErrorCode;
+    reply_->abort();
 }
 
 std::optional<HttpUrlResponse> DataTask::responseFromReply() const {
@@ -323,8 +395,15 @@ void DataTask::onFinished() {
         return finish(std::nullopt, response, Error::url(*failure_, address));
     if (state() == State::Canceling)
         return finish(std::nullopt, response, Error::url(UrlError::Cancelled, address));
-    if (qtError == QNetworkReply::NoError || (response && isHttpStatusError(qtError, *response)))
+    if (response && followRedirect(*response))
+        return;
+    if (qtError == QNetworkReply::NoError || (response && isHttpStatusError(qtError, *response))) {
+        // The body ended; a compressed one must have ended where its stream does.
+        if (decoder_ && decoder_->finish() != ContentDecoder::Status::Ok)
+            return finish(std::nullopt, response,
+                          Error::url(UrlError::CannotDecodeContentData, address));
         return finish(std::move(body_), response, std::nullopt);
+    }
     finish(std::nullopt, response, Error::url(urlErrorCode(qtError), address));
 }
 
@@ -346,6 +425,7 @@ void DataTask::finish(std::optional<QByteArray> data, std::optional<HttpUrlRespo
         reply_ = nullptr;
     }
     body_.clear();
+    decoder_.reset();
     if (!completion)
         return;
     session_->queue->async([completion = std::move(completion), data = std::move(data),

@@ -17,6 +17,8 @@ class QNetworkReply;
 
 namespace pellwick {
 
+class ContentDecoder;
+
 struct UrlSessionConfiguration {
     /// Bodies longer than this fail with `UrlError::DataLengthExceedsMaximum` instead of
     /// filling memory.
@@ -32,7 +34,9 @@ class UrlSessionCore;
 /// - an answer of any status: the body (possibly empty), the response, no error;
 /// - a failure: no body, the response when one had arrived, and an error of the URL-loading
 ///   domain (`UrlError::Cancelled` only after `cancel`; `UrlError::TimedOut` when no data moved
-///   for the request's time-out).
+///   for the request's time-out; `UrlError::CannotDecodeContentData` for a compressed body that
+///   is damaged or cut short).
+/// The body arrives with its content coding (gzip, deflate, brotli) undone.
 class DataTask : public std::enable_shared_from_this<DataTask> {
 public:
     enum class State { Running = 0, Suspended = 1, Canceling = 2, Completed = 3 };
@@ -57,11 +61,14 @@ private:
     friend class UrlSession;
     friend class UrlSessionCore;
     DataTask(std::shared_ptr<UrlSessionCore> session, UrlRequest request, Completion completion);
-    void start();                // network thread
-    void onReadyRead();          // network thread
-    void onMetaData();           // network thread
-    void onFinished();           // network thread
-    void fail(int urlErrorCode); // network thread
+    void start();                                                        // network thread
+    void send(const QUrl& url, const QByteArray& method, bool withBody); // network thread
+    bool followRedirect(const HttpUrlResponse& response);                // network thread
+    void onReadyRead();                                                  // network thread
+    void onMetaData();                                                   // network thread
+    void onFinished();                                                   // network thread
+    void fail(int urlErrorCode);                                         // network thread
+    void failWith(int urlErrorCode); // network thread: stops the transfer, which then finishes
     void finish(std::optional<QByteArray> data, std::optional<HttpUrlResponse> response,
                 std::optional<Error> error);
     std::optional<HttpUrlResponse> responseFromReply() const;
@@ -72,10 +79,13 @@ private:
     mutable std::mutex mutex_;
     State state_ = State::Suspended;
     Completion completion_;
-    std::shared_ptr<DataTask> keepAlive_; // while started and not finished
-    QNetworkReply* reply_ = nullptr;      // network thread only
-    QByteArray body_;                     // network thread only
-    std::optional<int> failure_;          // network thread only: a failure of our own making
+    std::shared_ptr<DataTask> keepAlive_;     // while started and not finished
+    QNetworkReply* reply_ = nullptr;          // network thread only
+    QByteArray body_;                         // network thread only
+    std::unique_ptr<ContentDecoder> decoder_; // network thread only: for the current answer
+    std::optional<int> failure_;              // network thread only: a failure of our own making
+    bool sendsBody_ = false;                  // network thread only: the current request has a body
+    bool redirected_ = false; // network thread only: a redirect of ours was followed
 };
 
 /// Makes data tasks. A session is a cheap handle: copies share it, and its tasks keep it
