@@ -172,6 +172,82 @@ Nehmen Sie sich bitte einen Moment Zeit für eine Bewertung! Ihre Unterstützung
         <translation>Es konnte keine sichere Verbindung zum Server hergestellt werden.</translation>
     </message>
     <message>
+        <source>Network error</source>
+        <translation>Netzwerkfehler</translation>
+    </message>
+    <message>
+        <source>There were too many redirects.</source>
+        <translation>Es gab zu viele Weiterleitungen.</translation>
+    </message>
+    <message>
+        <source>The requested resource is unavailable.</source>
+        <translation>Die angeforderte Ressource ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The server redirected to an invalid location.</source>
+        <translation>Der Server hat zu einer ungültigen Adresse weitergeleitet.</translation>
+    </message>
+    <message>
+        <source>Authentication was cancelled.</source>
+        <translation>Die Anmeldung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Authentication is required.</source>
+        <translation>Eine Anmeldung ist erforderlich.</translation>
+    </message>
+    <message>
+        <source>The resource is empty.</source>
+        <translation>Die Ressource ist leer.</translation>
+    </message>
+    <message>
+        <source>The data could not be decoded.</source>
+        <translation>Die Daten konnten nicht dekodiert werden.</translation>
+    </message>
+    <message>
+        <source>The content could not be decoded.</source>
+        <translation>Der Inhalt konnte nicht dekodiert werden.</translation>
+    </message>
+    <message>
+        <source>International roaming is off.</source>
+        <translation>Internationales Roaming ist ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The file is a directory.</source>
+        <translation>Die Datei ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>There is no permission to read the file.</source>
+        <translation>Es fehlt die Berechtigung, die Datei zu lesen.</translation>
+    </message>
+    <message>
+        <source>The server's certificate has expired.</source>
+        <translation>Das Zertifikat des Servers ist abgelaufen.</translation>
+    </message>
+    <message>
+        <source>The server's certificate is not trusted.</source>
+        <translation>Dem Zertifikat des Servers wird nicht vertraut.</translation>
+    </message>
+    <message>
+        <source>The server's certificate has an unknown root.</source>
+        <translation>Das Zertifikat des Servers hat eine unbekannte Stammzertifizierungsstelle.</translation>
+    </message>
+    <message>
+        <source>The server's certificate is not yet valid.</source>
+        <translation>Das Zertifikat des Servers ist noch nicht gültig.</translation>
+    </message>
+    <message>
+        <source>The server rejected the client certificate.</source>
+        <translation>Der Server hat das Client-Zertifikat abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The server requires a client certificate.</source>
+        <translation>Der Server verlangt ein Client-Zertifikat.</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "app/MainVC.h"
 
+#include "app/FailureAlert.h"
 #include "app/MathEquationVC.h"
 #include "app/MathSolutionVC.h"
 #include "app/RatingPrompt.h"
@@ -159,7 +160,7 @@ void MainVC::handleCaptureResult(std::optional<OcrError> error,
                                  std::optional<RecognitionResult> result) {
     hideLoading();
     if (error || !result || !result->parsed) {
-        showNoMathDetected();
+        showNoMathDetected(error);
         return;
     }
     showRecognizedProblem(result);
@@ -337,7 +338,7 @@ void MainVC::handlePhotoRecognition(ImageCropViewController* controller,
 void MainVC::showPhotoResult(const std::optional<OcrError>& error,
                              const std::optional<RecognitionResult>& result) {
     if (error) {
-        showNoMathDetected();
+        showNoMathDetected(error);
         return;
     }
     if (!result || !result->parsed)
@@ -365,7 +366,7 @@ void MainVC::handleDrawingRecognition(std::optional<OcrError> error,
                                       std::optional<RecognitionResult> result) {
     hideLoading();
     if (error) {
-        showNoMathDetected();
+        showNoMathDetected(error);
         return;
     }
     isDrawedProblem_ = true;
@@ -409,8 +410,8 @@ void MainVC::showRecognizedProblem(const std::optional<RecognitionResult>& resul
         [&latex](MathEquationVC& preview) { preview.inputLatex = latex; });
 }
 
-void MainVC::showNoMathDetected() {
-    showError(this, localized(QStringLiteral("Error")), StringsUtil::noMathDetected());
+void MainVC::showNoMathDetected(const std::optional<OcrError>& error) {
+    showRoadFailure(this, error ? error->networkFailure() : nullptr, StringsUtil::noMathDetected());
 }
 
 } // namespace pellwick

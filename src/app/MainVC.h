@@ -136,7 +136,8 @@ private:
     void showRecognizedProblem(const std::optional<RecognitionResult>& result);
     /// The problem a recognition answered: its "latex" string, unless that is missing or empty.
     static std::optional<QString> recognizedProblem(const RecognitionResult& result);
-    void showNoMathDetected();
+    /// The no-maths popup, or the network's failure when that is what `error` was.
+    void showNoMathDetected(const std::optional<OcrError>& error = std::nullopt);
 
     bool isDrawedProblem_ = false;
     MathCaptureViewController* mathCaptureVC_ = nullptr; // a child: owned as such

@@ -1,6 +1,7 @@
 #include "app/MathSolutionVC.h"
 
 #include "app/ExplanationCells.h"
+#include "app/FailureAlert.h"
 #include "app/ScreenHelpers.h"
 #include "platform/Dispatch.h"
 #include "platform/Localization.h"
@@ -43,17 +44,19 @@ void MathSolutionVC::solveAndPush(ViewController& from, const QString& latex) {
     if (isEmptyProblem(latex))
         return;
     showLoading();
-    requestSolution(latex, [screen = QPointer<ViewController>(&from)](
-                               std::optional<SolutionModel> model) {
-        hideLoading();
-        if (!screen)
-            return;
-        if (!model) {
-            showError(screen, localized(QStringLiteral("Error")), StringsUtil::noSolutionFound());
-            return;
-        }
-        push(*screen, *model);
-    });
+    requestSolution(
+        latex, [screen = QPointer<ViewController>(&from)](Expected<SolutionModel> model) {
+            hideLoading();
+            if (!screen)
+                return;
+            if (!model) {
+                const Error& failure = model.error();
+                showRoadFailure(screen, UrlError::isNetworkFailure(failure) ? &failure : nullptr,
+                                StringsUtil::noSolutionFound());
+                return;
+            }
+            push(*screen, *model);
+        });
 }
 
 QColor MathSolutionVC::resultBackground() {

@@ -25,4 +25,9 @@ QString OcrError::localizedDescription() const {
     return std::get<Error>(value_).localizedDescription;
 }
 
+const Error* OcrError::networkFailure() const {
+    return transportError_ && UrlError::isNetworkFailure(*transportError_) ? &*transportError_
+                                                                           : nullptr;
+}
+
 } // namespace pellwick

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace pellwick {
@@ -22,6 +23,11 @@ class OcrError {
 public:
     OcrError(NetworkError error)
         : value_(error) {}
+    /// A transport failure with the platform's error it came from, whose text tells the user what
+    /// went wrong.
+    OcrError(NetworkError error, Error transportError)
+        : value_(error)
+        , transportError_(std::move(transportError)) {}
     OcrError(RecognitionError error)
         : value_(std::move(error)) {}
     OcrError(Error error)
@@ -36,10 +42,16 @@ public:
     /// The error's text as diagnostics show it.
     QString localizedDescription() const;
 
-    friend bool operator==(const OcrError&, const OcrError&) = default;
+    /// The platform's error behind a transport failure that did not come from a cancel: the
+    /// network failed the request. Null for any other error.
+    const Error* networkFailure() const;
+
+    /// Errors are the same failure when their values match, wherever they came from.
+    friend bool operator==(const OcrError& a, const OcrError& b) { return a.value_ == b.value_; }
 
 private:
     std::variant<NetworkError, RecognitionError, Error> value_;
+    std::optional<Error> transportError_;
 };
 
 } // namespace pellwick

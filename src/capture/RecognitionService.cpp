@@ -129,7 +129,7 @@ std::pair<std::optional<OcrError>, std::optional<RecognitionResult>>
 RecognitionService::outcome(const std::optional<QByteArray>& body,
                             const std::optional<Error>& transportError) {
     if (transportError)
-        return {networkErrorFrom(*transportError), std::nullopt};
+        return {OcrError(networkErrorFrom(*transportError), *transportError), std::nullopt};
     if (!body)
         return {pellwickError(QStringLiteral("Unpredictable error, contact with support")),
                 std::nullopt};

@@ -53,6 +53,10 @@ QString UrlError::description(int code) {
     return it == std::end(kUrlErrorTexts) ? QString() : QString::fromUtf8(it->second);
 }
 
+bool UrlError::isNetworkFailure(const Error& error) {
+    return error.domain == QLatin1String(kDomain) && error.code != Cancelled;
+}
+
 QString Error::debugDescription() const {
     return QStringLiteral("Error Domain=%1 Code=%2 \"%3\"")
         .arg(domain)

@@ -67,6 +67,9 @@ enum Code : int {
 
 /// The English text of a code (also its localisation key); empty for a code not listed above.
 QString description(int code);
+
+/// Whether the error is the network's failure of a request: of this domain, and not a cancel.
+bool isNetworkFailure(const Error& error);
 } // namespace UrlError
 
 } // namespace pellwick

@@ -17,17 +17,20 @@ bool isEmptyProblem(const QString& latex) {
 
 void requestSolution(const QString& latex, SolutionCompletion completion) {
     // Never synchronously: callers finish their own set-up before the outcome arrives.
-    auto giveNothing = [&completion](const QString& why) {
-        logLine(QStringLiteral("Cannot ask for a solution: ") + why);
-        dispatchMain([completion = std::move(completion)] { completion(std::nullopt); });
+    auto giveNothing = [&completion](const Error& why) {
+        logLine(QStringLiteral("Cannot ask for a solution: ") + why.debugDescription());
+        dispatchMain([completion = std::move(completion), why] { completion(Unexpected{why}); });
     };
     if (isEmptyProblem(latex)) {
-        giveNothing(QStringLiteral("the problem is empty"));
+        giveNothing(Error{QString::fromLatin1(kSolveErrorDomain),
+                          EmptyProblem,
+                          QStringLiteral("the problem is empty"),
+                          {}});
         return;
     }
     const Expected<QString> url = buildSolveQueryURL(latex);
     if (!url) {
-        giveNothing(url.error().debugDescription());
+        giveNothing(url.error());
         return;
     }
     HttpClient::getJson(
@@ -40,13 +43,15 @@ void handleSolveResponse(const Expected<nlohmann::json>& answer, const QString& 
                          const SolutionCompletion& completion) {
     if (!answer) {
         logLine(QStringLiteral("Solve request failed: ") + answer.error().debugDescription());
-        completion(std::nullopt);
+        completion(Unexpected{answer.error()});
         return;
     }
     const auto result = answer->is_object() ? answer->find("queryresult") : answer->end();
     if (result == answer->end() || !result->is_object()) {
-        logLine(QStringLiteral("Solve request answered without a query result"));
-        completion(std::nullopt);
+        const QString text = QStringLiteral("Solve request answered without a query result");
+        logLine(text);
+        completion(
+            Unexpected{Error{QString::fromLatin1(kSolveErrorDomain), NoQueryResult, text, {}}});
         return;
     }
     AnswerModel model;

@@ -12,17 +12,25 @@
 
 namespace pellwick {
 
-/// Called once per request, on the main thread, with the solution or with nothing.
-using SolutionCompletion = std::function<void(std::optional<SolutionModel>)>;
+/// Errors of a solve whose answer holds no solution to show.
+inline constexpr char kSolveErrorDomain[] = "SolveErrorDomain";
+enum SolveErrorCode : int {
+    NoQueryResult = 1, // the answer is JSON, but not an object holding a "queryresult" object
+    EmptyProblem = 2,  // nothing to ask: the problem is empty
+};
+
+/// Called once per request, on the main thread, with the solution or the reason there is none:
+/// an empty problem or a missing setting, the transport's error (URL-loading domain), a body
+/// that is not JSON, or `NoQueryResult`.
+using SolutionCompletion = std::function<void(Expected<SolutionModel>)>;
 
 /// Whether `latex` asks nothing: it is empty or only white space. Such a problem is never sent.
 bool isEmptyProblem(const QString& latex);
 
 /// Asks the configured answer service to solve `latex`. Returns at once. An empty problem is
-/// not sent and gives nothing. On an answer holding a
-/// "queryresult" object the solution is added to the history before `completion` gets it; any
-/// failure (settings, transport, a body that is not such an answer) is logged and gives nothing.
-/// Call it on the main thread.
+/// not sent. On an answer holding a "queryresult" object the solution is added to the history
+/// before `completion` gets it; any failure is logged and stores nothing. Call it on the main
+/// thread.
 void requestSolution(const QString& latex, SolutionCompletion completion);
 
 /// What `requestSolution` does with the service's answer, read as JSON.

@@ -74,7 +74,7 @@ TEST_F(EquationScreenTest, TheRatingPromptComesUntilTheUserAgrees) {
     EXPECT_EQ(prompt(screen), nullptr) << "never again";
 }
 
-TEST_F(EquationScreenTest, SolvingPushesTheSolutionOrShowsTheNoSolutionPopup) {
+TEST_F(EquationScreenTest, SolvingPushesTheSolutionOrShowsWhatFailed) {
     Preferences::standard().setBoolean(userRatedKey, true);
     struct Case {
         const char* name;
@@ -107,8 +107,8 @@ TEST_F(EquationScreenTest, SolvingPushesTheSolutionOrShowsTheNoSolutionPopup) {
         if (!c.pushes) {
             EXPECT_EQ(top(), screen);
             ASSERT_NE(popup(), nullptr);
-            EXPECT_EQ(popup()->titleLabel()->text(), "Error");
-            EXPECT_EQ(popup()->messageLabel()->text(), StringsUtil::noSolutionFound());
+            EXPECT_EQ(popup()->titleLabel()->text(), "Network error");
+            EXPECT_EQ(popup()->messageLabel()->text(), "Could not connect to the server.");
             test::runFor(*clock, 10.3);
             test::drainMainQueue();
             EXPECT_EQ(popup(), nullptr) << "closes by itself after 10 s";

@@ -451,7 +451,7 @@ TEST_F(MainScreenTest, ASolveThatFailsKeepsTheProblemAndStoresNothing) {
     screen->startTyping();
     screen->typeMathLbl->insertText("x");
     solve();
-    EXPECT_EQ(popupMessage(), StringsUtil::noSolutionFound());
+    EXPECT_EQ(popupMessage(), "Could not connect to the server.");
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->inputLatex(), QString("x"));
     EXPECT_TRUE(loadHistories().isEmpty());

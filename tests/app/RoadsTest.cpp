@@ -2,6 +2,7 @@
 // through its delegate and splash, in a real (offscreen) window on the manual clock, and talks
 // real HTTP to the stand-in services. Each road ends by checking what is on the screen.
 #include "AppScene.h"
+#include "Compression.h"
 #include "OcrService.h"
 #include "StandinServer.h"
 #include "TestSupport.h"
@@ -32,6 +33,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTcpServer>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +183,26 @@ protected:
             touch->move(screen->drawingV, {double(x), y + (x % 40 ? 15 : 0)});
         touch->release(screen->drawingV, {260, y});
     }
+    // Picks a sample picture from disk and sends the cut that the crop screen opens with; waits
+    // for the answer and for the crop screen to close.
+    void sendPictureFromDisk() {
+        const QString picture =
+            QStringLiteral(PELLWICK_SOURCE_DIR "/resources/SamplePictures/formula-2-fraction.jpg");
+        {
+            ImagePicker::ScopedChooser chooser(
+                [picture] { return std::optional<QString>(picture); });
+            tap(screen->photoIconV);
+            test::runFor(*clock, ViewController::presentationDuration + 0.05);
+        }
+        auto* crop = qobject_cast<ImageCropViewController*>(screen->presentedViewController());
+        ASSERT_NE(crop, nullptr);
+        EXPECT_EQ(crop->cropView()->preset(), 7) << "16:9";
+        crop->cropView()->done();
+        test::drainMainQueue(); // the cut is made, and sent, from the main queue
+        ASSERT_TRUE(test::processEventsUntil(
+            [] { return !ActivityIndicatorPresenter::shared().isAnimating(); }));
+        test::runFor(*clock, 2 * ViewController::presentationDuration + 0.5);
+    }
     void pressKey(int key, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window, &press);
@@ -267,20 +289,7 @@ TEST_F(RoadsTest, Photographed) {
 }
 
 TEST_F(RoadsTest, PictureFromDisk) {
-    const QString picture =
-        QStringLiteral(PELLWICK_SOURCE_DIR "/resources/SamplePictures/formula-2-fraction.jpg");
-    {
-        ImagePicker::ScopedChooser chooser([picture] { return std::optional<QString>(picture); });
-        tap(screen->photoIconV);
-        test::runFor(*clock, ViewController::presentationDuration + 0.05);
-    }
-    auto* crop = qobject_cast<ImageCropViewController*>(screen->presentedViewController());
-    ASSERT_NE(crop, nullptr);
-    EXPECT_EQ(crop->cropView()->preset(), 7) << "16:9";
-    crop->cropView()->done();
-    ASSERT_TRUE(test::processEventsUntil(
-        [] { return !ActivityIndicatorPresenter::shared().isAnimating(); }));
-    test::runFor(*clock, 2 * ViewController::presentationDuration + 0.5);
+    sendPictureFromDisk();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     auto* preview = qobject_cast<MathEquationVC*>(nav->topViewController());
     ASSERT_NE(preview, nullptr);
@@ -289,24 +298,39 @@ TEST_F(RoadsTest, PictureFromDisk) {
 }
 
 // A failed service shows the screen's popup, stores nothing and leaves the road open: the same
-// problem goes through once the service answers again.
+// problem goes through once the service answers again. A failure of the network says so, with
+// its own text; an answer that holds nothing gets the screen's own text.
 TEST_F(RoadsTest, ServiceFaultsShowThePopupStoreNothingAndLeaveTheRoadOpen) {
     struct Case {
         const char* name;
         const char* path; // the service route that fails
         standin::Response fault;
-        bool drawn; // the drawn road (recognition), else the typed road (answer)
+        bool drawn;             // the drawn road (recognition), else the typed road (answer)
+        QString networkFailure; // the popup's text for a network failure; empty for an answer
     };
     auto closed = standin::Response::json("{}");
     closed.closeWithoutAnswer = true;
     auto cut = standin::Response::json(R"({"queryresult":{"pods":[]}})");
     cut.closeMidBody = true;
+    const auto cutGzip = [](const char* json) {
+        auto response = standin::Response::json(test::gzipped(json).chopped(8));
+        response.headers.emplace_back("Content-Encoding", "gzip");
+        return response;
+    };
+    const QString lost = "The network connection was lost.";
+    const QString undecodable = "The content could not be decoded.";
     const Case cases[] = {
-        {"answer unreachable", "/v2/query", closed, false},
-        {"answer cut short", "/v2/query", cut, false},
+        {"answer unreachable", "/v2/query", closed, false, lost},
+        {"answer cut short", "/v2/query", cut, false, lost},
+        {"answer gzipped and cut short", "/v2/query",
+         cutGzip(R"({"queryresult":{"pods":[{"id":"Result","subpods":[{"title":"",
+                    "plaintext":"x = 2"}]}]}})"),
+         false, undecodable},
         {"answer not JSON", "/v2/query", standin::Response::text("<html>busy</html>", 502), false},
         {"answer without queryresult", "/v2/query", standin::Response::json(R"([1,2])"), false},
-        {"recognition unreachable", "/v3/latex", closed, true},
+        {"recognition unreachable", "/v3/latex", closed, true, lost},
+        {"recognition gzipped and cut short", "/v3/latex", cutGzip(R"({"latex":"x=2"})"), true,
+         undecodable},
         {"recognition not JSON", "/v3/latex", standin::Response::text("<html/>", 502), true},
         {"recognition an error", "/v3/latex",
          standin::Response::json(R"({"error":"No math found"})"), true},
@@ -330,9 +354,14 @@ TEST_F(RoadsTest, ServiceFaultsShowThePopupStoreNothingAndLeaveTheRoadOpen) {
         }
         ASSERT_TRUE(test::processEventsUntil([&] { return popup() != nullptr; }));
         EXPECT_FALSE(ActivityIndicatorPresenter::shared().isAnimating());
-        EXPECT_EQ(popup()->titleLabel()->text(), "Error");
-        EXPECT_EQ(popup()->messageLabel()->text(),
-                  c.drawn ? StringsUtil::noMathDetected() : StringsUtil::noSolutionFound());
+        if (c.networkFailure.isEmpty()) {
+            EXPECT_EQ(popup()->titleLabel()->text(), "Error");
+            EXPECT_EQ(popup()->messageLabel()->text(),
+                      c.drawn ? StringsUtil::noMathDetected() : StringsUtil::noSolutionFound());
+        } else {
+            EXPECT_EQ(popup()->titleLabel()->text(), "Network error");
+            EXPECT_EQ(popup()->messageLabel()->text(), c.networkFailure);
+        }
         EXPECT_EQ(nav->topViewController(), screen);
         EXPECT_TRUE(loadHistories().isEmpty());
         if (c.drawn) {
@@ -353,6 +382,73 @@ TEST_F(RoadsTest, ServiceFaultsShowThePopupStoreNothingAndLeaveTheRoadOpen) {
     ASSERT_TRUE(
         test::processEventsUntil([&] { return !screen->drawMathResultMTL->latex().isEmpty(); }));
     expectSolutionShown(solveFrom(screen->drawV), ocr::kLatex);
+}
+
+// With the services down, every road says that the network failed, with the network's own
+// text, and none claims that the picture held no maths or the problem has no solution.
+TEST_F(RoadsTest, WithTheServicesDownEveryRoadSaysTheNetworkFailed) {
+    // The preview of a photographed problem, reached while the services are up.
+    tap(screen->captureTabV, {40, 30});
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] { return qobject_cast<MathEquationVC*>(nav->topViewController()) != nullptr; }));
+    test::runFor(*clock, 2.0);
+    auto* preview = qobject_cast<MathEquationVC*>(nav->topViewController());
+
+    quint16 deadPort = 0;
+    {
+        QTcpServer probe; // takes a free port, then frees it: nothing listens there
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        deadPort = probe.serverPort();
+    }
+    const QString dead = QStringLiteral("http://127.0.0.1:%1").arg(deadPort);
+    ScopedSettings down(Settings::fromValues({
+        {Setting::AnswerBaseUrl, dead + "/v2"},
+        {Setting::AnswerAppId, "STANDN-0000000001"},
+        {Setting::OcrBaseUrl, dead},
+    }));
+    const auto expectNetworkFailure = [&](ViewController* over) {
+        ASSERT_TRUE(test::processEventsUntil([&] { return popup() != nullptr; }));
+        EXPECT_FALSE(ActivityIndicatorPresenter::shared().isAnimating());
+        EXPECT_EQ(popup()->titleLabel()->text(), "Network error");
+        EXPECT_EQ(popup()->messageLabel()->text(), "Could not connect to the server.");
+        EXPECT_EQ(nav->topViewController(), over);
+        popup()->close();
+        test::runFor(*clock, 1.0);
+        ASSERT_EQ(popup(), nullptr);
+    };
+
+    {
+        SCOPED_TRACE("the preview's solve");
+        tap(showSolutionButton(preview->view()));
+        expectNetworkFailure(preview);
+        preview->onBtnBack(nullptr);
+        test::runFor(*clock, NavigationController::transitionDuration + 0.3);
+    }
+    {
+        SCOPED_TRACE("photographed");
+        tap(screen->captureTabV, {40, 30});
+        expectNetworkFailure(screen);
+    }
+    {
+        SCOPED_TRACE("picture from disk");
+        sendPictureFromDisk();
+        expectNetworkFailure(screen);
+    }
+    {
+        SCOPED_TRACE("drawn");
+        tap(screen->drawTabV);
+        drawStroke(0);
+        test::runFor(*clock, 3.05);
+        expectNetworkFailure(screen);
+        EXPECT_TRUE(screen->drawMathResultMTL->latex().isEmpty());
+    }
+    {
+        SCOPED_TRACE("typed");
+        typeProblem();
+        tap(showSolutionButton(screen->typeV));
+        expectNetworkFailure(screen);
+    }
+    EXPECT_TRUE(loadHistories().isEmpty());
 }
 
 // A slow service: the loading indicator covers the screen for the whole wait, so a second tap

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
+#include "Compression.h"
 #include "OcrService.h"
 #include "StandinServer.h"
 #include "TestSupport.h"
@@ -183,6 +184,60 @@ TEST_F(RecognitionServiceTest, AnswersBecomeResultsOrErrors) {
         }
     }
     EXPECT_EQ(service.requestsInFlight(), 0);
+}
+
+TEST_F(RecognitionServiceTest, ACompressedAnswerIsReadOnlyWhenWhole) {
+    const QByteArray answer = R"({"latex":"x^{2}+1","mathml":"<math/>"})";
+    const QByteArray gzip = test::gzipped(answer);
+    const struct {
+        const char* name;
+        QByteArray body;
+        bool whole;
+    } cases[] = {
+        {"whole", gzip, true},
+        {"cut short", gzip.left(gzip.size() / 2), false},
+        {"without its trailer", gzip.chopped(8), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto response = standin::Response::json(c.body);
+        response.headers.emplace_back("Content-Encoding", "gzip");
+        server.route("POST", "/v3/latex", [response](const standin::Request&) { return response; });
+        const auto outcome = run();
+        if (c.whole) {
+            ASSERT_TRUE(outcome.result);
+            EXPECT_EQ(outcome.result->data, answer);
+        } else {
+            EXPECT_EQ(outcome.error, OcrError(NetworkError::incorrectDataReturned));
+            ASSERT_TRUE(outcome.error && outcome.error->networkFailure());
+            EXPECT_EQ(outcome.error->networkFailure()->code, UrlError::CannotDecodeContentData);
+            EXPECT_FALSE(outcome.result);
+        }
+    }
+}
+
+TEST_F(RecognitionServiceTest, AServiceThatMovedGetsThePictureOnce) {
+    for (const int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        server.clearRequests();
+        server.route("POST", "/v3/latex", [status](const standin::Request&) {
+            auto moved = standin::Response::text("moved", status);
+            moved.headers.emplace_back("Location", "/v4/latex");
+            return moved;
+        });
+        server.route("POST", "/v4/latex", [](const standin::Request&) {
+            return standin::Response::json(R"({"latex":"x"})");
+        });
+        const auto outcome = run();
+        ASSERT_TRUE(outcome.result)
+            << (outcome.error ? outcome.error->localizedDescription() : QString()).toStdString();
+        EXPECT_EQ(outcome.result->stringMember("latex"), QString("x"));
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].path, "/v4/latex");
+        EXPECT_EQ(requests[1].body, requests[0].body);
+        EXPECT_EQ(requests[1].header("app_key"), QByteArray(ocr::kAppKey));
+    }
 }
 
 TEST_F(RecognitionServiceTest, AnUnreachableServiceIsNotReached) {

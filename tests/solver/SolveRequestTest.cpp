@@ -7,6 +7,7 @@
 #include "solver/SavedSolutions.h"
 #include "solver/StringsUtil.h"
 
+#include "Compression.h"
 #include "StandinServer.h"
 #include "TestSupport.h"
 
@@ -31,6 +32,7 @@ struct Outcome {
     bool onMainThread = false;
     bool inHistoryAlready = false;
     std::optional<SolutionModel> solution;
+    std::optional<Error> failure;
 };
 
 class SolveRequestTest : public ::testing::Test {
@@ -49,12 +51,15 @@ protected:
     // synchronously, exactly once, on the main thread.
     Outcome solve(const QString& latex) {
         auto outcome = std::make_shared<Outcome>();
-        requestSolution(latex, [outcome](std::optional<SolutionModel> solution) {
+        requestSolution(latex, [outcome](Expected<SolutionModel> solution) {
             ++outcome->calls;
             outcome->onMainThread = isMainThread();
             const QList<SolutionModel> history = loadHistories();
             outcome->inHistoryAlready = solution && !history.isEmpty() && history[0] == *solution;
-            outcome->solution = std::move(solution);
+            if (solution)
+                outcome->solution = std::move(solution).value();
+            else
+                outcome->failure = solution.error();
         });
         EXPECT_EQ(outcome->calls, 0);
         // Generous: the largest answers take a while under the sanitizers on a busy machine.
@@ -160,6 +165,14 @@ TEST_F(SolveRequestTest, BodiesThatAreNotAnAnswerGiveNothingAndStoreNothing) {
              r.closeWithoutAnswer = true;
              return r;
          }()},
+        {"an answer gzipped and cut short",
+         [] {
+             Response r = Response::json(test::gzipped(R"({"queryresult":{"pods":[{"id":
+                 "Result","subpods":[{"title":"","plaintext":"x = 1"}]}]}})")
+                                             .chopped(8));
+             r.headers.emplace_back("Content-Encoding", "gzip");
+             return r;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,7 +205,11 @@ TEST_F(SolveRequestTest, ARefusedConnectionGivesNothing) {
         {Setting::AnswerAppId, appID},
     }));
     LogCapture log;
-    EXPECT_EQ(solve(QStringLiteral("x")).solution, std::nullopt);
+    const Outcome outcome = solve(QStringLiteral("x"));
+    EXPECT_EQ(outcome.solution, std::nullopt);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(*outcome.failure, Error::url(UrlError::CannotConnectToHost))
+        << "the caller learns that the network failed";
     EXPECT_TRUE(log.contains(QStringLiteral("Solve request failed")));
     EXPECT_TRUE(loadHistories().isEmpty());
 }

@@ -1,6 +1,7 @@
 // Renders the program's screens at 2x into PNG files, for looking at them. The solution comes
 // from the answer stand-in, so it has the steps a real answer has.
 //   render-screens OUTPUT_DIR [LANGUAGE]
+#include "app/FailureAlert.h"
 #include "app/MainVC.h"
 #include "app/MathEquationVC.h"
 #include "app/MathSolutionVC.h"
@@ -97,8 +98,9 @@ int main(int argc, char** argv) {
     OcrClient::setApiKeys(standin::ocr::kAppId, standin::ocr::kAppKey);
     std::optional<SolutionModel> solved;
     bool answered = false;
-    requestSolution("x^2-4=0", [&](std::optional<SolutionModel> s) {
-        solved = std::move(s);
+    requestSolution("x^2-4=0", [&](Expected<SolutionModel> s) {
+        if (s)
+            solved = std::move(*s);
         answered = true;
     });
     if (!waitFor([&] { return answered; }) || !solved) {
@@ -206,6 +208,12 @@ int main(int argc, char** argv) {
     run(*clock, 0.5);
     shot("error-over-loading");
     hideLoading();
+    run(*clock, 11);
+    // The popup of a road whose request the network failed.
+    const Error refused = Error::url(UrlError::CannotConnectToHost);
+    showRoadFailure(nav.topViewController(), &refused, localized("No solution found"));
+    run(*clock, 0.5);
+    shot("network-failure");
     run(*clock, 11);
     setRootViewController(window, nullptr);
 
