@@ -104,6 +104,22 @@
         <translation>später</translation>
     </message>
     <message>
+        <source>Enjoying Pellwick?</source>
+        <translation>Gefällt Ihnen Pellwick?</translation>
+    </message>
+    <message>
+        <source>Would you rate it in the store? The review page opens in your browser.</source>
+        <translation>Möchten Sie es im Store bewerten? Die Bewertungsseite öffnet sich in Ihrem Browser.</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Bewerten</translation>
+    </message>
+    <message>
         <source>You see how easy that was?
 🥰🥰🥰
 

@@ -16,10 +16,10 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Bundle.h"
 #include "platform/ui/ClassRegistry.h"
-#include "platform/ui/HandOff.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/StoreReview.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "solver/SolveRequest.h"
@@ -55,7 +55,7 @@ void MainVC::viewDidLoad() {
     ViewController::viewDidLoad();
     // Tracking authorisation has no counterpart on the desktop: nothing to ask.
     if (Preferences::standard().string(rateMeKey).value_or(QString()) == QLatin1String("1"))
-        handoff::requestStoreReview();
+        StoreReview::requestReview(*this);
     tabs_ = {typeTabV, captureTabV, drawTabV};
     selectedTab_ = CaptureTab;
     updateTabSelection();

@@ -3,7 +3,7 @@
 #include "platform/Localization.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/HandOff.h"
+#include "platform/ui/StoreReview.h"
 
 namespace pellwick {
 
@@ -26,7 +26,7 @@ void showRatingPrompt(ViewController* presenter) {
     alert->addAction({localized(QStringLiteral("Yes, sure")), AlertAction::Style::Destructive,
                       [](const AlertAction&) {
                           Preferences::standard().setBoolean(userRatedKey, true);
-                          handoff::requestStoreReview();
+                          StoreReview::openReviewPage();
                       }});
     alert->addAction({localized(QStringLiteral("later")), AlertAction::Style::Cancel, {}});
     presenter->present(alert, true);

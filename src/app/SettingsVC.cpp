@@ -8,6 +8,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/HandOff.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/StoreReview.h"
 #include "platform/ui/Storyboard.h"
 
 #include <QUrl>
@@ -112,8 +113,7 @@ void SettingsVC::didSelectRow(TableView& table, const IndexPath& indexPath) {
             handoff::composeMail({}, localized(QStringLiteral("Pellwick contact")), {});
         return;
     case 4:
-        if (auto a = address(Setting::ReviewUrl))
-            openExternally(*a);
+        StoreReview::openReviewPage();
         return;
     default:
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 
 #include <functional>
@@ -22,6 +23,8 @@ public:
 
     /// Seconds since the clock was made.
     virtual double now() const = 0;
+    /// The calendar's time now, for what is kept across runs (dates in the preferences).
+    virtual QDateTime date() const = 0;
 
     /// Runs `callback` once `now()` has reached `time`. Tasks due at the same time run in the
     /// order they were scheduled.
@@ -58,6 +61,7 @@ public:
     RealClock();
     ~RealClock() override;
     double now() const override;
+    QDateTime date() const override { return QDateTime::currentDateTimeUtc(); }
 
 private:
     void scheduleChanged() override;
@@ -70,6 +74,10 @@ private:
 class ManualClock final : public Clock {
 public:
     double now() const override { return now_; }
+    /// Moves with `now()`, from the start of 2025 (UTC) unless set.
+    QDateTime date() const override { return date_.addMSecs(qint64(now_ * 1000)); }
+    /// Sets the calendar's time, as between two runs, without running anything that is due.
+    void setDate(const QDateTime& date) { date_ = date.addMSecs(-qint64(now_ * 1000)); }
     /// Moves time forward by `seconds`, running every task that falls due on the way, each
     /// with `now()` at its own due time.
     void advance(double seconds);
@@ -77,6 +85,7 @@ public:
 
 private:
     double now_ = 0;
+    QDateTime date_ = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
 };
 
 /// Installs a manual clock as the current one for the lifetime of this object.

@@ -23,6 +23,7 @@
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/StoreReview.h"
 #include "solver/SavedSolutions.h"
 #include "solver/StringsUtil.h"
 #include "typeset/MathLabel.h"
@@ -480,21 +481,62 @@ TEST_F(MainScreenTest, ShowSolutionWithoutAProblemDoesNothing) {
     EXPECT_TRUE(loadHistories().isEmpty());
 }
 
-TEST_F(MainScreenTest, TheStoreReviewIsAskedOnLoadOnlyWhenTheSwitchIsOne) {
-    const std::optional<QString> values[] = {QString("1"), QString("0"), QString(""), std::nullopt};
-    for (const auto& value : values) {
-        if (value)
-            Preferences::standard().setString(rateMeKey, *value);
+// The switch asks for a review on every load of the main screen; the asking is rationed as the
+// phone rations it: never in the first launch, at most three times in 365 days, never again once
+// the user went to rate, and the browser opens only when the user says so.
+TEST_F(MainScreenTest, TheStoreReviewIsAskedOnLoadAsTheRationAllows) {
+    Preferences::standard().remove(StoreReview::preferenceKey());
+    const QDateTime start = clock->date();
+    test::OpenedUrls opened;
+    // A launch of the program `days` after the first, which loads the main screen with the
+    // switch at `rateMe`; answers the question it shows, if any.
+    const auto launch = [&](int days, std::optional<QString> rateMe = QString("1")) {
+        clock->setDate(start.addDays(days));
+        if (rateMe)
+            Preferences::standard().setString(rateMeKey, *rateMe);
         else
             Preferences::standard().remove(rateMeKey);
-        test::OpenedUrls opened;
+        StoreReview::noteLaunch();
         open();
-        SCOPED_TRACE(value.value_or("none").toStdString());
-        EXPECT_EQ(opened.urls.size(), value == QString("1") ? 1u : 0u);
-        if (!opened.urls.empty()) {
-            EXPECT_EQ(opened.urls.front(), QUrl(kReviewUrl));
+        test::runFor(*clock, ViewController::presentationDuration + 0.05);
+        return qobject_cast<AlertController*>(screen->presentedViewController());
+    };
+    const auto answer = [&](AlertController* question, const char* button) {
+        for (std::size_t i = 0; i < question->actions().size(); ++i)
+            if (question->actions()[i].title == QLatin1String(button))
+                touch.tap(question->buttonForAction(i), QPointF(20, 20));
+        test::runFor(*clock, ViewController::presentationDuration + 0.05);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    };
+    struct Launch {
+        int days;
+        std::optional<QString> rateMe;
+        const char* answer; // the button pressed; none: no question comes
+    };
+    const Launch launches[] = {
+        {0, QString("1"), nullptr}, // the first launch
+        {1, QString("0"), nullptr},    {2, QString(""), nullptr},
+        {3, std::nullopt, nullptr},    {4, QString("1"), "Not Now"},
+        {5, QString("1"), "Not Now"},  {200, QString("1"), "Not Now"},
+        {300, QString("1"), nullptr}, // three in the last 365 days
+        {365, QString("1"), nullptr},  {369, QString("1"), "Rate"},
+        {1000, QString("1"), nullptr}, // rated
+    };
+    for (const Launch& l : launches) {
+        SCOPED_TRACE(QStringLiteral("day %1, switch %2")
+                         .arg(l.days)
+                         .arg(l.rateMe.value_or("none"))
+                         .toStdString());
+        AlertController* question = launch(l.days, l.rateMe);
+        ASSERT_EQ(question != nullptr, l.answer != nullptr);
+        if (question) {
+            EXPECT_EQ(question->title(), StoreReview::promptTitle());
+            EXPECT_TRUE(opened.urls.empty()) << "nothing opens before the user says so";
+            answer(question, l.answer);
         }
     }
+    ASSERT_EQ(opened.urls.size(), 1u);
+    EXPECT_EQ(opened.urls.front(), QUrl(kReviewUrl));
 }
 
 TEST_F(MainScreenTest, TheRatingPromptFollowsARecognisedDrawingUntilTheUserAgreed) {

@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ShareSheet.h"
+#include "platform/ui/StoreReview.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/Window.h"
@@ -257,6 +258,12 @@ int main(int argc, char** argv) {
     waitFor([&] { return main->isDrawedProblem(); });
     run(*clock, 0.2);
     shot("main-draw");
+    // The store's review question, on a later launch.
+    StoreReview::noteLaunch();
+    StoreReview::noteLaunch();
+    StoreReview::requestReview(*main);
+    run(*clock, 0.5);
+    shot("main-store-review");
     setRootViewController(window, nullptr);
     mainNav.reset();
     drain();

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/Localization.h"
+#include "platform/ui/StoreReview.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,6 +37,7 @@ int applicationMain(int argc, char** argv, std::unique_ptr<ApplicationDelegate> 
     QCoreApplication::setOrganizationName(QStringLiteral("Pellwick"));
     QCoreApplication::setApplicationName(QStringLiteral("pellwick"));
     Localization::instance().useSystemLanguage();
+    StoreReview::noteLaunch();
     const std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
     if (!delegate->didFinishLaunching())
         return 1;

@@ -1,8 +1,6 @@
 #include "platform/ui/HandOff.h"
 
 #include "platform/Dispatch.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
 
 #include <QDesktopServices>
 
@@ -39,15 +37,6 @@ QUrl mailtoUrl(const QStringList& recipients, const QString& subject, const QStr
 
 bool composeMail(const QStringList& recipients, const QString& subject, const QString& body) {
     return openUrl(mailtoUrl(recipients, subject, body));
-}
-
-bool requestStoreReview() {
-    const auto address = Settings::current().value(Setting::ReviewUrl);
-    if (!address) {
-        logLine(address.error().localizedDescription);
-        return false;
-    }
-    return openUrl(QUrl(*address));
 }
 
 PhotoAuthorization photoLibraryAuthorizationStatus() {

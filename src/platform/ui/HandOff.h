@@ -24,10 +24,6 @@ bool canSendMail();
 QUrl mailtoUrl(const QStringList& recipients, const QString& subject, const QString& body);
 bool composeMail(const QStringList& recipients, const QString& subject, const QString& body);
 
-/// Opens the configured review address; a missing or malformed setting is written to the
-/// console and nothing opens.
-bool requestStoreReview();
-
 /// Pictures are reached through file dialogs, so access is always granted.
 enum class PhotoAuthorization { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
 PhotoAuthorization photoLibraryAuthorizationStatus();
