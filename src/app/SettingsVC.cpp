@@ -24,7 +24,7 @@ namespace {
 
 const char* const rowIcons[] = {"ic_saved", "ic_privacy", "ic_terms", "ic_contact", "ic_rate"};
 
-// The address of a page setting; a missing or malformed one is said on the console.
+// The address of a page or mail setting; a missing or malformed one is said on the console.
 std::optional<QString> address(Setting setting) {
     auto value = Settings::current().value(setting);
     if (!value) {
@@ -109,8 +109,10 @@ void SettingsVC::didSelectRow(TableView& table, const IndexPath& indexPath) {
             openInAppBrowser(*a);
         return;
     case 3:
-        if (handoff::canSendMail())
-            handoff::composeMail({}, localized(QStringLiteral("Pellwick contact")), {});
+        if (!handoff::canSendMail())
+            return;
+        if (auto mail = address(Setting::ContactMail))
+            handoff::composeMail({*mail}, localized(QStringLiteral("Pellwick contact")), {});
         return;
     case 4:
         StoreReview::openReviewPage();

@@ -45,12 +45,13 @@ TEST_F(SettingsScreenTest, EachRowHandsOffToItsPlace) {
         {Setting::PrivacyUrl, "https://pages.example/privacy"},
         {Setting::TermsUrl, "https://pages.example/terms"},
         {Setting::ReviewUrl, "https://store.example/app/id1?action=write-review"},
+        {Setting::ContactMail, "help+pellwick@example.org"},
     }));
     test::OpenedUrls opened;
     const std::pair<int, QString> rows[] = {
         {1, "https://pages.example/privacy"},
         {2, "https://pages.example/terms"},
-        {3, "mailto:?subject=Pellwick%20contact"},
+        {3, "mailto:help+pellwick@example.org?subject=Pellwick%20contact"},
         {4, "https://store.example/app/id1?action=write-review"},
     };
     auto* screen = open();
@@ -70,7 +71,7 @@ TEST_F(SettingsScreenTest, AMissingOrBadAddressIsReportedOnTheConsoleAndOpensNot
     test::OpenedUrls opened;
     auto* screen = open();
     const std::pair<int, const char*> rows[] = {
-        {1, "privacyUrl"}, {2, "termsUrl"}, {4, "reviewUrl"}};
+        {1, "privacyUrl"}, {2, "termsUrl"}, {3, "contactMail"}, {4, "reviewUrl"}};
     for (const auto& [row, name] : rows) {
         LogCapture log;
         tapRow(screen, row);
