@@ -180,9 +180,11 @@ void EditableMathLabel::insertText(const QString& text) {
             insertParens();
         else
             insertAbsValue();
-        MathAtom* closing = atomAtListIndex(*mathList_, insertionIndex_);
-        closing->setSuperscript(std::move(superscript));
-        closing->setSubscript(std::move(subscript));
+        if (superscript || subscript) {
+            MathAtom* closing = atomAtListIndex(*mathList_, insertionIndex_);
+            closing->setSuperscript(std::move(superscript));
+            closing->setSubscript(std::move(subscript));
+        }
     } else if (atom) {
         const bool fraction = atom->type() == MathAtomType::Fraction;
         const MathListIndex at = *insertionIndex_;
