@@ -23,13 +23,22 @@ void LineDisplay::beginAtom() {
 void LineDisplay::addGlyph(GlyphId glyph, double x, QStringView text, double endX, double raise) {
     m_glyphs.push_back(glyph);
     m_glyphX.push_back(x);
-    m_glyphRaise.push_back(raise);
+    if (raise != 0)
+        m_raised.emplace_back(m_glyphs.size() - 1, raise);
     // A glyph without text of its own (an ellipsis's later dots, a combining mark) stands for
     // the character of the glyph before it, and takes its colour.
     m_glyphText.push_back(text.isEmpty() && !m_glyphText.empty() ? m_glyphText.back()
                                                                  : this->text().size());
     m_glyphFont.push_back(0);
     m_textLine.append(text, x, endX);
+}
+
+double LineDisplay::glyphRaise(std::size_t glyph) const {
+    for (const auto& [index, raise] : m_raised) {
+        if (index == glyph)
+            return raise;
+    }
+    return 0;
 }
 
 void LineDisplay::addFallbackGlyph(const QRawFont& font, GlyphId glyph, double x, QStringView text,
@@ -56,7 +65,7 @@ QRectF LineDisplay::inkBounds() const {
             const QRectF down = m_fallbacks[m_glyphFont[i] - 1].boundingRect(m_glyphs[i]);
             glyph = QRectF(down.x(), -down.bottom(), down.width(), down.height());
         }
-        ink |= glyph.translated(position() + QPointF(m_glyphX[i], m_glyphRaise[i]));
+        ink |= glyph.translated(position() + QPointF(m_glyphX[i], glyphRaise(i)));
     }
     return ink;
 }
@@ -94,7 +103,7 @@ void LineDisplay::draw(QPainter& painter, QPointF origin) const {
         positions.reserve(static_cast<qsizetype>(end - begin));
         for (std::size_t i = begin; i < end; ++i) {
             indexes.push_back(m_glyphs[i]);
-            positions.push_back({m_glyphX[i], -m_glyphRaise[i]});
+            positions.push_back({m_glyphX[i], -glyphRaise(i)});
         }
         QGlyphRun run;
         run.setRawFont(font == 0 ? raw : m_fallbacks[font - 1]);

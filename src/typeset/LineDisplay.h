@@ -6,6 +6,9 @@
 
 #include <QStringView>
 
+#include <utility>
+#include <vector>
+
 namespace pellwick {
 
 /// A run of atoms set on one baseline in one font and size: their glyphs, and the text line that
@@ -39,8 +42,8 @@ public:
 
     const std::vector<GlyphId>& glyphs() const { return m_glyphs; }
     const std::vector<double>& glyphX() const { return m_glyphX; }
-    /// How far each glyph stands above the baseline (the dots of \vdots do).
-    const std::vector<double>& glyphRaise() const { return m_glyphRaise; }
+    /// How far a glyph stands above the baseline (the dots of \vdots do).
+    double glyphRaise(std::size_t glyph) const;
 
     /// Colours the characters [start, start + length) of the text, over the display's colour.
     void setCharacterColor(qsizetype start, qsizetype length, const QColor& color);
@@ -61,7 +64,9 @@ private:
     TextLine m_textLine;
     std::vector<GlyphId> m_glyphs;
     std::vector<double> m_glyphX;
-    std::vector<double> m_glyphRaise;
+    // The few glyphs raised off the baseline, by index: most lines have none, and keep no room
+    // for them.
+    std::vector<std::pair<std::size_t, double>> m_raised;
     std::vector<qsizetype> m_glyphText; // string index of the character each glyph stands for
     std::vector<quint16> m_glyphFont;   // 0 for the maths font, else 1 + index in m_fallbacks
     std::vector<QRawFont> m_fallbacks;

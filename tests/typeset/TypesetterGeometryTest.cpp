@@ -648,7 +648,7 @@ TEST(TypesetterGeometry, VerticalAndDiagonalDotsStandAsTallAsTexSetsThem) {
         ASSERT_EQ(line->glyphs(), std::vector<GlyphId>(3, dot));
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_NEAR(line->glyphX()[i], c.x[i] * em, 1e-9) << c.latex.toString().toStdString();
-            EXPECT_NEAR(line->glyphRaise()[i], c.raise[i] * em, 1e-9)
+            EXPECT_NEAR(line->glyphRaise(i), c.raise[i] * em, 1e-9)
                 << c.latex.toString().toStdString();
         }
         EXPECT_NEAR(root->width(), c.width, 1e-9) << c.latex.toString().toStdString();
