@@ -43,14 +43,14 @@ const DisplayEnvironment* displayEnvironment(QStringView name) {
 }
 
 // A line break or \end: the end of a cell, of its row, or of the table. At the top of a formula
-// a line break ends a line of the display.
+// \\ and \newline end a line of the display (\cr belongs to tables only).
 bool readCellEnd(Reader& reader, MathList&, const Command& command) {
     TableState& table = reader.table();
     if (command.name == u"end") {
         if (command.stop != Stop::Cell)
             reader.fail(QStringLiteral("\\end without \\begin"), command.at);
         table.cellEnd = CellEnd::Environment;
-    } else if (command.stop == Stop::End) {
+    } else if (command.stop == Stop::End && command.name != u"cr") {
         reader.skipOptionalDimension();
         table.lineBroken = true;
         return true;

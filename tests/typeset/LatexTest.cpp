@@ -312,6 +312,7 @@ TEST(LatexReaderTest, RejectsBadInputWithMessageAndOffset) {
         {u"x^}", u"Missing argument", 2},
         {u"a&b", u"& outside a table", 1},
         {u"{a\\\\b}", u"Line break outside a table", 2},
+        {u"a\\cr b", u"Line break outside a table", 1},
         {u"\\begin{matrix}a", u"Missing \\end", 15},
         {u"\\begin{foo}a\\end{foo}", u"Unknown environment foo", 0},
         {u"\\begin{matrix}a\\end{pmatrix}", u"\\begin{matrix} ended by another environment", 15},
