@@ -52,7 +52,9 @@ protected:
 private:
     std::map<std::pair<double, TaskId>, Callback> tasks_;
     std::unordered_map<TaskId, double> times_;
-    TaskId nextId_ = 1;
+    // Ids are unique across clocks, so an id kept from a clock since replaced (tests swap
+    // clocks) is never taken for a task of the current one.
+    static inline TaskId nextId_ = 1;
 };
 
 /// Wall time, driven by the Qt event loop of the main thread.

@@ -12,6 +12,7 @@
 #include "app/MainVC.h"
 #include "app/MathEquationVC.h"
 #include "app/MathSolutionVC.h"
+#include "app/ScreenHelpers.h"
 #include "editor/EditableMathLabel.h"
 #include "editor/MathKeyboardButton.h"
 #include "platform/Settings.h"
@@ -19,6 +20,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertPopup.h"
+#include "platform/ui/AnimationEngine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawingView.h"
 #include "platform/ui/ImageCropView.h"
@@ -33,6 +35,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTcpServer>
 
 #include <nlohmann/json.hpp>
@@ -154,11 +157,39 @@ protected:
         EXPECT_EQ(history.front().input, input);
         expectWindowShowsItsViews();
     }
-    // The window's picture, drawn piecemeal frame by frame, is what its views hold.
-    void expectWindowShowsItsViews() {
-        window->updateFrame();
-        EXPECT_EQ(window->frame(), window->renderToImage(window->scale()))
-            << "the window did not redraw what changed";
+    // What is on screen, as the windowing system holds the window (a screen grab reads its
+    // copy), is what the views hold: the program's frames, drawn piecemeal, put every change
+    // there, however Qt's own paints fall between them.
+    void expectWindowShowsItsViews(const char* after = "") {
+        // The frame after the last animation has ended.
+        for (int i = 0;
+             i < 300 && (window->isFrameScheduled() || AnimationEngine::instance().isTicking());
+             ++i) {
+            clock->advance(window->refreshInterval());
+            test::drainMainQueue();
+        }
+        QCoreApplication::processEvents(); // the windowing system's events, exposes among them
+        ASSERT_TRUE(test::drainMainQueueToEmpty()) << after;
+        const QImage onScreen = window->screen()
+                                    ->grabWindow(window->winId())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage views =
+            window->renderToImage(window->scale()).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(onScreen, views) << "the screen did not show what changed " << after;
+    }
+    // Left alone, the program settles: the main queue drains to empty, no layout waits and no
+    // frame is due. Timers that tick (the caret's blink) come back at their time, not before.
+    void expectSettled(const char* where) {
+        test::runFor(*clock, 1.0);
+        clock->advance(window->refreshInterval());
+        EXPECT_TRUE(test::drainMainQueueToEmpty()) << where << ": the main queue never empties";
+        for (View* view : {window->rootView(), window->inputView()}) {
+            if (view) {
+                EXPECT_FALSE(view->subtreeNeedsLayout()) << where << ": a layout waits";
+            }
+        }
+        EXPECT_FALSE(window->isFrameScheduled()) << where << ": a frame is due";
     }
     AlertPopup* popup() const {
         for (View* root : {window->rootView(), nav->view()})
@@ -532,6 +563,103 @@ TEST_F(RoadsTest, ClosingTheWindowDuringARequest) {
     waited.start();
     test::processEventsUntil([&] { return waited.elapsed() > 600; });
     test::drainMainQueue();
+}
+
+// Every screen, left alone, costs nothing: nothing keeps asking for layout or frames.
+TEST_F(RoadsTest, EveryScreenSettlesWhenLeftAlone) {
+    expectSettled("the capture tab");
+    tap(screen->typeTabV);
+    expectSettled("the type tab");
+    tap(screen->typeGuideV);
+    tap(key("2"), {10, 10});
+    expectSettled("typing, with the keyboard up and the caret blinking");
+    screen->endTyping();
+    expectSettled("the type tab after typing");
+    tap(screen->drawTabV);
+    drawStroke(0);
+    test::runFor(*clock, 3.05);
+    ASSERT_TRUE(
+        test::processEventsUntil([&] { return !screen->drawMathResultMTL->latex().isEmpty(); }));
+    expectSettled("the draw tab with a recognised drawing");
+    MathSolutionVC* solution = solveFrom(screen->drawV);
+    ASSERT_NE(solution, nullptr);
+    expectSettled("the solution screen");
+    nav->popToRootViewController(false);
+    screen->onBtnHistory(nullptr);
+    test::runFor(*clock, NavigationController::transitionDuration + 0.1);
+    expectSettled("the history screen");
+    nav->popToRootViewController(false);
+    screen->onBtnMenu(nullptr);
+    test::runFor(*clock, NavigationController::transitionDuration + 0.1);
+    expectSettled("the settings screen");
+    nav->popToRootViewController(false);
+    tap(screen->captureTabV);
+    expectSettled("back on the capture tab");
+    const QString picture =
+        QStringLiteral(PELLWICK_SOURCE_DIR "/resources/SamplePictures/formula-2-fraction.jpg");
+    {
+        ImagePicker::ScopedChooser chooser([picture] { return std::optional<QString>(picture); });
+        tap(screen->photoIconV);
+        test::runFor(*clock, ViewController::presentationDuration + 0.05);
+    }
+    ASSERT_NE(qobject_cast<ImageCropViewController*>(screen->presentedViewController()), nullptr);
+    expectSettled("the crop screen");
+}
+
+// What reaches the screen follows every change a user makes, even when Qt puts part of the
+// window on screen of its own accord (an expose) between a change and the program's frame.
+TEST_F(RoadsTest, TheScreenFollowsEveryChange) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    ImageCropViewController* crop = nullptr;
+    const auto choosePreset = [&](int preset) {
+        ASSERT_NE(crop, nullptr);
+        tap(crop->cropView()->presetButton(preset));
+    };
+    const Step steps[] = {
+        {"the flash switched on", [&] { tap(screen->flashV); }},
+        {"the flash switched off", [&] { tap(screen->flashV); }},
+        {"the draw tab", [&] { tap(screen->drawTabV); }},
+        {"a stroke drawn", [&] { drawStroke(1); }},
+        {"the stroke undone", [&] { screen->onBtnDrawingUndo(nullptr); }},
+        {"the type tab", [&] { tap(screen->typeTabV); }},
+        {"the keyboard up", [&] { tap(screen->typeGuideV); }},
+        {"a key typed",
+         [&] {
+             tap(key("2"), {10, 10});
+         }},
+        {"the caret half a blink on", [&] { test::runFor(*clock, 0.6); }},
+        {"the formula emptied",
+         [&] {
+             tap(key("AC"), {10, 10});
+         }},
+        {"the keyboard dismissed", [&] { screen->endTyping(); }},
+        {"the loading veil", [&] { showLoading(); }},
+        {"the loading veil gone", [&] { hideLoading(); }},
+        {"the capture tab", [&] { tap(screen->captureTabV); }},
+        {"the crop screen",
+         [&] {
+             const QString picture = QStringLiteral(
+                 PELLWICK_SOURCE_DIR "/resources/SamplePictures/formula-2-fraction.jpg");
+             ImagePicker::ScopedChooser chooser(
+                 [picture] { return std::optional<QString>(picture); });
+             tap(screen->photoIconV);
+             test::runFor(*clock, ViewController::presentationDuration + 0.05);
+             crop = qobject_cast<ImageCropViewController*>(screen->presentedViewController());
+         }},
+        {"a square crop", [&] { choosePreset(1); }},
+        {"a 4:3 crop", [&] { choosePreset(4); }},
+        {"the picture's own ratio", [&] { choosePreset(0); }},
+    };
+    expectWindowShowsItsViews("at the start");
+    for (const Step& step : steps) {
+        step.act();
+        window->viewport()->repaint(QRect(0, 0, 8, 8));
+        test::runFor(*clock, 0.5);
+        expectWindowShowsItsViews(step.what);
+    }
 }
 
 } // namespace

@@ -25,6 +25,36 @@ void drainMainQueue() {
     }
 }
 
+namespace {
+
+// Counts the events the application delivers.
+class EventCounter : public QObject {
+public:
+    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+bool drainMainQueueToEmpty(int rounds) {
+    EventCounter delivered;
+    for (int i = 0; i < rounds; ++i) {
+        delivered.count = 0;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (delivered.count == 0)
+            return true;
+    }
+    return false;
+}
+
 void runFor(ManualClock& clock, double seconds) {
     const double end = clock.now() + seconds;
     while (clock.now() < end - 1e-9) {

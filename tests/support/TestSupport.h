@@ -19,6 +19,10 @@ bool processEventsUntil(const std::function<bool()>& done, int timeoutMs = 60000
 /// Runs queued main-queue work and deferred deletions.
 void drainMainQueue();
 
+/// Runs queued main-queue work until none is left; false when work keeps coming after
+/// `rounds` rounds (a program that never settles).
+bool drainMainQueueToEmpty(int rounds = 200);
+
 /// Steps the manual clock a frame at a time for `seconds`, with the main queue drained between.
 void runFor(ManualClock& clock, double seconds);
 

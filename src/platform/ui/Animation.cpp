@@ -452,7 +452,7 @@ AnimationEngine& AnimationEngine::instance() {
 
 void AnimationEngine::layerStartedAnimating(Layer* layer) {
     layers_.insert(layer);
-    if (frameTask_ && frameClock_ != &Clock::current())
+    if (frameTask_ && !Clock::current().isScheduled(frameTask_))
         frameTask_ = 0; // the clock was swapped: its pending frame is gone
     if (!frameTask_)
         scheduleFrame();
@@ -462,15 +462,13 @@ void AnimationEngine::layerDestroyed(Layer* layer) {
     layers_.erase(layer);
     if (layers_.empty() && frameTask_) {
         // Idle: no frame stays behind on the clock.
-        if (frameClock_ == &Clock::current())
-            frameClock_->cancel(frameTask_);
+        Clock::current().cancel(frameTask_);
         frameTask_ = 0;
     }
 }
 
 void AnimationEngine::scheduleFrame() {
-    frameClock_ = &Clock::current();
-    frameTask_ = frameClock_->scheduleAfter(frameInterval, [this] {
+    frameTask_ = Clock::current().scheduleAfter(frameInterval, [this] {
         frameTask_ = 0;
         tick();
     });

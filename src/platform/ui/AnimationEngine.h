@@ -51,15 +51,14 @@ public:
     /// One frame: asks every animating layer's window to repaint and drops layers whose
     /// animations have all ended.
     void tick();
-    bool isTicking() const { return frameTask_ != 0; }
+    bool isTicking() const { return frameTask_ && Clock::current().isScheduled(frameTask_); }
     std::size_t animatingLayerCount() const { return layers_.size(); }
 
 private:
     void scheduleFrame();
 
     std::unordered_set<Layer*> layers_;
-    Clock::TaskId frameTask_ = 0;
-    Clock* frameClock_ = nullptr;
+    Clock::TaskId frameTask_ = 0; // on the current clock
 };
 
 /// The active cycle progress of `running` at `now`, or nothing when it shows nothing.

@@ -36,12 +36,12 @@ QRect FrameDamage::visit(const Layer& layer, const QTransform& toDevice, QRegion
 
     // A change of the layer (or of its mask) can change all it draws, its sublayers included:
     // their opacity, clipping and shadow come from it. A running animation changes it at
-    // every frame.
+    // every frame; one that has ended changed it once, when it ended.
     const quint64 version = LayerRenderer::changeVersion(layer);
     auto [it, added] = drawn_.try_emplace(&layer);
     Drawn& drawn = it->second;
-    if (added || drawn.version != version || layer.hasAnimations() ||
-        (layer.mask() && layer.mask()->hasAnimations())) {
+    if (added || drawn.version != version || layer.isAnimating() ||
+        (layer.mask() && layer.mask()->isAnimating())) {
         damage |= drawn.subtree;
         damage |= subtree;
     } else if (drawn.own != own) {

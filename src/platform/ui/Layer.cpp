@@ -51,6 +51,8 @@ Layer::~Layer() {
 
 void Layer::setBounds(const QRectF& bounds) {
     PELLWICK_MAIN_THREAD_ONLY();
+    if (bounds == bounds_)
+        return;
     const bool resized = bounds.size() != bounds_.size();
     change("bounds", bounds_, bounds);
     geometryChanged();
@@ -63,6 +65,8 @@ void Layer::setBounds(const QRectF& bounds) {
 
 void Layer::setPosition(const QPointF& position) {
     PELLWICK_MAIN_THREAD_ONLY();
+    if (position == position_)
+        return;
     change("position", position_, position);
     geometryChanged();
 }
@@ -78,6 +82,8 @@ void Layer::setFrame(const QRectF& frame) {
 
 void Layer::setTransform(const QTransform& transform) {
     PELLWICK_MAIN_THREAD_ONLY();
+    if (transform == transform_)
+        return;
     change("transform", transform_, transform);
     geometryChanged();
 }
@@ -231,8 +237,12 @@ void Layer::attach(std::shared_ptr<Layer> layer, std::size_t index) {
     if (layer->superlayer_ == this) {
         // Moving within this layer: the index counts the list without the moved layer.
         const auto it = std::find(sublayers_.begin(), sublayers_.end(), layer);
-        if (std::size_t(it - sublayers_.begin()) < index)
+        const auto from = std::size_t(it - sublayers_.begin());
+        if (from < index)
             --index;
+        // A layer put back where it is changes nothing, and asks for no frame.
+        if (std::min(index, sublayers_.size() - 1) == from)
+            return;
         sublayers_.erase(it);
     } else {
         layer->removeFromSuperlayer();
@@ -373,6 +383,12 @@ void Layer::removeAllAnimations() {
         // Already detached: finishing only cancels its tasks and reports the stop.
         finishAnimation(running.get(), false);
     }
+}
+
+bool Layer::isAnimating() const {
+    const double now = Clock::current().now();
+    return std::any_of(animations_.begin(), animations_.end(),
+                       [&](const auto& running) { return now < running->end; });
 }
 
 bool Layer::blocksInteraction() const {

@@ -128,6 +128,9 @@ public:
     const Animation* animation(const std::string& key) const;
     std::vector<std::string> animationKeys() const;
     bool hasAnimations() const { return !animations_.empty(); }
+    /// True while an animation of this layer has not ended: what it shows may change with time.
+    /// (An ended animation kept to fill forwards shows the same thing at every frame.)
+    bool isAnimating() const;
     struct Running; // an attached animation; defined with the animation engine
     /// True while a block animation without allow-user-interaction runs on this layer.
     bool blocksInteraction() const;
@@ -212,8 +215,10 @@ private:
     std::vector<std::shared_ptr<Layer>> sublayers_;
     View* view_ = nullptr;
 
-    // A view's drawing, kept between frames.
+    // A view's drawing, kept between frames: the part of its bounds that was on the device
+    // when it was drawn (`backingArea_`, in store pixels).
     mutable QImage backingStore_;
+    mutable QRect backingArea_;
     mutable bool drawsNothing_ = false;
 
     // Rise with every change to how the layer shows, and with every change to its own drawing.

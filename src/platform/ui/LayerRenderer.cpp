@@ -316,9 +316,12 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
             area &= QRect(0, 0, target->width(), target->height());
         onImage = device * QTransform::fromTranslate(-area.x(), -area.y());
     }
+    // An ended animation kept to fill forwards draws the same at every frame: it changed the
+    // drawing's version when it ended, and the image drawn since then stays good.
+    const double now = Clock::current().now();
     const bool animatesDrawing =
-        std::any_of(layer.animations_.begin(), layer.animations_.end(), [](const auto& running) {
-            return !detail::placesDrawing(running->animation->keyPath);
+        std::any_of(layer.animations_.begin(), layer.animations_.end(), [now](const auto& running) {
+            return !detail::placesDrawing(running->animation->keyPath) && now < running->end;
         });
     Layer::BodyImage& image = layer.bodyImage_;
     const bool kept = imagesMode == LayerImages::Kept && image.version == layer.drawingVersion_ &&
@@ -488,24 +491,48 @@ void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
                        int(std::ceil(bounds.height() * scale - 1e-6)));
     if (pixels.isEmpty())
         return;
-    QImage& store = const_cast<Layer&>(layer).backingStore_;
-    if (layer.needsDisplay_ || store.size() != pixels) {
-        store = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // Store pixels per point: the whole bounds would fill `pixels` exactly.
+    const double sx = pixels.width() / bounds.width(), sy = pixels.height() / bounds.height();
+    // Only the part that falls on the device is drawn and kept, so a view far wider than the
+    // screen (a long formula) costs what the screen shows.
+    QRect shown(QPoint(0, 0), pixels);
+    if (const QPaintDevice* target = painter.device()) {
+        bool invertible = false;
+        const QTransform back = painter.deviceTransform().inverted(&invertible);
+        if (invertible) {
+            const QRectF onDevice = back.mapRect(QRectF(0, 0, target->width(), target->height()));
+            shown &= QRectF((onDevice.x() - bounds.x()) * sx, (onDevice.y() - bounds.y()) * sy,
+                            onDevice.width() * sx, onDevice.height() * sy)
+                         .toAlignedRect()
+                         .adjusted(-1, -1, 1, 1);
+        }
+    }
+    if (shown.isEmpty())
+        return;
+    const QRectF area(bounds.x() + shown.x() / sx, bounds.y() + shown.y() / sy, shown.width() / sx,
+                      shown.height() / sy);
+    QImage& store = layer.backingStore_;
+    if (layer.needsDisplay_ || layer.backingArea_ != shown || store.isNull()) {
+        store = QImage(shown.size(), QImage::Format_ARGB32_Premultiplied);
         store.fill(Qt::transparent);
+        layer.backingArea_ = shown;
         const_cast<Layer&>(layer).needsDisplay_ = false;
         QPainter p(&store);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                          QPainter::TextAntialiasing);
-        p.scale(double(pixels.width()) / bounds.width(), double(pixels.height()) / bounds.height());
+        p.translate(-shown.topLeft());
+        p.scale(sx, sy);
         p.translate(-bounds.topLeft());
-        if (!layer.view_->drawInto(p, bounds)) {
+        p.setClipRect(area);
+        if (!layer.view_->drawInto(p, area)) {
             layer.drawsNothing_ = true;
             p.end();
             store = QImage();
+            layer.backingArea_ = {};
             return;
         }
     }
-    painter.drawImage(bounds, store);
+    painter.drawImage(area, store);
 }
 
 } // namespace pellwick

@@ -141,8 +141,14 @@ void View::insertSubview(View* view, std::size_t index) {
     Window* oldWindow = view->window();
     if (view->superview_ == this) {
         const auto it = std::find(subviews_.begin(), subviews_.end(), view);
-        if (std::size_t(it - subviews_.begin()) < index)
+        const auto from = std::size_t(it - subviews_.begin());
+        if (from < index)
             --index;
+        // A view put back where it is changes nothing: no layout, no frame. (Reordering asks
+        // for layout, and layouts reorder: a layout that brings a view to the front must not
+        // ask for itself again.)
+        if (std::min(index, subviews_.size() - 1) == from && layerInPlace(view, from))
+            return;
         subviews_.erase(it);
     } else {
         if (view->superview_)
@@ -164,6 +170,19 @@ void View::insertSubview(View* view, std::size_t index) {
     view->didMoveToSuperview();
     if (oldWindow != view->window())
         view->notifyWindowChanged();
+}
+
+bool View::layerInPlace(const View* view, std::size_t index) const {
+    // Where insertSubview puts the layer of the subview at `index`: just below the next
+    // subview's layer, or on top of every sublayer.
+    const auto& layers = layer_->sublayers();
+    const auto at = std::find(layers.begin(), layers.end(), view->layer_);
+    if (at == layers.end())
+        return false;
+    const auto next = std::next(at);
+    if (index + 1 < subviews_.size())
+        return next != layers.end() && *next == subviews_[index + 1]->layer_;
+    return next == layers.end();
 }
 
 void View::insertSubviewAbove(View* view, View* sibling) {
@@ -298,15 +317,27 @@ QRectF View::convertRectFrom(const QRectF& rect, const View* view) const {
 
 void View::setNeedsLayout() {
     PELLWICK_MAIN_THREAD_ONLY();
+    if (layingOut_)
+        return;
     needsLayout_ = true;
     scheduleLayout();
 }
 
-void View::scheduleLayout() {
-    // One pass per tree, from its top, on the next turn of the main queue.
+View* View::treeTop() {
     View* top = this;
     while (top->superview_)
         top = top->superview_;
+    return top;
+}
+
+void View::scheduleLayout() {
+    // One pass per tree, from its top, on the next turn of the main queue; a pass that is
+    // running takes what is asked during it.
+    View* top = treeTop();
+    if (top->layoutPassRunning_) {
+        top->layoutAskedInPass_ = true;
+        return;
+    }
     if (top->layoutScheduled_)
         return;
     top->layoutScheduled_ = true;
@@ -320,14 +351,45 @@ void View::scheduleLayout() {
     });
 }
 
+bool View::subtreeNeedsLayout() const {
+    return needsLayout_ || std::any_of(subviews_.begin(), subviews_.end(),
+                                       [](const View* sub) { return sub->subtreeNeedsLayout(); });
+}
+
 void View::layoutIfNeeded() {
     PELLWICK_MAIN_THREAD_ONLY();
+    View* top = treeTop();
+    if (top->layoutPassRunning_) {
+        layoutSubtree(); // part of the pass that is running
+        return;
+    }
+    // A few rounds settle what a layout asks of views laid out before it; more means layouts
+    // that undo each other, which are left until something else asks.
+    constexpr int maxRounds = 4;
+    top->layoutPassRunning_ = true;
+    for (int round = 0; round < maxRounds; ++round) {
+        top->layoutAskedInPass_ = false;
+        layoutSubtree();
+        if (!top->layoutAskedInPass_ || !subtreeNeedsLayout())
+            break;
+    }
+    top->layoutPassRunning_ = false;
+    const bool askedElsewhere = top->layoutAskedInPass_ && top != this;
+    top->layoutAskedInPass_ = false;
+    // Views outside this subtree that were asked to lay out get their own pass.
+    if (askedElsewhere && top->subtreeNeedsLayout())
+        top->scheduleLayout();
+}
+
+void View::layoutSubtree() {
     if (needsLayout_) {
         needsLayout_ = false;
+        layingOut_ = true;
         layoutSubviews();
+        layingOut_ = false;
     }
     for (View* sub : std::vector<View*>(subviews_))
-        sub->layoutIfNeeded();
+        sub->layoutSubtree();
 }
 
 void View::layoutSubviews() {

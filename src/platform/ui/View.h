@@ -127,9 +127,15 @@ public:
     QTransform toRoot() const;
 
     // Layout
+    /// Asks for a layout pass of this view on the next turn of the main queue. Asked from the
+    /// view's own `layoutSubviews`, it is ignored: the view is being laid out.
     void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
-    /// Lays out this view and its subtree now, where a layout is pending.
+    /// True when this view or a view below it waits for a layout pass.
+    bool subtreeNeedsLayout() const;
+    /// Lays out this view and its subtree now, where a layout is pending. Layouts that ask for
+    /// more layout (a parent resizing a child) are settled in the same pass, within a bound, so
+    /// layouts that keep asking for each other cannot keep the program busy.
     void layoutIfNeeded();
     /// Places the subviews; the layout pass calls it. The base places those that layout
     /// constraints govern.
@@ -219,6 +225,9 @@ private:
     void detachFromSuperview();
     void notifyWindowChanged();
     void scheduleLayout();
+    void layoutSubtree();
+    View* treeTop();
+    bool layerInPlace(const View* view, std::size_t index) const;
 
     std::shared_ptr<Layer> layer_;
     View* superview_ = nullptr;
@@ -230,6 +239,11 @@ private:
     bool userInteraction_ = true;
     bool needsLayout_ = true;
     bool layoutScheduled_ = false;
+    // Set on a tree's top view while a layout pass runs over the tree, and when something in
+    // the tree asks for layout during it.
+    bool layoutPassRunning_ = false;
+    bool layoutAskedInPass_ = false;
+    bool layingOut_ = false; // in this view's own layoutSubviews
     bool drewNothing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/FrameDamage.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/LayerRenderer.h"
@@ -9,7 +10,9 @@
 
 #include <QGraphicsScene>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -200,28 +203,49 @@ QImage Window::renderToImage(double scale) {
     return image;
 }
 
+double Window::refreshInterval() const {
+    // Screens that do not say (virtual displays) or say something odd count as 60 Hz.
+    const QScreen* shown = screen();
+    const double rate = shown ? shown->refreshRate() : 0;
+    return 1.0 / (rate >= 24 && rate <= 480 ? rate : 60.0);
+}
+
+bool Window::isFrameScheduled() const {
+    return frameTask_ && Clock::current().isScheduled(frameTask_);
+}
+
 void Window::setNeedsRepaint() {
-    if (frameAsked_)
+    Clock& clock = Clock::current();
+    // A frame asked on a clock that has since been swapped (tests) is gone with it.
+    if (frameTask_ && !clock.isScheduled(frameTask_))
+        frameTask_ = 0;
+    if (frameTask_)
         return;
-    frameAsked_ = true;
+    const double due = std::max(clock.now(), lastFrame_ + refreshInterval());
     QPointer<Window> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self)
-                return;
-            self->frameAsked_ = false;
-            // A window not on screen draws when it is shown.
-            if (!self->isVisible())
-                return;
-            const QRegion drawn = self->updateFrame();
-            const double ratio = self->viewport()->devicePixelRatioF();
-            for (const QRect& pixels : drawn)
-                self->viewport()->update(
-                    QRectF(QRectF(pixels).topLeft() / ratio, QRectF(pixels).size() / ratio)
-                        .toAlignedRect());
-        },
-        Qt::QueuedConnection);
+    frameTask_ = clock.schedule(due, [self] {
+        if (!self)
+            return;
+        self->frameTask_ = 0;
+        self->presentFrame();
+    });
+}
+
+void Window::presentFrame() {
+    lastFrame_ = Clock::current().now();
+    // A window not on screen draws when it is shown.
+    if (!isVisible())
+        return;
+    viewport()->update(toViewport(updateFrame()));
+}
+
+QRegion Window::toViewport(const QRegion& pixels) const {
+    const double ratio = viewport()->devicePixelRatioF();
+    QRegion logical;
+    for (const QRect& area : pixels)
+        logical |=
+            QRectF(QRectF(area).topLeft() / ratio, QRectF(area).size() / ratio).toAlignedRect();
+    return logical;
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
@@ -263,8 +287,25 @@ QRegion Window::updateFrame() {
     return dirty;
 }
 
-void Window::drawBackground(QPainter* painter, const QRectF&) {
-    updateFrame();
+void Window::paintEvent(QPaintEvent* event) {
+    painting_ = event->region();
+    QGraphicsView::paintEvent(event);
+    painting_ = {};
+}
+
+void Window::drawBackground(QPainter* painter, const QRectF& rect) {
+    // Qt paints when it likes too (an expose, a resize). The picture is brought up to date
+    // first; whatever that drew outside the area Qt puts on screen now must reach the screen as
+    // well, or it would wait for the next change there.
+    const QRegion drawn = toViewport(updateFrame());
+    const QRegion painted = painting_.isEmpty()
+                                ? QRegion(painter->transform().mapRect(rect).toAlignedRect())
+                                : painting_;
+    const QRegion outside = drawn - painted;
+    if (!outside.isEmpty())
+        QMetaObject::invokeMethod(
+            viewport(), [target = viewport(), outside] { target->update(outside); },
+            Qt::QueuedConnection);
     painter->save();
     painter->resetTransform();
     painter->setCompositionMode(QPainter::CompositionMode_Source);

@@ -47,15 +47,22 @@ public:
     /// Lays out the shown views where needed (the window does this before every frame).
     void layoutIfNeeded();
 
-    /// Asks for a frame: what changed is drawn again on the next turn of the main queue.
+    /// Asks for a frame: what changed is drawn again and put on screen at the display's next
+    /// refresh, on the current clock. Frames follow the display's pace: at most one a refresh.
     void setNeedsRepaint();
+    /// True while a frame is asked for and not drawn yet.
+    bool isFrameScheduled() const;
+    /// The time between two refreshes of the display the window is on, in seconds.
+    double refreshInterval() const;
     /// Brings the window's picture up to date at once, drawing again only the pixels of layers
     /// that changed since the last frame, and returns them. The picture stays between frames.
+    /// What is drawn here is on screen only once the window paints it (see `presentFrame`).
     QRegion updateFrame();
     /// The window's picture as of the last frame, in pixels (`scale` per point).
     const QImage& frame() const { return frame_; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
     /// Typing on a physical keyboard reaches a first responder that takes key input.
@@ -67,6 +74,10 @@ private:
     void viewWillLeave(View* view);
     void placeViews();
     void showInputView(View* view);
+    /// One frame: draws what changed and has Qt put exactly those pixels on screen.
+    void presentFrame();
+    /// Pixels of the picture as the viewport's logical coordinates.
+    QRegion toViewport(const QRegion& pixels) const;
 
     QPointer<View> root_;
     QPointer<View> firstResponder_;
@@ -74,8 +85,10 @@ private:
     double scale_ = 1;
     QSizeF size_;
     QImage frame_;
+    QRegion painting_; // what Qt puts on screen in the paint running now, in viewport points
     std::unique_ptr<FrameDamage> damage_;
-    bool frameAsked_ = false;
+    quint64 frameTask_ = 0;   // on the current clock
+    double lastFrame_ = -1e9; // when the last frame was drawn
 };
 
 } // namespace pellwick

@@ -4,6 +4,11 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,6 +62,37 @@ protected:
         return path;
     }
 
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    // Changes of every kind a screen makes: colour, border, place, alpha, hiding, removal,
+    // addition, shadows, shape paths, transforms.
+    std::vector<Change> changes() {
+        return {
+            {"a cell's colour", [this] { cells[3]->setBackgroundColor(Qt::red); }},
+            {"a cell's border", [this] { cells[9]->layer().setBorderWidth(4); }},
+            {"a cell moved",
+             [this] { cells[10]->setCenter(cells[10]->center() + QPointF(7.5, 3)); }},
+            {"a cell in the translucent row", [this] { cells[26]->setBackgroundColor(Qt::blue); }},
+            {"the translucent row's alpha", [this] { rows[3]->setAlpha(0.3); }},
+            {"a cell hidden", [this] { cells[40]->setHidden(true); }},
+            {"a cell taken out", [this] { delete cells[41]; }},
+            {"a view added",
+             [this] {
+                 auto* added = new View(QRectF(100, 700, 50, 50));
+                 added->setBackgroundColor(Qt::magenta);
+                 root->addSubview(added);
+             }},
+            {"the shadowed card moved",
+             [this] { card->setCenter(card->center() + QPointF(0, 30)); }},
+            {"a shape's path", [this] { shape->setPath(zigzag(30)); }},
+            {"a row scaled",
+             [this] { rows[1]->setAffineTransform(QTransform::fromScale(0.9, 0.7)); }},
+            {"a row brought to the front", [this] { root->bringSubviewToFront(rows[2]); }},
+        };
+    }
+
     // The frame matches a full repaint exactly: one with the images that layers keep, and one
     // with every layer drawn afresh, so no pixel is stale.
     void expectFrameIsWhole(const char* what) {
@@ -84,30 +120,7 @@ TEST_F(WindowFrameTest, AFrameDrawsOnlyWhatChangedAndMatchesAFullRepaint) {
     expectFrameIsWhole("the first frame");
     EXPECT_TRUE(window.updateFrame().isEmpty()) << "nothing changed, nothing drawn";
 
-    struct Change {
-        const char* what;
-        std::function<void()> make;
-    };
-    View* added = nullptr;
-    const Change changes[] = {
-        {"a cell's colour", [&] { cells[3]->setBackgroundColor(Qt::red); }},
-        {"a cell's border", [&] { cells[9]->layer().setBorderWidth(4); }},
-        {"a cell moved", [&] { cells[10]->setCenter(cells[10]->center() + QPointF(7.5, 3)); }},
-        {"a cell in the translucent row", [&] { cells[26]->setBackgroundColor(Qt::blue); }},
-        {"the translucent row's alpha", [&] { rows[3]->setAlpha(0.3); }},
-        {"a cell hidden", [&] { cells[40]->setHidden(true); }},
-        {"a cell taken out", [&] { delete cells[41]; }},
-        {"a view added",
-         [&] {
-             added = new View(QRectF(100, 700, 50, 50));
-             added->setBackgroundColor(Qt::magenta);
-             root->addSubview(added);
-         }},
-        {"the shadowed card moved", [&] { card->setCenter(card->center() + QPointF(0, 30)); }},
-        {"a shape's path", [&] { shape->setPath(zigzag(30)); }},
-        {"a row scaled", [&] { rows[1]->setAffineTransform(QTransform::fromScale(0.9, 0.7)); }},
-    };
-    for (const Change& change : changes) {
+    for (const Change& change : changes()) {
         change.make();
         clock->advance(1); // past any implicit animation
         const QRegion drawn = window.updateFrame();
@@ -133,6 +146,56 @@ TEST_F(WindowFrameTest, FramesOfRunningAnimationsMatchAFullRepaint) {
         EXPECT_FALSE(window.updateFrame().isEmpty());
         expectFrameIsWhole("an animation frame");
     }
+}
+
+// What the windowing system holds of the window (a screen grab reads its copy) is what the views
+// hold after every change, however Qt's own paints fall between the program's frames.
+TEST_F(WindowFrameTest, TheWindowsOwnPixelsFollowEveryChange) {
+    window.show();
+    const auto settle = [this] {
+        clock->advance(1);                 // past implicit animations, a frame at each refresh
+        QCoreApplication::processEvents(); // the windowing system's events (the first expose)
+        test::drainMainQueue();
+    };
+    const auto onScreen = [this] {
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto expected = [this] {
+        return window.renderToImage(window.scale()).convertToFormat(QImage::Format_RGB32);
+    };
+    settle();
+    ASSERT_EQ(onScreen().size(), expected().size());
+    ASSERT_EQ(onScreen(), expected()) << "the first frame";
+    for (const Change& change : changes()) {
+        change.make();
+        // Qt puts part of the window on screen of its own accord (an expose) before the
+        // program's frame comes.
+        window.viewport()->repaint(QRect(0, 0, 8, 8));
+        settle();
+        EXPECT_EQ(onScreen(), expected()) << change.what;
+    }
+    EXPECT_FALSE(window.isFrameScheduled()) << "nothing changed since the last frame";
+}
+
+TEST_F(WindowFrameTest, FramesFollowTheDisplaysPace) {
+    window.show();
+    clock->advance(1);
+    test::drainMainQueue();
+    // Changes as fast as the program can make them are drawn at most once a refresh.
+    const double refresh = window.refreshInterval();
+    int frames = 0;
+    for (int i = 0; i < 600; ++i) {
+        cells[std::size_t(i) % cells.size()]->setBackgroundColor(QColor::fromHsv(i % 360, 90, 200));
+        const bool due = window.isFrameScheduled();
+        clock->advance(refresh / 10);
+        if (due && !window.isFrameScheduled())
+            ++frames;
+    }
+    EXPECT_LE(frames, 61) << "60 refreshes passed";
+    EXPECT_GE(frames, 59) << "every refresh with a change draws it";
 }
 
 } // namespace

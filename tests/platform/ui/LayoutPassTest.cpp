@@ -1,0 +1,114 @@
+// Layout passes settle: what a layout asks of the views it lays out is done in the same pass,
+// and nothing a layout does can keep the program busy when nothing changes.
+#include "platform/Clock.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace pellwick {
+namespace {
+
+// A view whose layout is whatever the test says.
+class LayoutView : public View {
+public:
+    using View::View;
+    std::function<void(LayoutView&)> layout;
+    int passes = 0;
+
+protected:
+    void layoutSubviews() override {
+        ++passes;
+        if (layout)
+            layout(*this);
+    }
+};
+
+class LayoutPassTest : public ::testing::Test {
+protected:
+    LayoutPassTest() {
+        root->addSubview(bar);
+        root->addSubview(content);
+        content->addSubview(inner);
+        window.setRootView(root.get());
+        window.show();
+    }
+    ~LayoutPassTest() override { window.setRootView(nullptr); }
+
+    // The program has nothing left to do: the queue is empty, no layout waits, no frame is due.
+    void expectSettled(const char* what) {
+        EXPECT_TRUE(test::drainMainQueueToEmpty()) << what << ": work keeps coming";
+        clock->advance(1);
+        EXPECT_TRUE(test::drainMainQueueToEmpty()) << what << ": work keeps coming";
+        EXPECT_FALSE(window.isFrameScheduled()) << what;
+    }
+
+    ScopedManualClock clock;
+    Window window;
+    std::unique_ptr<LayoutView> root = std::make_unique<LayoutView>(QRectF(0, 0, 390, 844));
+    LayoutView* bar = new LayoutView(QRectF(0, 0, 390, 44));
+    LayoutView* content = new LayoutView(QRectF(0, 44, 390, 800));
+    LayoutView* inner = new LayoutView(QRectF(0, 0, 100, 100));
+};
+
+TEST_F(LayoutPassTest, ALayoutThatReordersAndReplacesItsViewsSettles) {
+    // As a navigation container does: place the bar and the content, keep the bar on top.
+    root->layout = [this](LayoutView& self) {
+        bar->setFrame(QRectF(0, 0, self.bounds().width(), 44));
+        content->setFrame(QRectF(0, 44, self.bounds().width(), self.bounds().height() - 44));
+        self.bringSubviewToFront(bar);
+        self.setNeedsLayout(); // asked while laying out: it is being laid out
+    };
+    expectSettled("after the first pass");
+    EXPECT_FALSE(root->subtreeNeedsLayout());
+    const int passes = root->passes;
+    root->setNeedsLayout();
+    expectSettled("after a second pass");
+    EXPECT_EQ(root->passes, passes + 1);
+}
+
+TEST_F(LayoutPassTest, PuttingAViewBackWhereItIsChangesNothing) {
+    expectSettled("at the start");
+    const int passes = root->passes;
+    root->bringSubviewToFront(content);
+    root->sendSubviewToBack(bar);
+    root->insertSubview(bar, 0);
+    root->insertSubviewAbove(content, bar);
+    EXPECT_FALSE(root->needsLayout());
+    EXPECT_FALSE(window.isFrameScheduled());
+    expectSettled("after reordering in place");
+    EXPECT_EQ(root->passes, passes);
+
+    root->bringSubviewToFront(bar); // a real move
+    EXPECT_TRUE(window.isFrameScheduled());
+    expectSettled("after a real move");
+    EXPECT_EQ(root->subviews().back(), bar);
+}
+
+TEST_F(LayoutPassTest, WhatALayoutAsksOfViewsAlreadyLaidOutIsDoneInTheSamePass) {
+    // The bar's layout runs before the content's and resizes something the bar's pass passed.
+    inner->layout = [](LayoutView& self) { self.setBackgroundColor(Qt::red); };
+    content->layout = [this](LayoutView&) { bar->setFrame(QRectF(0, 0, 390, 60)); };
+    bar->layout = [this](LayoutView& self) {
+        inner->setFrame(QRectF(0, 0, self.bounds().height(), self.bounds().height()));
+    };
+    window.layoutIfNeeded();
+    EXPECT_EQ(inner->frame(), QRectF(0, 0, 60, 60)) << "the bar was laid out again at its size";
+    EXPECT_FALSE(root->subtreeNeedsLayout());
+    expectSettled("after the pass");
+}
+
+TEST_F(LayoutPassTest, LayoutsThatAskForEachOtherCannotKeepTheProgramBusy) {
+    bar->layout = [this](LayoutView&) { content->setNeedsLayout(); };
+    content->layout = [this](LayoutView&) { bar->setNeedsLayout(); };
+    expectSettled("layouts asking for each other");
+    EXPECT_LT(bar->passes, 10);
+}
+
+} // namespace
+} // namespace pellwick
