@@ -333,10 +333,10 @@ TEST(PhysicalCaretKeys, WalkEveryPlaceInReadingOrder) {
         EditorInWindow e;
         e.start(latex);
         // The caret's places from pressing `first` and then `then` as often as there are places.
-        const auto walk = [&](const QString& first, const QString& then) {
+        const auto walk = [&e, count = places.size()](const QString& first, const QString& then) {
             e.type({first});
             QStringList visited{e.index()};
-            for (qsizetype step = 0; step < places.size(); ++step) {
+            for (qsizetype step = 0; step < count; ++step) {
                 e.type({then});
                 visited << e.index();
             }
