@@ -52,11 +52,28 @@ QTransform orientationSteps(ImageOrientation orientation, qreal w, qreal h) {
 
 } // namespace
 
+QRect pixelsCovering(const QRectF& rect, qreal scale) {
+    // An edge within rounding noise of a pixel boundary stays on it, so a rectangle meant to be
+    // whole does not gain a row.
+    const auto snap = [](qreal v) {
+        const qreal whole = std::round(v);
+        return std::abs(v - whole) < 1e-6 ? whole : v;
+    };
+    const qreal left = std::floor(snap(rect.left() * scale));
+    const qreal top = std::floor(snap(rect.top() * scale));
+    const qreal right = std::ceil(snap(rect.right() * scale));
+    const qreal bottom = std::ceil(snap(rect.bottom() * scale));
+    // Pictures are far smaller than this; anything beyond it (or not a number) meets no pixel.
+    constexpr qreal limit = 1 << 30;
+    for (const qreal edge : {left, top, right, bottom})
+        if (!(std::abs(edge) < limit))
+            return {};
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right) - 1, int(bottom) - 1));
+}
+
 Image croppedImage(const Image& image, const QRectF& rect) {
     const qreal s = std::max<qreal>(image.scale(), 1);
-    const QRect pixels =
-        QRectF(rect.x() * s, rect.y() * s, rect.width() * s, rect.height() * s).toRect();
-    const QRect cut = pixels.intersected(image.bitmap().rect());
+    const QRect cut = pixelsCovering(rect, s).intersected(image.bitmap().rect());
     if (cut.isEmpty())
         return {};
     return Image(image.bitmap().copy(cut), image.scale(), ImageOrientation::Up);
@@ -68,9 +85,7 @@ Image croppedKeepingOrientation(const Image& image, const QRectF& rect) {
     const qreal s = std::max<qreal>(image.scale(), 1);
     const QSize stored = image.bitmap().size();
     const QSize shown = isSideways(image.orientation()) ? stored.transposed() : stored;
-    const QRect pixels = QRectF(rect.x() * s, rect.y() * s, rect.width() * s, rect.height() * s)
-                             .toRect()
-                             .intersected(QRect(QPoint(), shown));
+    const QRect pixels = pixelsCovering(rect, s).intersected(QRect(QPoint(), shown));
     if (pixels.isEmpty())
         return {};
     // Quarter turns and mirrors map pixel edges onto pixel edges: the stored rectangle is exact.

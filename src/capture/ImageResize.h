@@ -13,6 +13,10 @@ namespace pellwick {
 /// How finely a resized picture is sampled; the values are those of the drawing layer.
 enum class InterpolationQuality { Default = 0, None = 1, Low = 2, High = 3, Medium = 4 };
 
+/// The whole pixels that `rect` (in points) reaches into at `scale`: its edges rounded outward,
+/// which is what a cut takes. Empty for a rectangle beyond any picture's size.
+QRect pixelsCovering(const QRectF& rect, qreal scale);
+
 /// Cuts `rect` (in points, over the stored pixels as they are) out of `image`. The result
 /// keeps the image's scale and is upright; a rectangle that does not meet the pixels gives a
 /// null image. Turn a photograph upright first with `fixOrientation`.

@@ -193,10 +193,11 @@ TEST_F(CropBoxTest, CropImageCutsThePhotographToTheBox) {
             stored.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
     const Image photo(stored, 1, ImageOrientation::Right);
     const Image cut = overlay->cropImage(photo, camera);
-    EXPECT_EQ(cut.bitmap().size(), QSize(806, 403)); // (136.8, 518.4, 806.4, 403.2) rounded
+    // (136.8, 518.4, 806.4, 403.2) rounded outward: every pixel the box reaches into.
+    EXPECT_EQ(cut.bitmap().size(), QSize(808, 404));
     const QImage upright = fixOrientation(photo).bitmap();
-    EXPECT_EQ(cut.bitmap().pixel(0, 0), upright.pixel(137, 518));
-    EXPECT_EQ(cut.bitmap().pixel(805, 402), upright.pixel(137 + 805, 518 + 402));
+    EXPECT_EQ(cut.bitmap().pixel(0, 0), upright.pixel(136, 518));
+    EXPECT_EQ(cut.bitmap().pixel(807, 403), upright.pixel(136 + 807, 518 + 403));
 
     // A reference view that the box does not lie in: nothing, never a crash.
     auto* far = new View(QRectF(0, 0, 375, 40));

@@ -1,5 +1,6 @@
 #include "capture/widgets/CropPickerView.h"
 #include "capture/widgets/CropView.h"
+#include "platform/ui/Bundle.h"
 #include "platform/ui/InterfaceFile.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,11 @@ TEST(CropInterfaceFile, ViewsMadeOnlyInCodeStopTheProgram) {
     }
 }
 
-TEST(CropInterfaceFile, PickerTakesItsColoursAndZoomBoundsFromAFile) {
+TEST(CropInterfaceFile, PickerTakesItsPictureColoursAndZoomBoundsFromAFile) {
+    Bundle::setMainPath(QStringLiteral(PELLWICK_BINARY_DIR));
     const auto file = InterfaceFile::fromData(R"({"objects": [{"class": "CropPickerView",
-        "properties": {"frame": [0, 0, 300, 400], "cropLineColor": "#ff0000",
+        "properties": {"frame": [0, 0, 300, 400], "image": "splash_logo",
+                       "cropLineColor": "#ff0000",
                        "scrollMaximumZoomScale": 3,
                        "isCrop": false}}]})",
                                               "Picker");
@@ -32,6 +35,9 @@ TEST(CropInterfaceFile, PickerTakesItsColoursAndZoomBoundsFromAFile) {
     ASSERT_EQ(made->size(), 1u);
     std::unique_ptr<CropPickerView> picker(qobject_cast<CropPickerView*>(made->front()));
     ASSERT_TRUE(picker);
+    Bundle::setMainPath({});
+    EXPECT_FALSE(picker->image().isNull());
+    EXPECT_EQ(picker->cropView()->alpha(), 1) << "a picture brings the crop tools out";
     EXPECT_EQ(picker->cropView()->lineColor(), QColor(Qt::red));
     EXPECT_EQ(picker->scrollMaximumZoomScale(), 3);
     EXPECT_EQ(picker->scrollMinimumZoomScale(), 0.3);

@@ -107,6 +107,36 @@ TEST(ImageResize, CroppedImageTakesPixelsAtTheImagesScale) {
     EXPECT_TRUE(croppedImage(Image(), QRectF(0, 0, 10, 10)).isNull());
 }
 
+// A crop box on a photograph rarely lies on whole pixels: the cut takes every pixel the box
+// reaches into, its rectangle rounded outward, whichever way the photograph is turned.
+TEST(ImageResize, ACutTakesEveryPixelItsRectangleTouches) {
+    QImage bitmap(1080, 1440, QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            bitmap.setPixel(x, y, qRgb(x & 0xff, y & 0xff, (x >> 8) << 4 | y >> 8));
+    const struct {
+        QRectF rect;
+        QRect pixels;
+    } cases[] = {
+        {QRectF(136.8, 518.4, 806.4, 403.2), QRect(136, 518, 808, 404)},
+        {QRectF(10.5, 20.25, 1.0, 1.0), QRect(10, 20, 2, 2)},
+        // Whole numbers carried through floating-point arithmetic stay whole.
+        {QRectF(0.1 * 3 * 100, 40, 0.7 * 100, 60), QRect(30, 40, 70, 60)},
+    };
+    const Image upright(bitmap);
+    const Image turned = Image(bitmap.transformed(QTransform().rotate(-90)), 1, O::Right);
+    ASSERT_EQ(turned.size(), upright.size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect.x());
+        for (const Image& cut : {croppedImage(upright, c.rect), croppedUpright(turned, c.rect)}) {
+            ASSERT_EQ(cut.bitmap().size(), c.pixels.size());
+            EXPECT_EQ(cut.bitmap().pixel(0, 0), bitmap.pixel(c.pixels.topLeft()));
+            EXPECT_EQ(cut.bitmap().pixel(c.pixels.width() - 1, c.pixels.height() - 1),
+                      bitmap.pixel(c.pixels.bottomRight()));
+        }
+    }
+}
+
 TEST(ImageResize, ContentModesFitOrFillAndOthersAreRefused) {
     const Image image(QImage(200, 100, QImage::Format_RGB32), 1, O::Right); // shown 100 x 200
     const QSizeF bounds(50, 50);

@@ -550,12 +550,12 @@ void CropPickerView::cropAreaCrop(CropResult result) {
             result(error, image, QRectF());
             return;
         }
-        // The same rectangle the cut was made from, clipped to the picture, in its pixels.
-        const qreal s = std::max<qreal>(image.scale(), 1);
-        const QSizeF picture = imageView_->image().size();
-        const QRectF points = cropRectInImage().intersected(QRectF(QPointF(0, 0), picture));
-        result(std::nullopt, image,
-               QRectF(points.x() * s, points.y() * s, points.width() * s, points.height() * s));
+        // The pixels the cut took: the rectangle rounded outward, clipped to the picture.
+        const Image& picture = imageView_->image();
+        const qreal s = std::max<qreal>(picture.scale(), 1);
+        const QRect pixels = pixelsCovering(cropRectInImage(), s)
+                                 .intersected(QRect(QPoint(0, 0), (picture.size() * s).toSize()));
+        result(std::nullopt, image, QRectF(pixels));
     });
 }
 

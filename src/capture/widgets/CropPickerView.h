@@ -40,6 +40,7 @@ class CropPickerView : public View,
                        public InterfaceObject,
                        public ImageCropArea {
     Q_OBJECT
+    Q_PROPERTY(pellwick::Image image READ image WRITE setImage)
     Q_PROPERTY(QColor cropLineColor READ cropLineColor WRITE setCropLineColor)
     Q_PROPERTY(
         QColor scrollBackgroundColor READ scrollBackgroundColor WRITE setScrollBackgroundColor)

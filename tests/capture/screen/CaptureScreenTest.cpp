@@ -216,8 +216,11 @@ TEST_F(CaptureScreenTest, ShutterToRecognisedLatex) {
     const qreal scale = aspectCropRect(photo, view).width() / view.width();
     CropControl* box = screen->cropOverlay->cropControl();
     const QSizeF expected = box->convertRectTo(box->bounds(), screen->cameraView).size() * scale;
-    EXPECT_NEAR(sent.width(), expected.width(), 1);
-    EXPECT_NEAR(sent.height(), expected.height(), 1);
+    // Every pixel the box reaches into: its edges rounded outward.
+    EXPECT_GE(sent.width(), std::floor(expected.width()));
+    EXPECT_LE(sent.width(), std::ceil(expected.width()) + 1);
+    EXPECT_GE(sent.height(), std::floor(expected.height()));
+    EXPECT_LE(sent.height(), std::ceil(expected.height()) + 1);
     const auto body = nlohmann::json::parse(requests[0].body.toStdString());
     EXPECT_EQ(body.at("formats").at("latex"), "simplified");
 }
