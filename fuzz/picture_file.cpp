@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the picture reader, then turns what it reads upright and crops it:
 // a picture or a clear error, never a crash.
 #include "capture/ImageResize.h"
-#include "capture/PictureFile.h"
+#include "platform/ui/PictureFile.h"
 
 #include <cstdlib>
 

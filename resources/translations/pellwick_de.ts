@@ -341,11 +341,59 @@ Nehmen Sie sich bitte einen Moment Zeit für eine Bewertung! Ihre Unterstützung
     </message>
     <message>
         <source>Draw the problem here</source>
-        <translation>Zeichne die Aufgabe hier</translation>
+        <translation>Zeichnen Sie die Aufgabe hier</translation>
     </message>
     <message>
         <source>The chosen file is not a picture.</source>
         <translation>Die gewählte Datei ist kein Bild.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>Quadrat</translation>
+    </message>
+    <message>
+        <source>Choose a picture</source>
+        <translation>Bild auswählen</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>The file is not a picture.</source>
+        <translation>Die Datei ist kein Bild.</translation>
+    </message>
+    <message>
+        <source>The picture file is cut short.</source>
+        <translation>Die Bilddatei ist unvollständig.</translation>
+    </message>
+    <message>
+        <source>The picture is too large (%1 × %2 pixels); at most %3 megapixels can be opened.</source>
+        <translation>Das Bild ist zu groß (%1 × %2 Pixel); höchstens %3 Megapixel können geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The picture is too large.</source>
+        <translation>Das Bild ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The picture file is too large.</source>
+        <translation>Die Bilddatei ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The picture cannot be opened: %1</source>
+        <translation>Das Bild kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>The picture cannot be read: %1</source>
+        <translation>Das Bild kann nicht gelesen werden: %1</translation>
     </message>
 </context>
 </TS>

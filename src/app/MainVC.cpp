@@ -19,6 +19,7 @@
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PictureFile.h"
 #include "platform/ui/StoreReview.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -49,6 +50,11 @@ QString MainVC::spacedOperators(QString latex) {
     for (const char* op : {"+", "-", "/"})
         latex.replace(QLatin1String(op), QStringLiteral(" %1 ").arg(QLatin1String(op)));
     return latex;
+}
+
+MainVC::~MainVC() {
+    if (mathCaptureVC_)
+        mathCaptureVC_->delegate = nullptr;
 }
 
 void MainVC::viewDidLoad() {
@@ -93,6 +99,8 @@ void MainVC::viewDidLoad() {
 
 void MainVC::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
+    // The keyboard goes before the next screen comes in, rather than stay over it.
+    endTyping();
     hideLoading();
     if (flashOn_)
         toggleFlash();
@@ -101,6 +109,7 @@ void MainVC::viewWillDisappear(bool animated) {
 void MainVC::updateTabSelection() {
     photoIconV->setHidden(selectedTab_ != CaptureTab);
     flashV->setHidden(selectedTab_ != CaptureTab);
+    updateCameraToggle();
     for (View* tab : tabs_)
         tab->setAlpha(0.3);
     tabs_.at(static_cast<std::size_t>(selectedTab_))->setAlpha(1.0);
@@ -116,6 +125,12 @@ void MainVC::updateTabSelection() {
         typeV->setAlpha(1);
     }
     typeMathLbl->resignFirstResponder();
+}
+
+void MainVC::updateCameraToggle() {
+    if (cameraToggleV)
+        cameraToggleV->setHidden(selectedTab_ != CaptureTab || !mathCaptureVC_ ||
+                                 !mathCaptureVC_->canToggleCamera());
 }
 
 void MainVC::onBtnTab(View* sender) {
@@ -150,6 +165,9 @@ void MainVC::setupCaptureChild() {
                 hideLoading();
         });
     mathCaptureVC_ = qobject_cast<MathCaptureViewController*>(current);
+    if (mathCaptureVC_)
+        mathCaptureVC_->delegate = this;
+    updateCameraToggle();
     if (mathCaptureVC_ && isAppeared()) {
         mathCaptureVC_->beginAppearanceTransition(true, false);
         mathCaptureVC_->endAppearanceTransition();
@@ -159,6 +177,12 @@ void MainVC::setupCaptureChild() {
 void MainVC::handleCaptureResult(std::optional<OcrError> error,
                                  std::optional<RecognitionResult> result) {
     hideLoading();
+    // A picture of the picture-folder camera that cannot be opened says why.
+    if (const Error* picture = error ? error->as<Error>() : nullptr;
+        picture && picture->domain == QLatin1String(kPictureFileErrorDomain)) {
+        showError(this, localized(QStringLiteral("Error")), picture->localizedDescription);
+        return;
+    }
     if (error || !result || !result->parsed) {
         showNoMathDetected(error);
         return;
@@ -166,8 +190,25 @@ void MainVC::handleCaptureResult(std::optional<OcrError> error,
     showRecognizedProblem(result);
 }
 
+void MainVC::willStartAnimateRecognition() {
+    // The loading indicator covered the shutter; while the photograph is read the capture
+    // screen shows its own wait, with a cancel button that the indicator and the framing hint
+    // would lie over.
+    hideLoading();
+    captureGuideV->setHidden(true);
+}
+
+void MainVC::didEndAnimateRecognition() {
+    captureGuideV->setHidden(selectedTab_ != CaptureTab);
+}
+
 void MainVC::onBtnFlash(View*) {
     toggleFlash();
+}
+
+void MainVC::onBtnCameraToggle(View*) {
+    if (mathCaptureVC_)
+        mathCaptureVC_->onToggleCamera();
 }
 
 void MainVC::onBtnImagePicker(View*) {
@@ -224,10 +265,14 @@ void MainVC::openImagePicker() {
         if (screen)
             screen->presentCropScreen(image);
     };
-    callbacks.unreadable = [screen = QPointer<MainVC>(this)](const QString&) {
-        if (screen)
-            showError(screen, localized(QStringLiteral("Error")),
-                      localized(QStringLiteral("The chosen file is not a picture.")));
+    callbacks.unreadable = [screen = QPointer<MainVC>(this)](const QString&, const Error& error) {
+        if (!screen)
+            return;
+        // A picture cut short or too large says so; anything else is no picture at all.
+        showError(screen, localized(QStringLiteral("Error")),
+                  error.code == int(PictureFileError::NotReadable)
+                      ? localized(QStringLiteral("The chosen file is not a picture."))
+                      : error.localizedDescription);
     };
     ImagePicker::pick(callbacks);
 }

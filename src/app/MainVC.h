@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/RecognitionService.h"
+#include "capture/recognition/RecognitionAnimationDelegate.h"
 #include "editor/EditableMathLabel.h"
 #include "platform/Timer.h"
 #include "platform/ui/DrawingView.h"
@@ -25,13 +26,15 @@ class MathCaptureViewController;
 class MainVC : public ViewController,
                public EditableMathLabelDelegate,
                public DrawingViewDelegate,
-               public ImageCropViewControllerDelegate {
+               public ImageCropViewControllerDelegate,
+               public MathCaptureViewControllerRecognitionAnimationDelegate {
     Q_OBJECT
     Q_PROPERTY(pellwick::View* photoIconV MEMBER photoIconV)
     Q_PROPERTY(pellwick::View* typeTabV MEMBER typeTabV)
     Q_PROPERTY(pellwick::View* captureTabV MEMBER captureTabV)
     Q_PROPERTY(pellwick::View* drawTabV MEMBER drawTabV)
     Q_PROPERTY(pellwick::View* flashV MEMBER flashV)
+    Q_PROPERTY(pellwick::View* cameraToggleV MEMBER cameraToggleV)
     Q_PROPERTY(pellwick::ImageView* flashIV MEMBER flashIV)
     Q_PROPERTY(pellwick::View* mathCaptureV MEMBER mathCaptureV)
     Q_PROPERTY(pellwick::View* drawV MEMBER drawV)
@@ -46,6 +49,8 @@ class MainVC : public ViewController,
     Q_PROPERTY(pellwick::View* captureGuideV MEMBER captureGuideV)
 
 public:
+    ~MainVC() override;
+
     /// Seconds between ticks of the drawing idle timer, and the tick that sends the drawing.
     static constexpr double drawingTickInterval = 1.0;
     static constexpr int drawingTicksBeforeRecognition = 3;
@@ -58,6 +63,9 @@ public:
     View* captureTabV = nullptr;
     View* drawTabV = nullptr;
     View* flashV = nullptr;
+    /// Switches cameras, or the pictures of a picture folder; shown on the capture tab when
+    /// there is something to switch to.
+    View* cameraToggleV = nullptr;
     ImageView* flashIV = nullptr;
     View* mathCaptureV = nullptr;
     View* drawV = nullptr;
@@ -81,6 +89,7 @@ public:
 
     Q_INVOKABLE void onBtnTab(pellwick::View* sender);
     Q_INVOKABLE void onBtnFlash(pellwick::View* sender);
+    Q_INVOKABLE void onBtnCameraToggle(pellwick::View* sender);
     Q_INVOKABLE void onBtnImagePicker(pellwick::View* sender);
     Q_INVOKABLE void onBtnHistory(pellwick::View* sender);
     Q_INVOKABLE void onBtnMenu(pellwick::View* sender);
@@ -100,6 +109,9 @@ public:
                                                const Image& image, const QRectF& rect,
                                                int angle) override;
     void imageCropViewControllerDidCancel(ImageCropViewController& controller) override;
+    // The capture screen's recognition: its dots and cancel button are the wait shown then.
+    void willStartAnimateRecognition() override;
+    void didEndAnimateRecognition() override;
 
 protected:
     void viewDidLoad() override;
@@ -107,6 +119,7 @@ protected:
 
 private:
     void updateTabSelection();
+    void updateCameraToggle();
     void toggleFlash();
     void setupCaptureChild();
     void handleCaptureResult(std::optional<OcrError> error,

@@ -45,10 +45,11 @@ void showError(ViewController* controller, const QString& title, const QString& 
     dispatchMain([target, title, message] {
         if (!target)
             return;
-        // Over the whole window, so that it also covers the loading indicator.
+        // Over the whole window, keyboard and loading indicator included: a popup takes the
+        // touches under it.
         View* host = target->view();
         if (Window* window = host->window(); window && window->rootView())
-            host = window->rootView();
+            host = window->alertLevel();
         AlertPopup::Options options;
         options.style = AlertPopup::Style::Error;
         options.title = title;

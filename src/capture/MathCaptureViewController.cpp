@@ -207,6 +207,14 @@ void MathCaptureViewController::onFlash() {
     cameraView->onTapFlashButton();
 }
 
+void MathCaptureViewController::onToggleCamera() {
+    cameraView->onTapToggleButton();
+}
+
+bool MathCaptureViewController::canToggleCamera() const {
+    return cameraView->canToggleCamera();
+}
+
 void MathCaptureViewController::onCapture() {
     // One photograph at a time: a second press would start a second recognition whose
     // completion ends the first one's animation and reports twice.

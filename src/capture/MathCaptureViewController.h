@@ -69,6 +69,10 @@ public:
     Q_INVOKABLE virtual void onCapture();
     /// Switches the torch.
     Q_INVOKABLE virtual void onFlash();
+    /// Switches to the other camera or, with a folder of pictures for a camera, to its next
+    /// picture; `canToggleCamera` says whether there is one.
+    Q_INVOKABLE virtual void onToggleCamera();
+    bool canToggleCamera() const;
     /// Gives the controls back at once and cancels the recognition in flight.
     Q_INVOKABLE virtual void onCancel();
     /// Shows the error's text in the overlay's message line.

@@ -38,7 +38,7 @@ protected:
         touch.tap(alert->buttonForAction(index), QPointF(20, 20));
         test::runFor(*clock, ViewController::presentationDuration + 0.05);
     }
-    AlertPopup* popup() { return test::descendant<AlertPopup>(window.rootView()); }
+    AlertPopup* popup() { return test::descendant<AlertPopup>(window.alertLevel()); }
 
     standin::Server server;
 };

@@ -6,8 +6,12 @@
 #include "app/MathSolutionVC.h"
 #include "app/RatingPrompt.h"
 #include "app/SettingsVC.h"
+#include "capture/widgets/CropPickerView.h"
 #include "platform/Localization.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageCropView.h"
+#include "platform/ui/ImagePicker.h"
 
 namespace pellwick {
 namespace {
@@ -79,6 +83,25 @@ TEST_F(LocalizedControlsTest, ExtraTextIsAppendedOnceAndControlsWithoutKeyKeepTh
     EXPECT_EQ(button.font().pointSizeF(), 21);
     EXPECT_EQ(button.titleColor(), QColor(Qt::red));
     EXPECT_EQ(plainButton.title(), "as set");
+}
+
+// What a picture from disk meets, and the drawing hint, in German: nothing left in English, and
+// the hint speaks to the user as every other text does.
+TEST_F(LocalizedControlsTest, TheCropScreenPictureDialogAndDrawingHintSpeakGerman) {
+    ASSERT_TRUE(Localization::instance().setLanguage("de"));
+    auto* picker = new CropPickerView;
+    ImageCropView crop(*picker, Image(QImage(40, 30, QImage::Format_RGB32)));
+    const std::pair<Button*, const char*> buttons[] = {
+        {crop.cancelButton(), "Abbrechen"}, {crop.doneButton(), "Fertig"},
+        {crop.presetButton(0), "Original"}, {crop.presetButton(1), "Quadrat"},
+        {crop.presetButton(7), "16:9"},
+    };
+    for (const auto& [button, title] : buttons)
+        EXPECT_EQ(button->title(), QString::fromUtf8(title));
+    EXPECT_TRUE(ImagePicker::nameFilter().startsWith("Bilder ("))
+        << ImagePicker::nameFilter().toStdString();
+    EXPECT_EQ(localized("Choose a picture"), QString::fromUtf8("Bild auswählen"));
+    EXPECT_EQ(localized("Draw the problem here"), "Zeichnen Sie die Aufgabe hier");
 }
 
 } // namespace

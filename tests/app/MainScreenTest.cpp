@@ -1,6 +1,7 @@
 #include "AppScene.h"
 #include "OcrService.h"
 #include "StandinServer.h"
+#include "TestPictures.h"
 
 #include "app/MainVC.h"
 #include "app/MathEquationVC.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertPopup.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageCropView.h"
 #include "platform/ui/ImageCropViewController.h"
 #include "platform/ui/ImagePicker.h"
@@ -96,6 +98,9 @@ protected:
         setRootViewController(window, nullptr);
         mainNav.reset();
         screen = nullptr;
+        // Popups belong to the window, which stays: they go with the screens they were for.
+        for (View* popup : window.alertLevel()->subviews())
+            delete popup;
         test::drainMainQueue();
     }
     // The OCR stand-in answers every recognition with `answer` from now on.
@@ -125,7 +130,7 @@ protected:
         test::runFor(*clock, ViewController::presentationDuration + 0.05);
     }
     ViewController* top() const { return mainNav->topViewController(); }
-    AlertPopup* popup() { return test::descendant<AlertPopup>(window.rootView()); }
+    AlertPopup* popup() { return test::descendant<AlertPopup>(window.alertLevel()); }
     QString popupMessage() {
         test::processEventsUntil([&] { return popup() != nullptr; }, 2000);
         return popup() ? popup()->messageLabel()->text() : QString();
@@ -347,12 +352,39 @@ TEST_F(MainScreenTest, TheCaptureTabTappedAgainTakesThePhotographWhichIsPreviewe
 
     tapTab(screen->captureTabV);
     EXPECT_TRUE(loading());
-    ASSERT_TRUE(test::processEventsUntil([&] { return !loading(); }));
+    const int before = ocrCompletions;
+    ASSERT_TRUE(test::processEventsUntil([&] { return ocrCompletions > before; }));
     test::runFor(*clock, 2.0);
     EXPECT_FALSE(loading());
     auto* preview = qobject_cast<MathEquationVC*>(top());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->inputLatex, QString(ocr::kLatex));
+}
+
+// With a folder of pictures for a camera, the camera toggle steps through them, so each can be
+// photographed; it shows on the capture tab only, and only when there is something to switch to.
+TEST_F(MainScreenTest, TheCameraToggleStepsThroughAFolderOfPictures) {
+    EXPECT_TRUE(screen->cameraToggleV->isHidden()) << "no camera yet";
+    test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
+    window.layoutIfNeeded();
+    ASSERT_FALSE(screen->cameraToggleV->isHidden());
+    auto* pictures = qobject_cast<PictureFileDevice*>(CameraBackend::shared().defaultVideoDevice());
+    ASSERT_NE(pictures, nullptr);
+    ASSERT_EQ(pictures->pictures().size(), 4);
+    for (const int next : {1, 2, 3, 0}) {
+        touch.tap(screen->cameraToggleV, {20, 20});
+        EXPECT_EQ(pictures->currentIndex(), next);
+    }
+    tapTab(screen->typeTabV);
+    EXPECT_TRUE(screen->cameraToggleV->isHidden());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(pictures->pictures().front(), folder.filePath("only.jpg")));
+    close();
+    CameraBackend::setShared(std::make_unique<PictureFileCamera>(folder.path()));
+    open();
+    test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
+    EXPECT_TRUE(screen->cameraToggleV->isHidden()) << "one picture: nothing to switch to";
 }
 
 TEST_F(MainScreenTest, APhotographWithoutMathShowsThePopupAndStays) {
@@ -363,7 +395,8 @@ TEST_F(MainScreenTest, APhotographWithoutMathShowsThePopupAndStays) {
         ocrAnswers(Response::json(answer));
         test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
         tapTab(screen->captureTabV);
-        ASSERT_TRUE(test::processEventsUntil([&] { return !loading(); }));
+        const int before = ocrCompletions;
+        ASSERT_TRUE(test::processEventsUntil([&] { return ocrCompletions > before; }));
         test::runFor(*clock, 2.0);
         EXPECT_FALSE(loading());
         EXPECT_EQ(popupMessage(), StringsUtil::noMathDetected());
@@ -445,6 +478,100 @@ TEST_F(PictureFromDiskTest, CancellingOrAFileThatIsNoPictureChangesNothing) {
     EXPECT_EQ(pick(text.fileName()), nullptr);
     EXPECT_EQ(popupMessage(), "The chosen file is not a picture.");
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A picture that cannot be opened says why, on both roads that read pictures from disk, and
+// nothing is sent.
+TEST_F(PictureFromDiskTest, APictureCutShortOrTooLargeSaysSoOnEveryRoad) {
+    const QByteArray photo = test::jpegOf(QImage(640, 480, QImage::Format_RGB32));
+    const struct {
+        const char* name;
+        QByteArray data;
+        QString message;
+    } cases[] = {
+        {"cut.jpg", photo.left(photo.size() / 2), "The picture file is cut short."},
+        {"huge.jpg", test::jpegClaiming(QSize(10000, 10000)),
+         QString::fromUtf8("The picture is too large (10000 × 10000 pixels); at most 50 "
+                           "megapixels can be opened.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.data);
+        file.close();
+
+        open();
+        EXPECT_EQ(pick(file.fileName()), nullptr) << "no crop screen";
+        EXPECT_EQ(popupMessage(), c.message);
+
+        // The picture-folder camera playing the same file.
+        close();
+        CameraBackend::setShared(std::make_unique<PictureFileCamera>(folder.path()));
+        open();
+        test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
+        tapTab(screen->captureTabV);
+        ASSERT_TRUE(test::processEventsUntil([&] { return !loading(); }));
+        EXPECT_EQ(popupMessage(), c.message);
+        EXPECT_EQ(top(), screen);
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// While the photograph is read, the capture screen's dots and cancel button are the one wait
+// shown, and the cancel button takes a real touch.
+TEST_F(MainScreenTest, ThePhotographBeingReadCanBeCancelledWithOneWaitShown) {
+    OcrClient::setApiKeys(ocr::kSlow, ocr::kAppKey);
+    test::runFor(*clock, MainVC::captureSetupDelay + 0.05);
+    MathCaptureViewController* capture = screen->mathCaptureVC();
+    ASSERT_NE(capture, nullptr);
+    tapTab(screen->captureTabV);
+    EXPECT_TRUE(loading()) << "while the photograph is taken";
+    ASSERT_TRUE(test::processEventsUntil([&] { return capture->currentRequestId.has_value(); }));
+    EXPECT_FALSE(loading()) << "the capture screen's own wait takes over";
+    EXPECT_TRUE(screen->captureGuideV->isHidden()) << "the framing hint would cover the cancel";
+    test::runFor(*clock, MathCaptureViewController::dimmingDuration + 0.1);
+    auto* cancel = test::descendant<Button>(capture->dimmingView);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(window.hitTest(cancel->convertPointTo(cancel->bounds().center(), nullptr)), cancel);
+
+    touch.tap(cancel, cancel->bounds().center());
+    EXPECT_TRUE(capture->shutterButton->isEnabled()) << "the controls come back at once";
+    ASSERT_TRUE(test::processEventsUntil([&] { return !capture->currentRequestId; }));
+    test::runFor(*clock, 1);
+    EXPECT_TRUE(capture->dimmingView->isHidden());
+    EXPECT_FALSE(screen->captureGuideV->isHidden());
+    EXPECT_FALSE(loading());
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(top(), screen);
+}
+
+// The keyboard stays up when a solve fails, under the popup, which takes the touches meant for
+// it; when a solve succeeds, the keyboard goes before the solution comes in.
+TEST_F(MainScreenTest, APopupCoversTheKeyboardWhichLeavesBeforeTheSolution) {
+    useAnswerService("http://127.0.0.1:1"); // nothing listens there
+    tapTab(screen->typeTabV);
+    screen->startTyping();
+    screen->typeMathLbl->insertText("x");
+    View* keyboard = window.inputView();
+    ASSERT_NE(keyboard, nullptr);
+    solve();
+    EXPECT_EQ(popupMessage(), StringsUtil::noSolutionFound());
+    ASSERT_EQ(window.inputView(), keyboard);
+    auto* key = test::descendant<MathKeyboardButton>(keyboard);
+    ASSERT_NE(key, nullptr);
+    touch.tap(key, key->bounds().center());
+    test::runFor(*clock, AlertPopup::fadeDuration + 0.1);
+    EXPECT_EQ(popup(), nullptr) << "the touch closed the popup";
+    EXPECT_EQ(screen->inputLatex(), QString("x")) << "and typed nothing";
+    EXPECT_EQ(window.inputView(), keyboard);
+
+    useAnswerService(server.baseUrl());
+    screen->onBtnShowSolution(nullptr);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !loading(); }));
+    EXPECT_NE(qobject_cast<MathSolutionVC*>(top()), nullptr);
+    EXPECT_EQ(window.inputView(), nullptr) << "gone as the solution starts to slide in";
 }
 
 TEST_F(MainScreenTest, ASolveThatFailsKeepsTheProblemAndStoresNothing) {

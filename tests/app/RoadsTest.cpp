@@ -192,7 +192,7 @@ protected:
         EXPECT_FALSE(window->isFrameScheduled()) << where << ": a frame is due";
     }
     AlertPopup* popup() const {
-        for (View* root : {window->rootView(), nav->view()})
+        for (View* root : {window->alertLevel(), nav->view()})
             if (auto* found = test::descendant<AlertPopup>(root))
                 return found;
         return nullptr;

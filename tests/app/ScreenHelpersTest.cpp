@@ -56,33 +56,33 @@ TEST_F(ScreenHelpersTest, LoadingIndicatorShowsAtOnceAndHidesFromAnyThread) {
 TEST_F(ScreenHelpersTest, ErrorPopupComesAfterTheCurrentWorkAndClosesOnOkOrOutside) {
     showLoading();
     showError(top(), "Error", "Something went wrong");
-    EXPECT_EQ(test::descendant<AlertPopup>(window.rootView()), nullptr) << "always queued";
+    EXPECT_EQ(test::descendant<AlertPopup>(window.alertLevel()), nullptr) << "always queued";
     test::drainMainQueue();
-    auto* popup = test::descendant<AlertPopup>(window.rootView());
+    auto* popup = test::descendant<AlertPopup>(window.alertLevel());
     ASSERT_NE(popup, nullptr);
     test::runFor(*clock, AlertPopup::fadeDuration + 0.05);
     // Over the loading indicator.
-    const auto& order = window.rootView()->subviews();
+    const auto& order = window.alertLevel()->subviews();
     EXPECT_GT(
         std::find(order.begin(), order.end(), popup),
         std::find(order.begin(), order.end(), ActivityIndicatorPresenter::shared().overlay()));
     touch.tap(popup->closeButton(), QPointF(10, 10));
     test::runFor(*clock, AlertPopup::fadeDuration + 0.05);
-    EXPECT_EQ(test::descendant<AlertPopup>(window.rootView()), nullptr);
+    EXPECT_EQ(test::descendant<AlertPopup>(window.alertLevel()), nullptr);
 
     showError(top(), "Error", "again");
     test::drainMainQueue();
-    popup = test::descendant<AlertPopup>(window.rootView());
+    popup = test::descendant<AlertPopup>(window.alertLevel());
     ASSERT_NE(popup, nullptr);
     test::runFor(*clock, AlertPopup::fadeDuration + 0.05);
     touch.tap(popup,
               QPointF(popup->card()->frame().center().x(), popup->card()->frame().top() + 40));
     test::runFor(*clock, AlertPopup::fadeDuration + 0.05);
-    EXPECT_NE(test::descendant<AlertPopup>(window.rootView()), nullptr)
+    EXPECT_NE(test::descendant<AlertPopup>(window.alertLevel()), nullptr)
         << "a tap on the card stays";
     touch.tap(popup, QPointF(20, 20));
     test::runFor(*clock, AlertPopup::fadeDuration + 0.05);
-    EXPECT_EQ(test::descendant<AlertPopup>(window.rootView()), nullptr);
+    EXPECT_EQ(test::descendant<AlertPopup>(window.alertLevel()), nullptr);
     hideLoading();
 }
 

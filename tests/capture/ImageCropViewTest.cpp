@@ -1,12 +1,12 @@
 #include "../platform/ui/ScreenTestSupport.h"
 #include "../platform/ui/TouchTestSupport.h"
 
-#include "capture/PictureFile.h"
 #include "capture/widgets/CropPickerView.h"
 #include "capture/widgets/CropView.h"
 #include "platform/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCropViewController.h"
+#include "platform/ui/PictureFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "capture/PictureFile.h"
+#include "platform/ui/PictureFile.h"
 #include "capture/ImageResize.h"
 
+#include "TestPictures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,13 +16,7 @@ QString fixture(const QString& name) {
     return test::fixturePath(PELLWICK_TEST_DATA, QStringLiteral("fixtures/") + name);
 }
 
-QByteArray jpegOf(const QImage& image) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return data;
-}
+using test::jpegOf;
 
 // The colours of the upright fixture picture's quadrants.
 const QColor red(220, 30, 30), green(30, 200, 40), blue(30, 40, 220), yellow(240, 220, 20);
@@ -77,13 +71,7 @@ TEST(PictureFile, BadFilesGiveAClearErrorAndNoPicture) {
     const QByteArray photo = jpegOf(QImage(64, 48, QImage::Format_RGB32));
     // A JPEG whose frame header claims 20000 x 20000 pixels: refused from the header alone,
     // before anything is decoded.
-    QByteArray huge = photo;
-    const qsizetype sof = huge.indexOf("\xff\xc0");
-    ASSERT_GT(sof, 0);
-    huge[sof + 5] = char(20000 >> 8);
-    huge[sof + 6] = char(20000 & 0xff);
-    huge[sof + 7] = char(20000 >> 8);
-    huge[sof + 8] = char(20000 & 0xff);
+    const QByteArray huge = test::jpegClaiming(QSize(20000, 20000));
 
     const struct {
         QString path;

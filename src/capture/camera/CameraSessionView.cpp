@@ -2,6 +2,7 @@
 
 #include "capture/OcrError.h"
 #include "platform/camera/CameraBackend.h"
+#include "platform/camera/PictureFileCamera.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -62,10 +63,7 @@ void CameraSessionView::didMoveToWindow() {
 void CameraSessionView::start() {
     started_ = true;
     animationInProgress_ = false;
-    setupCaptureManager(CameraTypeBack);
-    cameraBeingUsed_ = CameraTypeBack;
-    composeInterface();
-    captureManager_->captureSession()->startRunning();
+    restartCamera(CameraTypeBack);
 }
 
 void CameraSessionView::setupCaptureManager(CameraType cameraType) {
@@ -83,6 +81,14 @@ void CameraSessionView::setupCaptureManager(CameraType cameraType) {
     captureManager_->addStillImageOutput();
     captureManager_->addVideoPreviewLayer();
     session->commitConfiguration();
+
+    // A camera that fails to start, or goes away, gives way to whatever the backend offers then:
+    // another camera, or the pictures when it was the only one.
+    QObject::disconnect(cameraGone_);
+    if (CaptureDevice* camera = captureManager_->activeCamera())
+        cameraGone_ = connect(
+            camera, &CaptureDevice::disconnected, this, [this] { restartCamera(cameraBeingUsed_); },
+            Qt::QueuedConnection);
 
     // The new preview takes the place of the old one, under the subviews so that the focus
     // square and any controls stay on top.
@@ -216,14 +222,46 @@ void CameraSessionView::onTapFlashButton() {
         captureManager_->setEnableTorch(!captureManager_->isTorchEnabled());
 }
 
+namespace {
+
+CameraType otherCamera(CameraType type) {
+    return type == CameraTypeBack ? CameraTypeFront : CameraTypeBack;
+}
+
+} // namespace
+
+PictureFileDevice* CameraSessionView::pictureFolder() const {
+    return qobject_cast<PictureFileDevice*>(captureManager_
+                                                ? captureManager_->activeCamera()
+                                                : cameraForType(backend(), cameraBeingUsed_));
+}
+
+bool CameraSessionView::canToggleCamera() const {
+    if (cameraForType(backend(), otherCamera(cameraBeingUsed_)))
+        return true;
+    const PictureFileDevice* pictures = pictureFolder();
+    return pictures && pictures->pictures().size() > 1;
+}
+
 void CameraSessionView::onTapToggleButton() {
-    const CameraType type = cameraBeingUsed_ == CameraTypeBack ? CameraTypeFront : CameraTypeBack;
+    const CameraType type = otherCamera(cameraBeingUsed_);
+    if (!cameraForType(backend(), type)) {
+        // No other camera to switch to. A folder of pictures played as a camera shows its next
+        // picture instead, so that each of them can be photographed.
+        if (PictureFileDevice* pictures = captureManager_ ? pictureFolder() : nullptr)
+            pictures->setCurrentIndex(pictures->currentIndex() + 1);
+        return;
+    }
+    restartCamera(type);
+    if (cameraFlash_)
+        cameraFlash_->setHidden(type == CameraTypeFront);
+}
+
+void CameraSessionView::restartCamera(CameraType type) {
     setupCaptureManager(type);
     cameraBeingUsed_ = type;
     composeInterface();
     captureManager_->captureSession()->startRunning();
-    if (cameraFlash_)
-        cameraFlash_->setHidden(type == CameraTypeFront);
 }
 
 void CameraSessionView::onTapDismissButton() {

@@ -22,6 +22,7 @@ namespace pellwick {
 
 class CameraBackend;
 class GestureRecognizer;
+class PictureFileDevice;
 
 /// Hears what the camera view photographs. Every method is optional: one left alone is not
 /// called. Reports arrive on the main thread.
@@ -94,7 +95,11 @@ public:
     /// The torch the other way from the last request.
     Q_INVOKABLE void onTapFlashButton();
     /// The camera restarted with the other camera; the flash button hides for the front one.
+    /// Without another camera nothing changes, but a folder of pictures played as the camera
+    /// shows its next picture.
     Q_INVOKABLE void onTapToggleButton();
+    /// Whether the toggle changes anything: another camera to switch to, or another picture.
+    bool canToggleCamera() const;
     /// Slides the view down, stops the camera and takes the view out of its superview, which
     /// then belongs to whoever holds it. The delegate is not told.
     Q_INVOKABLE void onTapDismissButton();
@@ -125,7 +130,11 @@ protected:
 
 private:
     void start();
+    /// The folder of pictures played as the camera in use (or to be used), if it is one.
+    PictureFileDevice* pictureFolder() const;
     void setupCaptureManager(CameraType cameraType);
+    /// The camera of `type` started afresh, with the interface composed for it.
+    void restartCamera(CameraType type);
     void composeInterface();
     /// `there`, then `back`, each animated for `each` seconds; buttons wait until both end.
     void animateThereAndBack(double each, std::function<void()> there, std::function<void()> back);
@@ -160,6 +169,7 @@ private:
     QPointer<Label> apertureLabel_;
     QPointer<Label> shutterSpeedLabel_;
     bool tapRecognizerAdded_ = false;
+    QMetaObject::Connection cameraGone_;
 };
 
 } // namespace pellwick

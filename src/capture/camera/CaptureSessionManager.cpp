@@ -3,8 +3,30 @@
 #include "capture/OcrError.h"
 #include "platform/Timer.h"
 #include "platform/camera/CameraBackend.h"
+#include "platform/ui/PictureFile.h"
 
 namespace pellwick {
+
+CaptureDevice* cameraForType(const CameraBackend& backend, CameraType cameraType) {
+    if (cameraType != CameraTypeFront && cameraType != CameraTypeBack)
+        return nullptr;
+    const CaptureDevicePosition wanted =
+        cameraType == CameraTypeFront ? CaptureDevicePosition::Front : CaptureDevicePosition::Back;
+    CaptureDevice* facing = nullptr;
+    CaptureDevice* unplaced = nullptr;
+    // The last matching camera in the list wins.
+    for (CaptureDevice* device : backend.devices()) {
+        if (!device->hasVideo() || !device->isConnected())
+            continue;
+        if (device->position() == wanted)
+            facing = device;
+        else if (device->position() == CaptureDevicePosition::Unspecified)
+            unplaced = device;
+    }
+    if (facing || cameraType == CameraTypeFront)
+        return facing;
+    return unplaced;
+}
 
 CameraStatistics CameraStatisticsMake(float aperture, float exposureDuration, float ISO,
                                       float lensPosition) {
@@ -25,14 +47,8 @@ CaptureDevice* CaptureSessionManager::defaultVideoDevice() const {
 }
 
 void CaptureSessionManager::initiateCaptureSessionForCamera(CameraType cameraType) {
-    const std::optional<CaptureDevicePosition> wanted =
-        cameraType == CameraTypeFront  ? std::optional(CaptureDevicePosition::Front)
-        : cameraType == CameraTypeBack ? std::optional(CaptureDevicePosition::Back)
-                                       : std::nullopt;
-    // The last matching camera in the list wins.
-    for (CaptureDevice* device : backend_.devices())
-        if (device->hasVideo() && wanted && device->position() == *wanted)
-            activeCamera_ = device;
+    if (CaptureDevice* camera = cameraForType(backend_, cameraType))
+        activeCamera_ = camera;
     bool available = false;
     if (activeCamera_ && captureSession_->canAddInput(activeCamera_)) {
         captureSession_->addInput(activeCamera_);
@@ -99,11 +115,13 @@ void CaptureSessionManager::captureStillImage() {
 
 void CaptureSessionManager::captureFinished(QByteArray jpeg, std::optional<Error> error) {
     if (!error) {
-        Image image = Image::fromData(jpeg);
-        if (image.isNull()) {
-            error = captureError(CaptureFailed, QStringLiteral("The photograph is not a picture"));
+        // Read as every picture from outside is, so a large photograph opens as it does from
+        // disk.
+        Expected<Image> image = readPictureData(jpeg);
+        if (!image) {
+            error = image.error();
         } else {
-            stillImage_ = std::move(image);
+            stillImage_ = std::move(*image);
             stillImageData_ = std::move(jpeg);
         }
     }

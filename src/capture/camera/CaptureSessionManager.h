@@ -21,6 +21,11 @@ using CameraType = std::int64_t;
 inline constexpr CameraType CameraTypeFront = 0;
 inline constexpr CameraType CameraTypeBack = 1;
 
+/// The camera `cameraType` asks for among `backend`'s connected cameras: the last one facing
+/// that way. A camera that states no position, as desktop webcams do, serves as the back camera
+/// when none says it faces back. None for a type other than front and back.
+CaptureDevice* cameraForType(const CameraBackend& backend, CameraType cameraType);
+
 struct CameraStatistics {
     double ISO = 0;
     double exposureDuration = 0;

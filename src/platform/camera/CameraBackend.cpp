@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/camera/FallbackCameraBackend.h"
 #include "platform/camera/PictureFileCamera.h"
 #include "platform/camera/QtCamera.h"
 
@@ -58,11 +59,7 @@ std::unique_ptr<CameraBackend> CameraBackend::fromSettings(const Settings& setti
         logLine(QStringLiteral("The camera setting \"%1\" is neither \"device\" nor \"pictures\"; "
                                "using \"device\"")
                     .arg(choice));
-    auto real = std::make_unique<QtCameraBackend>();
-    if (real->defaultVideoDevice())
-        return real;
-    logLine(QStringLiteral("No camera found; the camera shows the pictures in %1").arg(folder));
-    return std::make_unique<PictureFileCamera>(folder);
+    return std::make_unique<FallbackCameraBackend>(std::make_unique<QtCameraBackend>(), folder);
 }
 
 } // namespace pellwick

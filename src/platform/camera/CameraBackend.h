@@ -28,7 +28,8 @@ public:
 
     /// The backend the settings ask for: "pictures" plays the folder of the "cameraPictures"
     /// setting (or the sample pictures beside the program); "device" or no setting uses a real
-    /// camera, and falls back to the pictures, saying so once, when the machine has none.
+    /// camera, and falls back to the pictures, saying so once, when the machine has none or its
+    /// cameras fail.
     static std::unique_ptr<CameraBackend> fromSettings(const Settings& settings);
     /// The sample pictures shipped beside the program.
     static QString samplePicturesPath();

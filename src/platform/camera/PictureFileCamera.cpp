@@ -1,19 +1,15 @@
 #include "platform/camera/PictureFileCamera.h"
 
 #include "platform/Dispatch.h"
+#include "platform/ui/PictureFile.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace pellwick {
 
 namespace {
-
-// Pictures larger than this are refused rather than read whole into memory.
-constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
 
 QStringList picturesIn(const QString& folder) {
     QStringList out;
@@ -65,18 +61,13 @@ Expected<QImage> PictureFileDevice::currentPicture() const {
     if (pictures_.isEmpty())
         return Unexpected(captureError(
             CaptureNoPicture, QStringLiteral("No pictures in the folder %1").arg(folder_)));
-    const QString& path = pictures_.at(current_);
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (QFileInfo(path).size() > kMaxPictureBytes)
-        return Unexpected(captureError(CaptureNoPicture,
-                                       QStringLiteral("The picture %1 is too large").arg(path)));
-    QImage image = reader.read();
-    if (image.isNull())
-        return Unexpected(captureError(
-            CaptureNoPicture,
-            QStringLiteral("%1 is not a picture (%2)").arg(path, reader.errorString())));
-    return image;
+    // The program's one picture reader, with its limits and its errors: a picture cut short or
+    // too large is refused, never photographed.
+    const Expected<Image> picture = readPicture(pictures_.at(current_));
+    if (!picture)
+        return Unexpected(picture.error());
+    // A camera's frames run the way they are shown.
+    return picture->uprightBitmap();
 }
 
 void PictureFileDevice::sendPreview() {

@@ -104,11 +104,17 @@ QtCameraDevice::QtCameraDevice(const QCameraDevice& device, std::unique_ptr<QCam
             [this](int id, QImageCapture::Error, const QString& message) {
                 finishCapture(id, Unexpected(captureError(CaptureFailed, message)));
             });
+    // A camera that reports an error, or stops by itself while it should run, does not work:
+    // it counts as gone, so that whoever used it can move on (to the pictures, if need be).
     connect(camera_.get(), &QCamera::errorOccurred, this,
             [this](QCamera::Error error, const QString&) {
                 if (error != QCamera::NoError)
                     markDisconnected();
             });
+    connect(camera_.get(), &QCamera::activeChanged, this, [this](bool active) {
+        if (!active && runRequested_)
+            markDisconnected();
+    });
     connect(this, &CaptureDevice::disconnected, this, [this] {
         auto pending = std::move(pending_);
         for (auto& [id, done] : pending)
@@ -127,11 +133,14 @@ CaptureDeviceStatistics QtCameraDevice::statistics() const {
 }
 
 void QtCameraDevice::startRunning() {
-    if (isConnected())
-        camera_->start();
+    if (!isConnected())
+        return;
+    runRequested_ = true;
+    camera_->start();
 }
 
 void QtCameraDevice::stopRunning() {
+    runRequested_ = false;
     camera_->stop();
 }
 

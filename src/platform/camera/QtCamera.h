@@ -42,6 +42,7 @@ private:
     std::unique_ptr<QImageCapture> imageCapture_;
     std::unique_ptr<QVideoSink> sink_;
     std::map<int, StillCompletion> pending_;
+    bool runRequested_ = false;
 };
 
 class QtCameraBackend : public CameraBackend {

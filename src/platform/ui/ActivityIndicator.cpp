@@ -67,7 +67,8 @@ ActivityIndicatorPresenter& ActivityIndicatorPresenter::shared() {
 
 void ActivityIndicatorPresenter::startAnimating(const ActivityData& data) {
     Window* window = keyWindow();
-    View* root = window ? window->rootView() : nullptr;
+    // Over everything the window shows, the keyboard included: nothing is typed while waiting.
+    View* root = window && window->rootView() ? window->alertLevel() : nullptr;
     if (!root) {
         logLine(QStringLiteral("The loading indicator has no window to show on"));
         return;

@@ -1,10 +1,13 @@
 #include "platform/ui/ImagePicker.h"
 
+#include "platform/Localization.h"
+#include "platform/ui/PictureFile.h"
+#include "platform/ui/PicturesFolder.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace pellwick {
@@ -17,11 +20,9 @@ ImagePicker::Chooser& chooserOverride() {
 }
 
 std::optional<QString> chooseWithDialog() {
-    const QStringList pictures =
-        QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
-    const QString path = QFileDialog::getOpenFileName(
-        nullptr, QCoreApplication::translate("ImagePicker", "Choose a picture"),
-        pictures.isEmpty() ? QString() : pictures.front(), ImagePicker::nameFilter());
+    const QString path =
+        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("Choose a picture")),
+                                     picturesFolder(), ImagePicker::nameFilter());
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -33,7 +34,7 @@ QString ImagePicker::nameFilter() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QCoreApplication::translate("ImagePicker", "Pictures") + QStringLiteral(" (") +
+    return localized(QStringLiteral("Pictures")) + QStringLiteral(" (") +
            patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
@@ -53,14 +54,14 @@ void ImagePicker::pick(const Callbacks& callbacks) {
             callbacks.cancelled();
         return;
     }
-    const Image image = Image::fromFile(*path);
-    if (image.isNull()) {
+    const Expected<Image> image = readPicture(*path);
+    if (!image) {
         if (callbacks.unreadable)
-            callbacks.unreadable(*path);
+            callbacks.unreadable(*path, image.error());
         return;
     }
     if (callbacks.picked)
-        callbacks.picked(image);
+        callbacks.picked(*image);
 }
 
 ImagePicker::ScopedChooser::ScopedChooser(Chooser chooser)

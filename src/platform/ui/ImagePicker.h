@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/ui/Image.h"
 
 #include <QString>
@@ -10,15 +11,18 @@
 namespace pellwick {
 
 /// Picks a picture from disk, standing in for a phone's photo library: a file dialog that
-/// shows only pictures. The answer comes through exactly one of the callbacks.
+/// shows only pictures, starting in the user's pictures folder. The file is read with the
+/// program's picture reader (`readPicture`), with its limits. The answer comes through exactly
+/// one of the callbacks.
 class ImagePicker {
 public:
     struct Callbacks {
         std::function<void(const Image&)> picked;
         /// The user closed the dialog without choosing.
         std::function<void()> cancelled;
-        /// The chosen file is not a picture this program reads.
-        std::function<void(const QString& path)> unreadable;
+        /// The chosen file cannot be opened as a picture: not a picture, cut short or too large
+        /// (the error of `readPicture` says which).
+        std::function<void(const QString& path, const Error& error)> unreadable;
     };
 
     /// Where a path comes from: the file dialog, or what tests put in its place. No value means

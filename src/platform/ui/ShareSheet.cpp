@@ -6,13 +6,14 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/OwnerLayoutView.h"
+#include "platform/ui/PicturesFolder.h"
 #include "platform/ui/Window.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace pellwick {
 
@@ -23,9 +24,8 @@ constexpr double margin = 10;
 
 ShareSheet::SavePathChooser& chooser() {
     static ShareSheet::SavePathChooser choose = [](const QString& suggested) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
         return QFileDialog::getSaveFileName(nullptr, localized(QStringLiteral("Save Image")),
-                                            folder + QLatin1Char('/') + suggested,
+                                            QDir(picturesFolder()).filePath(suggested),
                                             QStringLiteral("PNG (*.png)"));
     };
     return choose;

@@ -19,12 +19,28 @@
 
 namespace pellwick {
 
+namespace {
+
+// A level that lets touches through where none of its views is.
+class AlertLevelView : public View {
+public:
+    View* hitTest(const QPointF& point) override {
+        View* hit = View::hitTest(point);
+        return hit == this ? nullptr : hit;
+    }
+};
+
+} // namespace
+
 Window::Window(QWidget* parent)
     : QGraphicsView(parent)
+    , alertLevel_(std::make_unique<AlertLevelView>())
     , damage_(std::make_unique<FrameDamage>()) {
     auto* scene = new QGraphicsScene(this);
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(scene);
+    alertLevel_->window_ = this;
+    scene->addItem(alertLevel_.get());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -48,7 +64,7 @@ Window::Window(QWidget* parent)
 
 Window::~Window() {
     // The views belong to their owners, not to the scene.
-    for (View* view : {root_.data(), inputView_.data()}) {
+    for (View* view : shownViews()) {
         if (!view)
             continue;
         view->window_ = nullptr;
@@ -130,7 +146,12 @@ void Window::placeViews() {
         const double height = inputView_->frame().height();
         inputView_->setFrame(QRectF(0, size.height() - height, size.width(), height));
     }
+    alertLevel_->setFrame(QRectF(QPointF(0, 0), size));
     setNeedsRepaint();
+}
+
+std::array<View*, 3> Window::shownViews() const {
+    return {root_.data(), inputView_.data(), alertLevel_.get()};
 }
 
 void Window::setFirstResponder(View* view) {
@@ -172,7 +193,9 @@ void Window::viewWillLeave(View* view) {
 }
 
 View* Window::hitTest(const QPointF& point) const {
-    for (View* view : {inputView_.data(), root_.data()}) {
+    const auto views = shownViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        View* view = *it;
         if (!view)
             continue;
         if (const auto local = view->pointFromSuperview(point))
@@ -183,10 +206,9 @@ View* Window::hitTest(const QPointF& point) const {
 }
 
 void Window::layoutIfNeeded() {
-    if (root_)
-        root_->layoutIfNeeded();
-    if (inputView_)
-        inputView_->layoutIfNeeded();
+    for (View* view : shownViews())
+        if (view)
+            view->layoutIfNeeded();
 }
 
 QImage Window::renderToImage(double scale) {
@@ -197,7 +219,7 @@ QImage Window::renderToImage(double scale) {
     QPainter painter(&image);
     painter.setRenderHints(renderHints());
     painter.scale(scale, scale);
-    for (View* view : {root_.data(), inputView_.data()})
+    for (View* view : shownViews())
         if (view)
             LayerRenderer::render(painter, view->layer());
     return image;
@@ -266,8 +288,10 @@ QRegion Window::updateFrame() {
         dirty = QRect(QPoint(0, 0), size);
     }
     const QTransform device = QTransform::fromScale(pixels, pixels);
-    dirty |= damage_->collect(
-        {root_ ? &root_->layer() : nullptr, inputView_ ? &inputView_->layer() : nullptr}, device);
+    std::vector<const Layer*> layers;
+    for (View* view : shownViews())
+        layers.push_back(view ? &view->layer() : nullptr);
+    dirty |= damage_->collect(layers, device);
     dirty &= QRect(QPoint(0, 0), size);
     if (dirty.isEmpty() || size.isEmpty())
         return {};
@@ -280,7 +304,7 @@ QRegion Window::updateFrame() {
         painter.fillRect(area, Qt::black);
         painter.setTransform(device);
         LayerRenderer::Cull cull(&frame_, area, damage_.get());
-        for (View* view : {root_.data(), inputView_.data()})
+        for (View* view : shownViews())
             if (view)
                 LayerRenderer::render(painter, view->layer());
     }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRegion>
 
+#include <array>
 #include <memory>
 
 namespace pellwick {
@@ -15,8 +16,9 @@ class View;
 /// A phone-sized window showing a root view. Points map to pixels with `scale`; resized by the
 /// user, the window keeps its points and changes its scale to fit them, centred. The window
 /// keeps the first responder; while that responder has an input view, the input view sits at
-/// the bottom of the window, above the root view. A physical keyboard types into a first
-/// responder that adopts `KeyInput` (see PhysicalKeys.h).
+/// the bottom of the window, above the root view. Above both lies the alert level, where
+/// popups and the loading indicator cover everything, the input view included. A physical
+/// keyboard types into a first responder that adopts `KeyInput` (see PhysicalKeys.h).
 class Window : public QGraphicsView {
     Q_OBJECT
 
@@ -39,8 +41,11 @@ public:
     View* firstResponder() const { return firstResponder_; }
     /// The input view shown now, if any.
     View* inputView() const { return inputView_; }
+    /// Fills the window above the input view. It takes no touch itself: only its subviews do.
+    View* alertLevel() const { return alertLevel_.get(); }
 
-    /// The view under `point` (in window points): the input view first, then the root view.
+    /// The view under `point` (in window points): the alert level first, then the input view,
+    /// then the root view.
     View* hitTest(const QPointF& point) const;
     /// Lays out and renders what the window shows, at `scale` pixels per point.
     QImage renderToImage(double scale = 1.0);
@@ -78,10 +83,13 @@ private:
     void presentFrame();
     /// Pixels of the picture as the viewport's logical coordinates.
     QRegion toViewport(const QRegion& pixels) const;
+    /// The views the window shows, bottom to top; absent ones are null.
+    std::array<View*, 3> shownViews() const;
 
     QPointer<View> root_;
     QPointer<View> firstResponder_;
     QPointer<View> inputView_;
+    std::unique_ptr<View> alertLevel_;
     double scale_ = 1;
     QSizeF size_;
     QImage frame_;

@@ -3,9 +3,14 @@
 #include "capture/OcrError.h"
 #include "capture/camera/CameraSessionView.h"
 #include "platform/Clock.h"
+#include "platform/Dispatch.h"
+#include "platform/Log.h"
+#include "platform/camera/FallbackCameraBackend.h"
 #include "platform/camera/PictureFileCamera.h"
 #include "platform/ui/AutoLayout.h"
+#include "platform/ui/PictureFile.h"
 
+#include "TestPictures.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -76,6 +81,40 @@ QImage redBlue() {
             picture.setPixel(x, y, qRgb(0, 0, 255));
     return picture;
 }
+
+// A desktop webcam: it states no position. One that fails to start goes, as a real camera
+// reporting an error does.
+class Webcam : public CaptureDevice {
+public:
+    explicit Webcam(bool failsToStart)
+        : CaptureDevice(QStringLiteral("webcam"), QStringLiteral("Webcam"),
+                        CaptureDevicePosition::Unspecified, CaptureDeviceFeatures{})
+        , failsToStart_(failsToStart) {}
+    void startRunning() override {
+        if (failsToStart_) {
+            markDisconnected();
+            return;
+        }
+        running_ = true;
+        emit previewFrame(redBlue());
+    }
+    void stopRunning() override { running_ = false; }
+    bool isRunning() const override { return running_; }
+    void captureStill(StillCompletion done) override {
+        dispatchMain([done = std::move(done)] { done(test::jpegOf(redBlue())); });
+    }
+
+private:
+    bool failsToStart_;
+    bool running_ = false;
+};
+
+struct WebcamBackend : CameraBackend {
+    explicit WebcamBackend(bool failsToStart = false)
+        : camera(std::make_unique<Webcam>(failsToStart)) {}
+    QList<CaptureDevice*> devices() const override { return {camera.get()}; }
+    std::unique_ptr<Webcam> camera;
+};
 
 class CameraSessionViewTest : public ::testing::Test {
 protected:
@@ -263,7 +302,8 @@ TEST_F(CameraSessionViewTest, FailuresReachTheDelegateAsErrors) {
         int code;
     } cases[] = {
         {"a camera that disappears", {}, true, kPellwickErrorDomain, -1},
-        {"a file that is not a picture", notAPicture, false, kCaptureErrorDomain, CaptureNoPicture},
+        {"a file that is not a picture", notAPicture, false, kPictureFileErrorDomain,
+         int(PictureFileError::NotReadable)},
         {"an empty folder", empty, false, kCaptureErrorDomain, CaptureNoPicture},
     };
     for (const auto& c : cases) {
@@ -343,6 +383,60 @@ TEST_F(CameraSessionViewTest, TheToggleSwitchesCamerasAndTheFlashButtonWithThem)
     EXPECT_EQ(std::count_if(view->subviews().begin(), view->subviews().end(),
                             [](View* v) { return qobject_cast<CameraFocalReticule*>(v); }),
               1);
+}
+
+TEST_F(CameraSessionViewTest, ALoneCameraWithoutAPositionIsTheBackCameraAndStaysOnToggle) {
+    WebcamBackend backend;
+    CameraSessionView* view = show(backend);
+    ASSERT_EQ(view->captureManager()->activeCamera(), backend.camera.get());
+    EXPECT_TRUE(backend.camera->isRunning());
+    EXPECT_EQ(view->captureManager()->previewLayer()->contents().size(), QSize(400, 200));
+    view->takeImage();
+    waitForReport();
+    EXPECT_EQ(delegate.calls, (std::vector<QString>{"image", "data"}));
+    EXPECT_EQ(delegate.image.size(), QSizeF(400, 200));
+
+    view->onTapToggleButton(); // there is no front camera to switch to
+    EXPECT_EQ(view->cameraBeingUsed(), CameraTypeBack);
+    EXPECT_EQ(view->captureManager()->activeCamera(), backend.camera.get());
+    EXPECT_TRUE(backend.camera->isRunning());
+}
+
+TEST_F(CameraSessionViewTest, ACameraThatFailsToStartGivesWayToThePicturesSayingSoOnce) {
+    LogCapture log;
+    FallbackCameraBackend backend(std::make_unique<WebcamBackend>(true), dir.path());
+    CameraSessionView* view = show(backend);
+    drain();
+    ASSERT_TRUE(backend.showsPictures());
+    auto* pictures = qobject_cast<PictureFileDevice*>(view->captureManager()->activeCamera());
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_TRUE(pictures->isRunning());
+    view->takeImage();
+    waitForReport();
+    EXPECT_EQ(delegate.calls, (std::vector<QString>{"image", "data"}));
+    backend.devices(); // later looks say nothing more
+    EXPECT_EQ(log.lines().filter("the camera shows the pictures in " + dir.path()).size(), 1)
+        << log.lines().join('\n').toStdString();
+}
+
+// A folder of pictures played as the only camera: the toggle steps through its pictures, so
+// each can be photographed.
+TEST_F(CameraSessionViewTest, TheToggleStepsThroughAFolderOfPictures) {
+    QImage green(300, 300, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(dir.filePath("b.png")));
+    PictureFileCamera camera(dir.path());
+    CameraSessionView* view = show(camera);
+    const QSize sizes[] = {{300, 300}, {400, 200}};
+    for (const QSize size : sizes) {
+        view->onTapToggleButton();
+        EXPECT_EQ(view->cameraBeingUsed(), CameraTypeBack);
+        EXPECT_EQ(view->captureManager()->previewLayer()->contents().size(), size);
+        delegate.calls.clear();
+        view->takeImage();
+        waitForReport();
+        EXPECT_EQ(delegate.image.size(), QSizeF(size));
+    }
 }
 
 TEST_F(CameraSessionViewTest, DismissSlidesAwayStopsTheCameraAndLeaves) {

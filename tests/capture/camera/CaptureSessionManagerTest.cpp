@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/camera/PictureFileCamera.h"
+#include "platform/ui/PictureFile.h"
 
 #include "TestSupport.h"
 
@@ -83,6 +84,32 @@ TEST_F(ManagerTest, ChoosesTheLastCameraOfTheTypeAndReportsAvailability) {
     }
 }
 
+// Desktop webcams state no position: such a camera serves as the back camera unless another
+// says it faces back, and never as the front one.
+TEST_F(ManagerTest, ACameraWithoutAPositionServesAsTheBackCamera) {
+    using P = CaptureDevicePosition;
+    const struct {
+        QList<P> positions;
+        int back, front; // the chosen device, -1 for none
+    } cases[] = {
+        {{P::Unspecified}, 0, -1},
+        {{P::Unspecified, P::Back}, 1, -1},
+        {{P::Front, P::Unspecified}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        PictureFileCamera camera(dir_.path(), c.positions);
+        const auto device = [&](int i) { return i < 0 ? nullptr : camera.device(i); };
+        EXPECT_EQ(cameraForType(camera, CameraTypeBack), device(c.back));
+        EXPECT_EQ(cameraForType(camera, CameraTypeFront), device(c.front));
+    }
+    PictureFileCamera webcam(dir_.path(), {P::Unspecified});
+    const auto manager = start(webcam, CameraTypeBack);
+    EXPECT_EQ(delegate_.availability.back(), std::make_pair(true, CameraTypeBack));
+    manager->captureStillImage();
+    waitForReport(1);
+    EXPECT_EQ(delegate_.captured, 1) << "a photograph, not \"Capture image failed\"";
+}
+
 TEST_F(ManagerTest, APhotographReachesTheDelegateAsImageAndJpeg) {
     PictureFileCamera camera(dir_.path());
     const auto manager = start(camera, CameraTypeBack);
@@ -106,7 +133,7 @@ TEST_F(ManagerTest, FailuresKeepTheLastPhotograph) {
     waitForReport(1);
     const QByteArray first = manager->stillImageData();
 
-    // The picture turns out not to be one: the camera's own error, unchanged.
+    // The picture turns out not to be one: the picture reader's error, unchanged.
     QFile::remove(dir_.filePath("a.png"));
     QFile junk(dir_.filePath("a.png"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -115,7 +142,7 @@ TEST_F(ManagerTest, FailuresKeepTheLastPhotograph) {
     manager->captureStillImage();
     waitForReport(2);
     ASSERT_EQ(delegate_.failures.size(), 1u);
-    EXPECT_EQ(delegate_.failures[0].domain, kCaptureErrorDomain);
+    EXPECT_EQ(delegate_.failures[0].domain, kPictureFileErrorDomain);
 
     // The camera goes away: no enabled connection, the fixed error, at once.
     camera.device(0)->disconnectDevice();

@@ -1,7 +1,10 @@
 #include "platform/camera/PictureFileCamera.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/camera/FallbackCameraBackend.h"
+#include "platform/ui/PictureFile.h"
 
+#include "TestPictures.h"
 #include "TestSupport.h"
 
 #include <QCameraDevice>
@@ -71,22 +74,33 @@ TEST_F(PictureFolder, PreviewShowsTheCurrentPictureAndStillsAreItsJpeg) {
     EXPECT_FALSE(capture(device)) << "no photograph from a stopped camera";
 }
 
-TEST_F(PictureFolder, BadFoldersGiveErrorsNotPictures) {
+// Pictures are read as every picture from disk is, with the same limits and errors.
+TEST_F(PictureFolder, BadFoldersAndPicturesGiveErrorsNotPictures) {
+    const auto write = [](PictureFolder& f, const QString& name, const QByteArray& data) {
+        QFile file(f.dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return f.dir_.path();
+    };
+    const QByteArray photo = test::jpegOf(QImage(64, 48, QImage::Format_RGB32));
+    const QByteArray huge = test::jpegClaiming(QSize(10000, 10000));
     struct Case {
         const char* name;
         std::function<QString(PictureFolder&)> folder;
+        const char* domain;
         int code;
     };
     const Case cases[] = {
-        {"empty", [](PictureFolder& f) { return f.dir_.filePath("empty"); }, CaptureNoPicture},
-        {"not an image",
-         [](PictureFolder& f) {
-             f.junk("0-notes.png");
-             return f.dir_.path();
-         },
+        {"empty", [](PictureFolder& f) { return f.dir_.filePath("empty"); }, kCaptureErrorDomain,
          CaptureNoPicture},
         {"missing folder", [](PictureFolder& f) { return f.dir_.filePath("nowhere"); },
-         CaptureNoPicture},
+         kCaptureErrorDomain, CaptureNoPicture},
+        {"not an image", [&](PictureFolder& f) { return write(f, "0-notes.png", "notes"); },
+         kPictureFileErrorDomain, int(PictureFileError::NotReadable)},
+        {"cut short", [&](PictureFolder& f) { return write(f, "0-cut.jpg", photo.chopped(40)); },
+         kPictureFileErrorDomain, int(PictureFileError::Truncated)},
+        {"too large", [&](PictureFolder& f) { return write(f, "0-huge.jpg", huge); },
+         kPictureFileErrorDomain, int(PictureFileError::TooLarge)},
     };
     ASSERT_TRUE(QDir(dir_.path()).mkdir("empty"));
     for (const Case& c : cases) {
@@ -99,9 +113,11 @@ TEST_F(PictureFolder, BadFoldersGiveErrorsNotPictures) {
         EXPECT_EQ(frames, 0);
         const Expected<QByteArray> result = capture(device);
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.error().domain, kCaptureErrorDomain);
+        EXPECT_EQ(result.error().domain, c.domain);
         EXPECT_EQ(result.error().code, c.code);
         EXPECT_FALSE(result.error().localizedDescription.isEmpty());
+        for (const char* name : {"0-notes.png", "0-cut.jpg", "0-huge.jpg"})
+            QFile::remove(dir_.filePath(QString::fromLatin1(name)));
     }
 }
 
@@ -155,9 +171,13 @@ TEST_F(PictureFolder, TheCameraSettingChoosesTheBackend) {
     LogCapture log;
     const auto backend =
         CameraBackend::fromSettings(Settings::fromValues({{Setting::CameraPictures, dir_.path()}}));
-    ASSERT_NE(dynamic_cast<PictureFileCamera*>(backend.get()), nullptr);
+    auto* fallback = dynamic_cast<FallbackCameraBackend*>(backend.get());
+    ASSERT_NE(fallback, nullptr);
+    ASSERT_NE(qobject_cast<PictureFileDevice*>(backend->defaultVideoDevice()), nullptr);
+    EXPECT_EQ(backend->devices().size(), 1);
+    EXPECT_TRUE(fallback->showsPictures());
     ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.contains("No camera found")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains("No working camera")) << log.lines().join('\n').toStdString();
 }
 
 } // namespace

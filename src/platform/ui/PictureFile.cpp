@@ -1,4 +1,6 @@
-#include "capture/PictureFile.h"
+#include "platform/ui/PictureFile.h"
+
+#include "platform/Localization.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,6 +11,7 @@ namespace pellwick {
 
 namespace {
 
+// `text` is already localised: each English text is its own key.
 Error pictureError(PictureFileError code, const QString& text) {
     return Error{QString::fromLatin1(kPictureFileErrorDomain), int(code), text};
 }
@@ -39,20 +42,21 @@ Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return Unexpected(pictureError(PictureFileError::NotReadable,
-                                       QStringLiteral("The file is not a picture.")));
+                                       localized(QStringLiteral("The file is not a picture."))));
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
         return Unexpected(pictureError(
             PictureFileError::TooLarge,
-            QStringLiteral("The picture is too large (%1 × %2 pixels); at most %3 megapixels "
-                           "can be opened.")
+            localized(QStringLiteral("The picture is too large (%1 × %2 pixels); at most %3 "
+                                     "megapixels can be opened."))
                 .arg(size.width())
                 .arg(size.height())
                 .arg(maxPixels / 1'000'000.0)));
     // Known by its signature: the reader may give up on a header cut short before naming it.
     if (data.startsWith("\xFF\xD8\xFF") && !jpegHasEnd(data))
-        return Unexpected(pictureError(PictureFileError::Truncated,
-                                       QStringLiteral("The picture file is cut short.")));
+        return Unexpected(
+            pictureError(PictureFileError::Truncated,
+                         localized(QStringLiteral("The picture file is cut short."))));
     // Four bytes a pixel, with room for the decoder's own buffers; a picture whose header
     // gave no size is still bounded here.
     reader.setAllocationLimit(int(maxPixels * 4 / (1024 * 1024) + 16));
@@ -61,10 +65,10 @@ Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels
     if (bitmap.isNull())
         return Unexpected(pictureError(
             PictureFileError::NotReadable,
-            QStringLiteral("The picture cannot be read: %1").arg(reader.errorString())));
+            localized(QStringLiteral("The picture cannot be read: %1")).arg(reader.errorString())));
     if (qint64(bitmap.width()) * bitmap.height() > maxPixels)
-        return Unexpected(
-            pictureError(PictureFileError::TooLarge, QStringLiteral("The picture is too large.")));
+        return Unexpected(pictureError(PictureFileError::TooLarge,
+                                       localized(QStringLiteral("The picture is too large."))));
     return Image(std::move(bitmap), 1.0, orientationOf(transformation));
 }
 
@@ -104,12 +108,13 @@ Expected<Image> readPicture(const QString& path, qint64 maxPixels) {
     if (!file.open(QIODevice::ReadOnly))
         return Unexpected(pictureError(
             PictureFileError::NotReadable,
-            QStringLiteral("The picture cannot be opened: %1").arg(file.errorString())));
+            localized(QStringLiteral("The picture cannot be opened: %1")).arg(file.errorString())));
     // Eight bytes a pixel is as much as any picture format stores uncompressed, so a larger
     // file cannot hold a picture that may be opened.
     if (file.size() > maxPixels * 8)
-        return Unexpected(pictureError(PictureFileError::TooLarge,
-                                       QStringLiteral("The picture file is too large.")));
+        return Unexpected(
+            pictureError(PictureFileError::TooLarge,
+                         localized(QStringLiteral("The picture file is too large."))));
     const QByteArray data = file.readAll();
     return readPictureData(data, maxPixels);
 }
