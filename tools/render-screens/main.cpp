@@ -10,12 +10,18 @@
 #include "app/ScreenHelpers.h"
 #include "app/SettingsVC.h"
 #include "app/SplashVC.h"
+#include "capture/MathCaptureViewController.h"
 #include "capture/OcrClient.h"
+#include "capture/widgets/CropPickerView.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/Settings.h"
+#include "platform/camera/CameraBackend.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/AlertPopup.h"
+#include "platform/ui/ImageCropViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PictureFile.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ShareSheet.h"
 #include "platform/ui/StoreReview.h"
@@ -231,6 +237,29 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     shot("main-capture");
+
+    // The photograph being read: the capture screen's dots and cancel button are the one wait.
+    OcrClient::setApiKeys(standin::ocr::kSlow, standin::ocr::kAppKey);
+    main->onBtnTab(main->captureTabV);
+    waitFor([&] { return main->mathCaptureVC()->currentRequestId.has_value(); });
+    run(*clock, 0.5);
+    shot("main-capture-reading");
+    main->mathCaptureVC()->onCancel();
+    waitFor([&] { return !main->mathCaptureVC()->currentRequestId; });
+    run(*clock, 1);
+    OcrClient::setApiKeys(standin::ocr::kAppId, standin::ocr::kAppKey);
+
+    // A picture from disk in the crop screen, as the main screen opens it: 16:9, no grid.
+    if (const auto picture =
+            readPicture(CameraBackend::samplePicturesPath() + "/formula-2-fraction.jpg")) {
+        auto* picker = new CropPickerView;
+        auto* crop = new ImageCropViewController(*picker, *picture, 7, false);
+        main->present(crop, false);
+        run(*clock, 0.6);
+        shot("crop-picture");
+        crop->dismiss(false);
+        drain();
+    }
     main->onBtnTab(main->typeTabV);
     run(*clock, 0.1);
     shot("main-type-empty");
@@ -239,6 +268,13 @@ int main(int argc, char** argv) {
         main->typeMathLbl->insertText(QString::fromUtf8(key));
     run(*clock, 0.1);
     shot("main-type");
+    // A failure while typing: the popup covers the keyboard too.
+    showError(main, localized("Error"), localized("No solution found"));
+    run(*clock, 0.5);
+    shot("main-type-error");
+    if (auto* popup = qobject_cast<AlertPopup*>(window.alertLevel()->subviews().back()))
+        popup->close();
+    run(*clock, 0.5);
     main->onBtnTab(main->drawTabV);
     run(*clock, 0.1);
     shot("main-draw-empty");

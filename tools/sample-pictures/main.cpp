@@ -1,6 +1,7 @@
 // Writes the sample pictures that the picture-file camera shows on machines without a camera:
 // printed formulas on a sheet of paper, photographed a little askew under uneven light.
-// Usage: sample-pictures OUT_FOLDER [EXTENSION] (jpg unless given)
+// Usage: sample-pictures OUT_FOLDER [EXTENSION [WIDTHxHEIGHT]] (jpg and 960x1280 unless given;
+// a phone's photograph is 4000x3000 or 8000x6000)
 #include "TypesettingTool.h"
 #include "typeset/MathLabelContent.h"
 
@@ -73,10 +74,20 @@ QImage photograph(const Sample& sample, QSize size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const tools::TypesettingTool tool(argc, argv, "sample-pictures OUT_FOLDER [EXTENSION]");
+    const tools::TypesettingTool tool(argc, argv,
+                                      "sample-pictures OUT_FOLDER [EXTENSION [WIDTHxHEIGHT]]");
     const QStringList& args = tool.arguments();
     if (args.isEmpty())
         return 2;
+    QSize size(960, 1280);
+    if (args.size() > 2) {
+        const QStringList sides = args[2].split(QLatin1Char('x'));
+        size = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
+        if (size.isEmpty()) {
+            std::fprintf(stderr, "not a size: %s\n", qPrintable(args[2]));
+            return 2;
+        }
+    }
     const QDir out(args[0]);
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(args[0]));
@@ -86,7 +97,7 @@ int main(int argc, char** argv) {
         const QString path =
             out.filePath(QString::fromLatin1(sample.name) +
                          (args.size() > 1 ? "." + args[1] : QStringLiteral(".jpg")));
-        if (!photograph(sample, QSize(960, 1280)).save(path, nullptr, 85)) {
+        if (!photograph(sample, size).save(path, nullptr, 85)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
