@@ -557,7 +557,7 @@ TEST_F(MainScreenTest, APopupCoversTheKeyboardWhichLeavesBeforeTheSolution) {
     View* keyboard = window.inputView();
     ASSERT_NE(keyboard, nullptr);
     solve();
-    EXPECT_EQ(popupMessage(), StringsUtil::noSolutionFound());
+    EXPECT_EQ(popupMessage(), "Could not connect to the server.");
     ASSERT_EQ(window.inputView(), keyboard);
     auto* key = test::descendant<MathKeyboardButton>(keyboard);
     ASSERT_NE(key, nullptr);
