@@ -1,5 +1,5 @@
-// Costs of the maths keyboard: a key's popup from the touch to the drawn frame, a page switch
-// with the frames of its cross-fade, and a keystroke from the touch to the formula redrawn.
+// Costs of the maths keyboard: a key's popup from the touch to the window's drawn frame, a page
+// switch with the frames of its cross-fade, and a keystroke from the touch to the formula redrawn.
 #include "editor/EditableMathLabel.h"
 #include "editor/MathKeyboardButton.h"
 #include "editor/MathKeyboardRootView.h"
@@ -77,9 +77,11 @@ void setPercentiles(benchmark::State& state, std::vector<double>& wall, std::vec
     }
 }
 
-// Touch down on a key until the root view with its popup is laid out and rendered at 2x.
+// Touch down on a key until the window's next frame, at 2x, has drawn its popup: the frame
+// the user sees, drawn where it changed.
 void touchDownToPopupDrawn(benchmark::State& state) {
     Scene scene;
+    scene.window.updateFrame();
     const char* keys[] = {"x", "7", "exponent", "special", "backspace"};
     std::vector<double> ms, cpu;
     int i = 0;
@@ -88,9 +90,8 @@ void touchDownToPopupDrawn(benchmark::State& state) {
         const double startCpu = cpuMs();
         const auto start = std::chrono::steady_clock::now();
         scene.touch.press(key, {5, 5});
-        scene.keyboard->layoutIfNeeded();
-        QImage frame = scene.keyboard->renderToImage(2);
-        benchmark::DoNotOptimize(frame.constBits());
+        QRegion drawn = scene.window.updateFrame();
+        benchmark::DoNotOptimize(drawn);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -98,6 +99,7 @@ void touchDownToPopupDrawn(benchmark::State& state) {
         state.PauseTiming();
         scene.touch.cancel();
         scene.clock->advance(1);
+        scene.window.updateFrame();
         state.ResumeTiming();
     }
     setPercentiles(state, ms, cpu);

@@ -1,8 +1,11 @@
 // Costs of the screens: a push frame by frame, loading and opening the solution screen, scrolling
 // a solution and the history. Frames are rendered at 2x, as on the phone-sized window.
+#include "app/MainVC.h"
 #include "app/MathSolutionVC.h"
 #include "app/SavedSolutionsListVC.h"
 #include "platform/Clock.h"
+#include "platform/camera/CameraBackend.h"
+#include "platform/camera/PictureFileCamera.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/AnimationEngine.h"
 #include "platform/ui/Bundle.h"
@@ -17,7 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace pellwick;
 
@@ -205,5 +211,54 @@ void historyScrollFrame(benchmark::State& state) {
     setRootViewController(window, nullptr);
 }
 BENCHMARK(historyScrollFrame)->Unit(benchmark::kMillisecond);
+
+// The frames of pushing the history over the main screen, and of going back, as the program
+// shows them: the clock moves a refresh and the window draws what changed, at 2x. Under the
+// history lies the main screen with the camera's picture on the capture tab.
+void historyPushOverMainScreenFrame(benchmark::State& state) {
+    auto board = storyboard();
+    CameraBackend::setShared(std::make_unique<PictureFileCamera>(
+        QCoreApplication::applicationDirPath() + "/../SamplePictures"));
+    {
+        ScopedManualClock clock;
+        Window window;
+        window.setScale(2);
+        std::unique_ptr<NavigationController> nav(
+            board->instantiateViewController<NavigationController>("MainNav"));
+        setRootViewController(window, nav.get());
+        auto* main = qobject_cast<MainVC*>(nav->topViewController());
+        clock->advance(1); // the capture screen is embedded and its camera shows a picture
+        drain();
+        window.updateFrame();
+        std::vector<double> ms;
+        for (auto _ : state) {
+            if (!nav->isTransitioning()) {
+                if (nav->viewControllers().size() == 1)
+                    main->onBtnHistory(nullptr);
+                else
+                    nav->popViewController(true);
+                drain();
+            }
+            const auto start = std::chrono::steady_clock::now();
+            clock->advance(window.refreshInterval());
+            QRegion drawn = window.updateFrame();
+            benchmark::DoNotOptimize(drawn);
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            state.PauseTiming();
+            drain();
+            state.ResumeTiming();
+        }
+        std::sort(ms.begin(), ms.end());
+        if (!ms.empty()) {
+            state.counters["p50_ms"] = ms[ms.size() / 2];
+            state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        }
+        setRootViewController(window, nullptr);
+    }
+    CameraBackend::setShared(nullptr);
+}
+BENCHMARK(historyPushOverMainScreenFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

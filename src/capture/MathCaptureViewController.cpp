@@ -4,6 +4,7 @@
 #include "capture/CropControlOverlay.h"
 #include "capture/OcrClient.h"
 #include "capture/widgets/CameraFlashButton.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/AutoLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -163,16 +164,21 @@ void MathCaptureViewController::updateMask() {
     path.addRoundedRect(hole, maskCornerRadius, maskCornerRadius);
     path.setFillRule(Qt::OddEvenFill);
 
-    auto shape = std::make_shared<ShapeLayer>();
-    shape->setPath(path);
-    shape->setFillRule(FillRule::EvenOdd);
-    shape->setFillColor(Qt::black);
-    shape->setOpacity(maskOpacity);
-
+    // The one shape is kept and given the new path, so that a layout that leaves the hole where
+    // it was draws nothing again; the path changes at once, as the crop box moves.
     const auto old = maskView->layer().sublayers();
-    for (const auto& layer : old)
-        layer->removeFromSuperlayer();
-    maskView->layer().addSublayer(shape);
+    auto shape = old.size() == 1 ? std::dynamic_pointer_cast<ShapeLayer>(old.front()) : nullptr;
+    if (!shape) {
+        for (const auto& layer : old)
+            layer->removeFromSuperlayer();
+        shape = std::make_shared<ShapeLayer>();
+        shape->setFillRule(FillRule::EvenOdd);
+        shape->setFillColor(Qt::black);
+        shape->setOpacity(maskOpacity);
+        maskView->layer().addSublayer(shape);
+    }
+    TransactionScope immediate(true);
+    shape->setPath(path);
 }
 
 void MathCaptureViewController::setupDimmingView() {

@@ -1,6 +1,9 @@
 #include "typeset/MathListDisplay.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <optional>
 
 namespace pellwick {
 
@@ -31,8 +34,20 @@ QRectF MathListDisplay::inkBounds() const {
 
 void MathListDisplay::draw(QPainter& painter, QPointF origin) const {
     const QPointF inner = toPainter(origin, position());
-    for (const DisplayPtr& d : m_subDisplays)
+    // A painter clipped to part of a long formula draws only what falls in it. Ink may reach a
+    // little past a display's box (an italic letter, an accent): a margin of the display's
+    // height covers it.
+    const std::optional<QRectF> clip =
+        painter.hasClipping() ? std::optional(painter.clipBoundingRect()) : std::nullopt;
+    for (const DisplayPtr& d : m_subDisplays) {
+        if (clip) {
+            const double margin = d->ascent() + d->descent();
+            const double left = inner.x() + d->position().x();
+            if (left - margin > clip->right() || left + d->width() + margin < clip->left())
+                continue;
+        }
         d->draw(painter, inner);
+    }
 }
 
 } // namespace pellwick

@@ -13,7 +13,7 @@ QRegion FrameDamage::collect(const std::vector<const Layer*>& roots, const QTran
         drawn.seen = false;
     for (const Layer* root : roots)
         if (root)
-            visit(*root, root->toSuperlayer(true) * device, damage);
+            visit(*root, LayerRenderer::placed(*root, device), damage);
     // Layers that went away (or are hidden now) leave their pixels to be drawn again.
     for (auto it = drawn_.begin(); it != drawn_.end();) {
         if (it->second.seen) {
@@ -32,7 +32,7 @@ QRect FrameDamage::visit(const Layer& layer, const QTransform& toDevice, QRegion
     const QRect own = LayerRenderer::ownDrawingIn(layer, toDevice);
     QRect subtree = own;
     for (const auto& sub : layer.sublayers())
-        subtree |= visit(*sub, sub->toSuperlayer(true) * toDevice, damage);
+        subtree |= visit(*sub, LayerRenderer::placed(*sub, toDevice), damage);
 
     // A change of the layer (or of its mask) can change all it draws, its sublayers included:
     // their opacity, clipping and shadow come from it. A running animation changes it at

@@ -220,6 +220,7 @@ private:
     mutable QImage backingStore_;
     mutable QRect backingArea_;
     mutable bool drawsNothing_ = false;
+    mutable bool drawingProbed_ = false; // whether the view was asked if it draws anything
 
     // Rise with every change to how the layer shows, and with every change to its own drawing.
     mutable quint64 version_ = 0;

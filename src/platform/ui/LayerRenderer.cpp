@@ -104,6 +104,18 @@ LayerRenderer::Cull::~Cull() {
     cullKnown = outerKnown_;
 }
 
+QTransform LayerRenderer::placed(const Layer& layer, const QTransform& superlayerToDevice) {
+    const QTransform shown = layer.toSuperlayer(true) * superlayerToDevice;
+    const QTransform rest = layer.toSuperlayer() * superlayerToDevice;
+    const bool moved = shown.dx() != rest.dx() || shown.dy() != rest.dy();
+    if (!moved || shown.m11() != rest.m11() || shown.m12() != rest.m12() ||
+        shown.m21() != rest.m21() || shown.m22() != rest.m22() || !shown.isAffine())
+        return shown;
+    return QTransform(rest.m11(), rest.m12(), rest.m21(), rest.m22(),
+                      rest.dx() + std::round(shown.dx() - rest.dx()),
+                      rest.dy() + std::round(shown.dy() - rest.dy()));
+}
+
 QRect LayerRenderer::ownDrawingIn(const Layer& layer, const QTransform& toDevice) {
     QRectF area = toDevice.mapRect(layer.drawingBounds());
     if (shadowVisible(layer)) {
@@ -128,7 +140,7 @@ bool LayerRenderer::outsideCull(const QPainter& painter, const Layer& layer) {
         return false;
     if (const QRect* known = cullKnown ? cullKnown->drawnArea(&layer) : nullptr)
         return !known->intersects(cullArea);
-    const QTransform toDevice = layer.toSuperlayer(true) * painter.deviceTransform();
+    const QTransform toDevice = placed(layer, painter.deviceTransform());
     QRect area = toDevice.mapRect(extent(layer)).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (shadowVisible(layer))
         area = ownDrawingIn(layer, toDevice) | area;
@@ -139,7 +151,12 @@ void LayerRenderer::render(QPainter& painter, const Layer& layer) {
     if (layer.isHidden() || outsideCull(painter, layer))
         return;
     painter.save();
-    painter.setTransform(layer.toSuperlayer(true), true);
+    // Whole-pixel moves are laid in device pixels; a device of its own resolution (the painter
+    // maps world to device through more than the world transform) takes the move as shown.
+    if (painter.deviceTransform() == painter.worldTransform())
+        painter.setWorldTransform(placed(layer, painter.worldTransform()));
+    else
+        painter.setTransform(layer.toSuperlayer(true), true);
     renderOwnSpace(painter, layer);
     painter.restore();
 }
@@ -312,8 +329,13 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
         }
     } else {
         area = ownDrawingIn(layer, device);
-        if (const QPaintDevice* target = painter.device())
-            area &= QRect(0, 0, target->width(), target->height());
+        // A layer no bigger than a few devices is kept whole, so that its image survives its
+        // moving across the device's edge; only a far larger one keeps just the part in sight.
+        if (const QPaintDevice* target = painter.device()) {
+            const QRect screen(0, 0, target->width(), target->height());
+            if (qint64(area.width()) * area.height() > 4 * qint64(screen.width()) * screen.height())
+                area &= screen;
+        }
         onImage = device * QTransform::fromTranslate(-area.x(), -area.y());
     }
     // An ended animation kept to fill forwards draws the same at every frame: it changed the
@@ -324,11 +346,23 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
             return !detail::placesDrawing(running->animation->keyPath) && now < running->end;
         });
     Layer::BodyImage& image = layer.bodyImage_;
+    // Drawn through the device's transform, the image serves wherever that moves by whole pixels.
+    const QPointF shift(device.dx() - image.device.dx(), device.dy() - image.device.dy());
+    const QPoint pixels(int(std::lround(shift.x())), int(std::lround(shift.y())));
+    const bool sameOnDevice =
+        inOwnSpace || (device.m11() == image.device.m11() && device.m12() == image.device.m12() &&
+                       device.m21() == image.device.m21() && device.m22() == image.device.m22() &&
+                       device.isAffine() && std::abs(shift.x() - pixels.x()) < 1e-9 &&
+                       std::abs(shift.y() - pixels.y()) < 1e-9);
+    const QRect wasArea = inOwnSpace ? image.area : image.area.translated(pixels);
     const bool kept = imagesMode == LayerImages::Kept && image.version == layer.drawingVersion_ &&
-                      !animatesDrawing && image.resolution == resolution &&
-                      (inOwnSpace || image.device == device) && image.area == area;
-    if (kept)
+                      !animatesDrawing && image.resolution == resolution && sameOnDevice &&
+                      wasArea == area;
+    if (kept) {
+        image.device = device;
+        image.area = area;
         return &image;
+    }
     image = {};
     image.resolution = resolution;
     image.device = device;
@@ -351,7 +385,25 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
     return &image;
 }
 
+// Whether a large view draws anything is learnt by drawing it once onto a scrap pixel, before an
+// image of its size is made for it: a screen of container views would otherwise fill screens of
+// empty images on its first frame. A small view learns it when it is first drawn.
+void LayerRenderer::probeDrawing(const QPainter& painter, const Layer& layer) {
+    if (!layer.view_ || layer.drawsNothing_ || layer.drawingProbed_)
+        return;
+    const double pixels = layer.bounds_.width() * layer.bounds_.height() *
+                          std::abs(painter.deviceTransform().determinant());
+    if (pixels < 256 * 256)
+        return;
+    layer.drawingProbed_ = true;
+    QImage scrap(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scrap);
+    p.setClipRect(QRect(0, 0, 1, 1));
+    layer.drawsNothing_ = !layer.view_->drawInto(p, layer.bounds_);
+}
+
 void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
+    probeDrawing(painter, layer);
     // A plain rectangle is drawn as fast as its image would be; anything more is kept.
     const bool plain = typeid(layer) == typeid(Layer) && layer.cornerRadius() <= 0 &&
                        layer.borderWidth() <= 0 && layer.contents_.isNull() &&
@@ -493,10 +545,13 @@ void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
         return;
     // Store pixels per point: the whole bounds would fill `pixels` exactly.
     const double sx = pixels.width() / bounds.width(), sy = pixels.height() / bounds.height();
-    // Only the part that falls on the device is drawn and kept, so a view far wider than the
-    // screen (a long formula) costs what the screen shows.
+    // A view far larger than the device (a long formula) draws and keeps only the part that
+    // falls on it, so it costs what the screen shows; a smaller one is kept whole, so that its
+    // drawing survives its moving across the device's edge.
     QRect shown(QPoint(0, 0), pixels);
-    if (const QPaintDevice* target = painter.device()) {
+    const QPaintDevice* target = painter.device();
+    if (target &&
+        qint64(pixels.width()) * pixels.height() > 4 * qint64(target->width()) * target->height()) {
         bool invertible = false;
         const QTransform back = painter.deviceTransform().inverted(&invertible);
         if (invertible) {

@@ -29,6 +29,10 @@ public:
     /// Where an image of `size` points goes in `bounds` under `gravity`.
     static QRectF placeContents(const QRectF& bounds, const QSizeF& size, ContentsGravity gravity);
 
+    /// The layer's own space on a device, given its superlayer's: where it is shown, except that
+    /// a layer shown moved from where it rests (an animation placing it) moves by whole pixels,
+    /// so its drawing and everything under it falls on the pixels it falls on at rest.
+    static QTransform placed(const Layer& layer, const QTransform& superlayerToDevice);
     /// Where the layer's own drawing (shadow included) falls on a device, in whole pixels.
     static QRect ownDrawingIn(const Layer& layer, const QTransform& toDevice);
     /// Changes whenever the layer or its mask changes what they draw.
@@ -58,6 +62,7 @@ public:
 
 private:
     static void drawBody(QPainter& painter, const Layer& layer);
+    static void probeDrawing(const QPainter& painter, const Layer& layer);
     static void drawBelow(QPainter& painter, const Layer& layer);
     static void drawAbove(QPainter& painter, const Layer& layer);
     static const Layer::BodyImage* bodyImage(QPainter& painter, const Layer& layer);

@@ -11,11 +11,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 namespace pellwick {
 namespace {
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
 
 // A screen of rows of rounded, bordered cells, a shape, a shadowed card and a translucent
 // row, shown at 2x.
@@ -146,6 +161,44 @@ TEST_F(WindowFrameTest, FramesOfRunningAnimationsMatchAFullRepaint) {
         EXPECT_FALSE(window.updateFrame().isEmpty());
         expectFrameIsWhole("an animation frame");
     }
+}
+
+// A screen sliding in from the edge, as a push does, at a pace that puts it on fractions of
+// pixels: every frame matches a full repaint, the drawing of its views is kept while it moves
+// rather than made again at every frame, and at rest it falls on the pixels a fresh drawing gives.
+TEST_F(WindowFrameTest, ASlidingScreenKeepsItsDrawingAndRestsOnFreshPixels) {
+    struct Drawn : View {
+        using View::View;
+        int draws = 0;
+        void draw(QPainter& painter, const QRectF&) override {
+            ++draws;
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(6, 20), QStringLiteral("x² − 5x + 6 = 0"));
+        }
+    };
+    auto* sheet = new View(QRectF(390, 0, 390, 844));
+    sheet->setBackgroundColor(Qt::white);
+    std::vector<Drawn*> labels;
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new Drawn(QRectF(10, 60 + 50 * i, 300, 30));
+        sheet->addSubview(label);
+        labels.push_back(label);
+    }
+    root->addSubview(sheet);
+    window.updateFrame();
+
+    View::animate(0.35, 0, {}, [sheet] { sheet->setCenter(QPointF(195.25, 422)); });
+    for (int frame = 0; frame < 24; ++frame) {
+        clock->advance(1.0 / 60);
+        window.updateFrame();
+        // Qt rasterises an edge on a fraction of a pixel a shade apart with and without a clip
+        // beside it; a stale picture differs by far more.
+        EXPECT_LE(largestDifference(window.frame(), window.renderToImage(2)), 2)
+            << "frame " << frame;
+    }
+    expectFrameIsWhole("at rest");
+    for (const Drawn* label : labels)
+        EXPECT_LE(label->draws, 2) << "drawn when it came in sight and at most once more at rest";
 }
 
 // What the windowing system holds of the window (a screen grab reads its copy) is what the views
