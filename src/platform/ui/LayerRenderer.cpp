@@ -72,6 +72,14 @@ void blurAlpha(QImage& image, int radius) {
     }
 }
 
+// Whether a picture of `size` pixels is kept whole rather than only where it falls on the device.
+// One that about fits on the device is kept whole, so that it survives moving across the device's
+// edge, as a screen sliding in does; a far wider or taller one (a long formula) keeps just the
+// part in sight, so that it costs what the screen shows when it changes.
+bool keptWhole(const QSize& size, const QPaintDevice& device) {
+    return size.width() <= device.width() * 3 / 2 && size.height() <= device.height() * 3 / 2;
+}
+
 LayerRenderer::LayerImages imagesMode = LayerRenderer::LayerImages::Kept;
 
 // Layers outside this area of this device are not drawn.
@@ -329,13 +337,9 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
         }
     } else {
         area = ownDrawingIn(layer, device);
-        // A layer no bigger than a few devices is kept whole, so that its image survives its
-        // moving across the device's edge; only a far larger one keeps just the part in sight.
-        if (const QPaintDevice* target = painter.device()) {
-            const QRect screen(0, 0, target->width(), target->height());
-            if (qint64(area.width()) * area.height() > 4 * qint64(screen.width()) * screen.height())
-                area &= screen;
-        }
+        if (const QPaintDevice* target = painter.device();
+            target && !keptWhole(area.size(), *target))
+            area &= QRect(0, 0, target->width(), target->height());
         onImage = device * QTransform::fromTranslate(-area.x(), -area.y());
     }
     // An ended animation kept to fill forwards draws the same at every frame: it changed the
@@ -545,13 +549,8 @@ void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
         return;
     // Store pixels per point: the whole bounds would fill `pixels` exactly.
     const double sx = pixels.width() / bounds.width(), sy = pixels.height() / bounds.height();
-    // A view far larger than the device (a long formula) draws and keeps only the part that
-    // falls on it, so it costs what the screen shows; a smaller one is kept whole, so that its
-    // drawing survives its moving across the device's edge.
     QRect shown(QPoint(0, 0), pixels);
-    const QPaintDevice* target = painter.device();
-    if (target &&
-        qint64(pixels.width()) * pixels.height() > 4 * qint64(target->width()) * target->height()) {
+    if (const QPaintDevice* target = painter.device(); target && !keptWhole(pixels, *target)) {
         bool invertible = false;
         const QTransform back = painter.deviceTransform().inverted(&invertible);
         if (invertible) {

@@ -32,6 +32,19 @@ int largestDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
+// A view with a drawing of its own, which counts its drawings and keeps the last part drawn.
+struct Drawn : View {
+    using View::View;
+    int draws = 0;
+    QRectF drawnPart;
+    void draw(QPainter& painter, const QRectF& part) override {
+        ++draws;
+        drawnPart = part;
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(6, 20), QStringLiteral("x² − 5x + 6 = 0"));
+    }
+};
+
 // A screen of rows of rounded, bordered cells, a shape, a shadowed card and a translucent
 // row, shown at 2x.
 class WindowFrameTest : public ::testing::Test {
@@ -167,15 +180,6 @@ TEST_F(WindowFrameTest, FramesOfRunningAnimationsMatchAFullRepaint) {
 // pixels: every frame matches a full repaint, the drawing of its views is kept while it moves
 // rather than made again at every frame, and at rest it falls on the pixels a fresh drawing gives.
 TEST_F(WindowFrameTest, ASlidingScreenKeepsItsDrawingAndRestsOnFreshPixels) {
-    struct Drawn : View {
-        using View::View;
-        int draws = 0;
-        void draw(QPainter& painter, const QRectF&) override {
-            ++draws;
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(6, 20), QStringLiteral("x² − 5x + 6 = 0"));
-        }
-    };
     auto* sheet = new View(QRectF(390, 0, 390, 844));
     sheet->setBackgroundColor(Qt::white);
     std::vector<Drawn*> labels;
@@ -199,6 +203,24 @@ TEST_F(WindowFrameTest, ASlidingScreenKeepsItsDrawingAndRestsOnFreshPixels) {
     expectFrameIsWhole("at rest");
     for (const Drawn* label : labels)
         EXPECT_LE(label->draws, 2) << "drawn when it came in sight and at most once more at rest";
+}
+
+// A view far wider than the window, as a long formula is, draws only what the window shows of
+// it when it changes, so that a change costs the same however wide it is.
+TEST_F(WindowFrameTest, AViewFarWiderThanTheWindowDrawsWhatTheWindowShows) {
+    auto* wide = new Drawn(QRectF(-900, 500, 3000, 40));
+    root->addSubview(wide);
+    window.updateFrame();
+    for (const double left : {-900.0, -2000.0, 0.0}) {
+        wide->setFrame(QRectF(left, 500, 3000, 40));
+        wide->setNeedsDisplay();
+        clock->advance(1);
+        window.updateFrame();
+        EXPECT_LE(wide->drawnPart.width(), 391) << left;
+        EXPECT_TRUE(wide->drawnPart.intersects(wide->convertRectFrom(root->bounds(), root.get())))
+            << left;
+        expectFrameIsWhole("a wide view changed");
+    }
 }
 
 // What the windowing system holds of the window (a screen grab reads its copy) is what the views
