@@ -186,12 +186,17 @@ void solutionScrollFrame(benchmark::State& state) {
 BENCHMARK(solutionScrollFrame)->ArgName("steps")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A history of 20 entries scrolled by a finger's worth each frame, drawn at 2x.
-void historyScrollFrame(benchmark::State& state) {
-    auto board = storyboard();
+// A history of twenty problems, more than a screen holds.
+void storeHistory() {
     QList<SolutionModel> list;
     for (int i = 0; i < 20; ++i)
         list << SolutionModel{QString("\\frac{x^{%1}}{%1}+\\sqrt{%1}=0").arg(i + 2), "x", "a:"};
     Preferences::standard().setDataArray(historyKey, archiveSolutions(list));
+}
+
+void historyScrollFrame(benchmark::State& state) {
+    auto board = storyboard();
+    storeHistory();
     ScopedManualClock clock;
     Window window;
     window.setScale(2);
@@ -214,9 +219,11 @@ BENCHMARK(historyScrollFrame)->Unit(benchmark::kMillisecond);
 
 // The frames of pushing the history over the main screen, and of going back, as the program
 // shows them: the clock moves a refresh and the window draws what changed, at 2x. Under the
-// history lies the main screen with the camera's picture on the capture tab.
+// history, a screen full of problems, lies the main screen with the camera's picture on the
+// capture tab.
 void historyPushOverMainScreenFrame(benchmark::State& state) {
     auto board = storyboard();
+    storeHistory();
     CameraBackend::setShared(std::make_unique<PictureFileCamera>(
         QCoreApplication::applicationDirPath() + "/../SamplePictures"));
     {

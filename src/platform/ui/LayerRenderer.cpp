@@ -80,6 +80,14 @@ bool keptWhole(const QSize& size, const QPaintDevice& device) {
     return size.width() <= device.width() * 3 / 2 && size.height() <= device.height() * 3 / 2;
 }
 
+// Readies a painter to lay a picture pixel for pixel. Smoothing has nothing to do there, and
+// Qt lays pictures with it on through its general fill, split over threads, at several times
+// the cost of a plain blend.
+void onPixels(QPainter& painter) {
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
 LayerRenderer::LayerImages imagesMode = LayerRenderer::LayerImages::Kept;
 
 // Layers outside this area of this device are not drawn.
@@ -270,8 +278,26 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
             device.map(QPointF(offset.width(), offset.height())) - device.map(QPointF(0, 0));
         painter.drawImage(QPointF(area.topLeft()) + shift - QPointF(pad, pad), cast);
     }
+    onPixels(painter);
     painter.drawImage(area.topLeft(), picture);
     painter.restore();
+}
+
+bool LayerRenderer::clearOfCorners(const Layer& layer, const QRectF& bounds, double radius) {
+    const QSizeF corner(radius, radius);
+    const QRectF corners[] = {
+        QRectF(bounds.topLeft(), corner),
+        QRectF(QPointF(bounds.right() - radius, bounds.top()), corner),
+        QRectF(QPointF(bounds.left(), bounds.bottom() - radius), corner),
+        QRectF(QPointF(bounds.right() - radius, bounds.bottom() - radius), corner),
+    };
+    return std::all_of(layer.sublayers().begin(), layer.sublayers().end(), [&](const auto& sub) {
+        if (sub->isHidden())
+            return true;
+        const QRectF area = sub->toSuperlayer(true).mapRect(extent(*sub));
+        return std::none_of(std::begin(corners), std::end(corners),
+                            [&](const QRectF& c) { return c.intersects(area); });
+    });
 }
 
 void LayerRenderer::drawBelow(QPainter& painter, const Layer& layer) {
@@ -433,7 +459,7 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
                     painter.restore();
                     return;
                 }
-                painter.resetTransform();
+                onPixels(painter);
                 painter.drawImage(
                     QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y()))),
                     picture.size() == size
@@ -443,7 +469,7 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
                 painter.drawImage(inLayer, picture);
             }
         } else {
-            painter.resetTransform();
+            onPixels(painter);
             painter.drawImage(image->area.topLeft(), picture);
         }
         painter.restore();
@@ -458,7 +484,7 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
     const bool clip = layer.masksToBounds();
     if (clip) {
         painter.save();
-        if (radius > 0)
+        if (radius > 0 && !clearOfCorners(layer, bounds, radius))
             painter.setClipPath(roundedRect(bounds, radius), Qt::IntersectClip);
         else
             painter.setClipRect(bounds, Qt::IntersectClip);

@@ -69,6 +69,9 @@ private:
     static bool outsideCull(const QPainter& painter, const Layer& layer);
     static void renderGroup(QPainter& painter, const Layer& layer, double opacity);
     static QRectF extent(const Layer& layer);
+    /// Whether no sublayer reaches into the rounded corners, so that cutting the sublayers to the
+    /// bounds' rectangle cuts them to the rounded one too.
+    static bool clearOfCorners(const Layer& layer, const QRectF& bounds, double radius);
 };
 
 } // namespace pellwick
