@@ -455,7 +455,9 @@ void EditableMathLabel::insertPair(QChar open, QChar close) {
     insertAtomAtListIndex(*mathList_, atomForCharacter(open), index);
     index = afterInsertion(index);
     insertAtomAtListIndex(*mathList_, atomForCharacter(close), index);
-    insertionIndex_ = index;
+    // Between the two halves: at a nucleus place the closing half took the scripts there, so
+    // the caret goes before it, not after its nucleus.
+    insertionIndex_ = pastScripts(index);
 }
 
 } // namespace pellwick
