@@ -14,6 +14,8 @@
 #include "platform/ui/Window.h"
 #include "solver/SavedSolutions.h"
 
+#include "Percentile.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTemporaryDir>
@@ -257,11 +259,8 @@ void historyPushOverMainScreenFrame(benchmark::State& state) {
             drain();
             state.ResumeTiming();
         }
-        std::sort(ms.begin(), ms.end());
-        if (!ms.empty()) {
-            state.counters["p50_ms"] = ms[ms.size() / 2];
-            state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-        }
+        state.counters["p50_ms"] = bench::percentile(ms, 0.5);
+        state.counters["p99_ms"] = bench::percentile(ms, 0.99);
         setRootViewController(window, nullptr);
     }
     CameraBackend::setShared(nullptr);

@@ -72,6 +72,12 @@ void blurAlpha(QImage& image, int radius) {
     }
 }
 
+// Whether two affine transforms differ at most in where they move the origin.
+bool sameButTranslation(const QTransform& a, const QTransform& b) {
+    return a.isAffine() && b.isAffine() && a.m11() == b.m11() && a.m12() == b.m12() &&
+           a.m21() == b.m21() && a.m22() == b.m22();
+}
+
 // Whether a picture of `size` pixels is kept whole rather than only where it falls on the device.
 // One that about fits on the device is kept whole, so that it survives moving across the device's
 // edge, as a screen sliding in does; a far wider or taller one (a long formula) keeps just the
@@ -124,8 +130,7 @@ QTransform LayerRenderer::placed(const Layer& layer, const QTransform& superlaye
     const QTransform shown = layer.toSuperlayer(true) * superlayerToDevice;
     const QTransform rest = layer.toSuperlayer() * superlayerToDevice;
     const bool moved = shown.dx() != rest.dx() || shown.dy() != rest.dy();
-    if (!moved || shown.m11() != rest.m11() || shown.m12() != rest.m12() ||
-        shown.m21() != rest.m21() || shown.m22() != rest.m22() || !shown.isAffine())
+    if (!moved || !sameButTranslation(shown, rest))
         return shown;
     return QTransform(rest.m11(), rest.m12(), rest.m21(), rest.m22(),
                       rest.dx() + std::round(shown.dx() - rest.dx()),
@@ -379,11 +384,9 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
     // Drawn through the device's transform, the image serves wherever that moves by whole pixels.
     const QPointF shift(device.dx() - image.device.dx(), device.dy() - image.device.dy());
     const QPoint pixels(int(std::lround(shift.x())), int(std::lround(shift.y())));
-    const bool sameOnDevice =
-        inOwnSpace || (device.m11() == image.device.m11() && device.m12() == image.device.m12() &&
-                       device.m21() == image.device.m21() && device.m22() == image.device.m22() &&
-                       device.isAffine() && std::abs(shift.x() - pixels.x()) < 1e-9 &&
-                       std::abs(shift.y() - pixels.y()) < 1e-9);
+    const bool sameOnDevice = inOwnSpace || (sameButTranslation(device, image.device) &&
+                                             std::abs(shift.x() - pixels.x()) < 1e-9 &&
+                                             std::abs(shift.y() - pixels.y()) < 1e-9);
     const QRect wasArea = inOwnSpace ? image.area : image.area.translated(pixels);
     const bool kept = imagesMode == LayerImages::Kept && image.version == layer.drawingVersion_ &&
                       !animatesDrawing && image.resolution == resolution && sameOnDevice &&
