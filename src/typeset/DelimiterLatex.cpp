@@ -95,30 +95,55 @@ bool readBracketed(Reader& reader, MathList& list, const Command& command) {
     return false;
 }
 
-// \Set{x | x>0}: braces that grow with what they hold, a thin space inside them, and the first
-// bar a separator that grows too, a thick space each side.
-bool readGrowingSet(Reader& reader, MathList& list, const Command&) {
+// Delimiters that grow with what they hold, as the braket package sets them: \Set{x | x>0}
+// with a thin space inside its braces and its first bar a separator that grows too, a thick
+// space each side; \Braket{a | b} with every bar growing, a thin space each side.
+struct GrowingBracketing {
+    QStringView name;
+    QStringView left, right; // the delimiters' names
+    QStringView padding;     // the space inside the delimiters, or none
+    QStringView barSpace;    // the space beside a growing bar; none for no growing bars
+    bool everyBar = false;   // every bar grows, not the first only
+};
+
+constexpr GrowingBracketing growingBracketings[] = {
+    {u"Set", u"lbrace", u"rbrace", u",", u";"},
+    {u"Bra", u"langle", u"vert", {}, {}},
+    {u"Ket", u"vert", u"rangle", {}, {}},
+    {u"Braket", u"langle", u"rangle", u",", u",", true},
+};
+
+bool readGrowingBracketed(Reader& reader, MathList& list, const Command& command) {
+    const GrowingBracketing& kind =
+        *std::find_if(std::begin(growingBracketings), std::end(growingBracketings),
+                      [&](const GrowingBracketing& b) { return b.name == command.name; });
     MathList content = reader.readArgument();
     MathList inner;
-    inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(u","))));
+    auto space = [&](QStringView name) {
+        if (!name.isEmpty())
+            inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(name))));
+    };
+    space(kind.padding);
     bool separated = false;
     for (qsizetype i = 0; i < content.size(); ++i) {
         const MathAtom* atom = content.at(i);
-        const bool bar = !separated && !atom->hasScripts() && atom->delimiterSize() == 0 &&
+        const bool bar = !kind.barSpace.isEmpty() && (kind.everyBar || !separated) &&
+                         !atom->hasScripts() && atom->delimiterSize() == 0 &&
                          (atom->nucleus() == u"|" || atom->nucleus() == u"\u2223");
         if (!bar) {
             inner.append(atom->clone());
             continue;
         }
         separated = true;
-        inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(u";"))));
+        space(kind.barSpace);
         inner.append(std::make_unique<MathAtom>(MathAtomType::Boundary, QStringLiteral("|")));
-        inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(u";"))));
+        space(kind.barSpace);
     }
-    inner.append(reader.styled(std::make_unique<SpaceAtom>(*spaceForName(u","))));
+    space(kind.padding);
     auto atom = std::make_unique<InnerAtom>();
     atom->setInnerList(std::move(inner));
-    atom->setBoundaries(QStringLiteral("{"), QStringLiteral("}"));
+    atom->setBoundaries(MathAtomFactory::staticText(*latex::delimiterForName(kind.left, true)),
+                        MathAtomFactory::staticText(*latex::delimiterForName(kind.right, true)));
     list.append(reader.styled(std::move(atom)));
     return false;
 }
@@ -133,7 +158,8 @@ std::span<const CommandEntry> delimiterCommands() {
             out.push_back({sized.name, readSized});
         for (const Bracketing& bracketing : bracketings)
             out.push_back({bracketing.name, readBracketed});
-        out.push_back({u"Set", readGrowingSet});
+        for (const GrowingBracketing& bracketing : growingBracketings)
+            out.push_back({bracketing.name, readGrowingBracketed});
         return out;
     }();
     return entries;

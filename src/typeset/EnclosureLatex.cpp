@@ -2,6 +2,7 @@
 // \raisebox, \vcenter, \mathinner, \sout, \underbar, \angl, and the modulo of amsmath (\pod
 // \pmod \mod).
 #include "typeset/LatexFamilies.h"
+#include "typeset/MathAtomFactory.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,6 +48,7 @@ constexpr EnclosureCommand commands[] = {
     {u"sout", K::StrikeOut, Argument::Text},
     {u"underbar", K::UnderBar, Argument::Text},
     {u"angl", K::ActuarialAngle},
+    {u"phase", K::Phase},
     {u"pod", K::Pod},
     {u"pmod", K::ParenthesizedMod},
     {u"mod", K::Mod},
@@ -68,11 +70,12 @@ bool readEnclosure(Reader& reader, MathList& list, const Command& command) {
         reader.skipSpaces();
         if (reader.peek() == u'[') {
             const QStringView option = reader.readRawOption(command.name, command.at);
+            // An empty option is none: \smash[]{x} smashes both.
             if (option == u"t")
                 atom->setKind(K::SmashTop);
             else if (option == u"b")
                 atom->setKind(K::SmashBottom);
-            else if (option != u"tb")
+            else if (option != u"tb" && !option.isEmpty())
                 reader.fail(QStringLiteral("Unsupported option of \\smash"), command.at);
         }
     }
@@ -101,11 +104,22 @@ bool readFramedText(Reader& reader, MathList& list, const Command& command) {
     return false;
 }
 
+// \angln, the actuarial angle of n that interest tables write.
+bool readAngleOfN(Reader& reader, MathList& list, const Command&) {
+    auto atom = std::make_unique<EnclosureAtom>(K::ActuarialAngle);
+    MathList n;
+    n.append(reader.styled(MathAtomFactory::atomForCharacter(U'n')));
+    atom->setInnerList(std::move(n));
+    list.append(reader.styled(std::move(atom)));
+    return false;
+}
+
 } // namespace
 
 std::span<const CommandEntry> enclosureCommands() {
     static const std::vector<CommandEntry> entries = [] {
-        std::vector<CommandEntry> out{{u"fbox", readFramedText}, {u"framebox", readFramedText}};
+        std::vector<CommandEntry> out{
+            {u"fbox", readFramedText}, {u"framebox", readFramedText}, {u"angln", readAngleOfN}};
         for (const EnclosureCommand& command : commands) {
             if (command.kind != K::SmashTop && command.kind != K::SmashBottom)
                 out.push_back({command.name, readEnclosure});
@@ -113,6 +127,13 @@ std::span<const CommandEntry> enclosureCommands() {
         return out;
     }();
     return entries;
+}
+
+bool isTextBox(QStringView name) {
+    return name == u"fbox" || name == u"framebox" ||
+           std::any_of(std::begin(commands), std::end(commands), [&](const EnclosureCommand& c) {
+               return c.name == name && c.argument == Argument::Text;
+           });
 }
 
 void writeEnclosure(Writer& writer, const EnclosureAtom& atom, FontStyle context) {

@@ -173,6 +173,17 @@ DisplayPtr ListBuilder::makeEnclosure(const EnclosureAtom& atom) {
         result->finish();
         return result;
     }
+    case K::Phase: {
+        // A rule under the list and a side rising steeply from its left end to above the list.
+        const double gap = 0.1 * f.size();
+        const double bottom = -descent - gap, top = ascent + gap;
+        const double slant = (top - bottom) / 2.5;
+        result->setInner(std::move(inner), {slant + gap, 0});
+        result->addBar(QRectF(0, bottom - rule, slant + 2 * gap + width, rule));
+        result->addStroke(QLineF(0, bottom - rule / 2, slant, top), rule);
+        result->finish();
+        return result;
+    }
     }
     return result;
 }

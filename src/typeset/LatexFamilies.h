@@ -5,6 +5,7 @@
 #include "typeset/MathAtom.h"
 
 #include <span>
+#include <vector>
 
 namespace pellwick::latex {
 
@@ -38,6 +39,9 @@ std::span<const CommandEntry> styleCommands();
 void writeColor(Writer& writer, const ColorAtom& atom, FontStyle context);
 void writeStyle(Writer& writer, const StyleAtom& atom);
 void writeSize(Writer& writer, const SizeAtom& atom, FontStyle context);
+// \tiny ... \Huge: the size a name sets, and the name of a size.
+std::optional<TextSize> sizeForName(QStringView name);
+QStringView sizeName(TextSize size);
 
 // ---- spacing and what is read and dropped (SpacingLatex.cpp)
 std::span<const CommandEntry> spacingCommands();
@@ -61,7 +65,7 @@ void writeRadical(Writer& writer, const RadicalAtom& atom, FontStyle context);
 
 // ---- large operators and named functions (OperatorLatex.cpp)
 std::span<const CommandEntry> operatorCommands();
-void writeOperator(Writer& writer, const LargeOperatorAtom& atom);
+void writeOperator(Writer& writer, const LargeOperatorAtom& atom, FontStyle context);
 
 // ---- delimiters: \left \middle \right and the \big sizes (DelimiterLatex.cpp)
 std::span<const CommandEntry> delimiterCommands();
@@ -85,6 +89,8 @@ void writeBar(Writer& writer, const LineAtom& atom, FontStyle context);
 
 // ---- enclosures: boxes, cancels, phantoms, smashes (EnclosureLatex.cpp)
 std::span<const CommandEntry> enclosureCommands();
+// Whether a box takes text as its argument and so may stand in text (\sout, \raisebox, \rlap).
+bool isTextBox(QStringView name);
 void writeEnclosure(Writer& writer, const EnclosureAtom& atom, FontStyle context);
 
 // ---- stacks: labels over and under, arrows, braces (StackLatex.cpp)
@@ -93,15 +99,19 @@ void writeStack(Writer& writer, const StackAtom& atom, FontStyle context);
 
 // ---- text (TextLatex.cpp)
 std::span<const CommandEntry> textCommands();
-// \text{...} and its kin at the position: one atom per character.
-void readText(Reader& reader, MathList& list, qsizetype commandAt);
-// A text argument as a list of its own; maths in it does not change the alphabet around.
+// \text{...} and its kin at the position: one atom per character, in `face`, and the sizes and
+// boxes of text around runs of them.
+void readText(Reader& reader, MathList& list, qsizetype commandAt, FontStyle face);
+// A text argument as a list of its own, in the face of the text around; maths in it does not
+// change the alphabet around.
 MathList readTextArgument(Reader& reader, qsizetype commandAt);
-// A list as a text argument: "{", its text as it stands and the rest as maths between
-// dollars, "}".
+// A list as a text argument: "{", its text as it stands (in its faces and sizes) and the rest as
+// maths between dollars, "}".
 void writeTextArgument(Writer& writer, const MathList& list);
 // Whether every atom of a list is text that a text argument holds as it stands.
 bool isAllText(const MathList& list);
+// The commands that set text in a face, outermost first: \text for upright roman.
+std::vector<QStringView> textFaceCommands(FontStyle face);
 
 // ---- tables, their environments and row tags (TableLatex.cpp)
 std::span<const CommandEntry> tableCommands();

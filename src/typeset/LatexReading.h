@@ -106,6 +106,9 @@ public:
 
     FontStyle font() const { return m_font; }
     void setFont(FontStyle font) { m_font = font; }
+    // The face of the text being read, which text read inside it starts from (\textbf{a \sout{b}}).
+    FontStyle textFace() const { return m_textFace; }
+    void setTextFace(FontStyle face) { m_textFace = face; }
     std::unique_ptr<MathAtom> styled(std::unique_ptr<MathAtom> atom) const {
         atom->setFontStyle(m_font);
         return atom;
@@ -159,6 +162,7 @@ private:
     qsizetype m_deepestAt = 0; // where the reading went deepest, for the nesting error
     int m_deepest = 0;
     FontStyle m_font = FontStyle::Default;
+    FontStyle m_textFace = FontStyle::Text;
     TableState m_table;
 
     bool readCommand(MathList& list, Stop stop, bool afterInfix);

@@ -162,6 +162,10 @@ constexpr Symbol commands[] = {
     // Variants the font may draw as their base character (a variation selector follows).
     {u"gvertneqq", T::Relation, u"\u2269\uFE00"},
     {u"varsubsetneqq", T::Relation, u"\u2ACB\uFE00"},
+    {u"varsupsetneqq", T::Relation, u"\u2ACC\uFE00"},
+    {u"varsupsetneq", T::Relation, u"\u228B\uFE00"},
+    {u"lvertneqq", T::Relation, u"\u2268\uFE00"},
+    {u"nshortmid", T::Relation, u"\u2224\uFE00"},
     {u"geqslant", T::Relation, u"\u2A7E"},
     {u"leqq", T::Relation, u"\u2266"},
     {u"geqq", T::Relation, u"\u2267"},
@@ -438,6 +442,7 @@ constexpr Symbol commands[] = {
     alias(u"cnums", T::Ordinary, u"\u2102"),
     alias(u"Complex", T::Ordinary, u"\u2102"),
     alias(u"sect", T::Ordinary, u"\u00A7"),
+    {u"pounds", T::Ordinary, u"\u00A3"},
     alias(u"empty", T::Ordinary, u"\u2205"),
     alias(u"exist", T::Ordinary, u"\u2203"),
     alias(u"infin", T::Ordinary, u"\u221E"),
@@ -650,6 +655,7 @@ constexpr TextEscape textEscapes[] = {
     {u"textbackslash", u'\\'},
     {u"textasciicircum", u'^'},
     {u"textasciitilde", u'~'},
+    {u"pounds", u'\u00A3'},
 };
 
 constexpr QStringView negations[][2] = {
@@ -735,7 +741,7 @@ QStringView alphabetName(FontStyle style) {
         if (alphabet.style == style && !alphabet.isSwitch)
             return alphabet.name;
     }
-    return style == FontStyle::Text ? u"text" : u"";
+    return u"";
 }
 
 std::optional<double> spaceForName(QStringView name) {

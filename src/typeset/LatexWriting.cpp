@@ -28,33 +28,31 @@ void Writer::writeList(const MathList& list, FontStyle context, bool inBracket) 
         const MathAtom& atom = *atomPointer;
         // Boundaries carry no alphabet and must stay inside their \left ... \right.
         const FontStyle style = atom.type() == MathAtomType::Boundary ? context : styleOf(atom);
-        if (style == FontStyle::Text && atom.type() != MathAtomType::Ordinary &&
+        if (isTextStyle(style) && atom.type() != MathAtomType::Ordinary &&
             !classCommand(atom.type()).isEmpty()) {
             // Text cannot hold a class command: \mathopen{\text{a}}.
             if (open != context)
-                text(u"}");
+                closeAlphabet(open);
             open = context;
             command(classCommand(atom.type()));
             text(u"{");
-            command(u"text");
-            text(u"{");
+            openAlphabet(style);
             writeTextCharacters(atom.nucleus());
-            text(u"}}");
+            closeAlphabet(style);
+            text(u"}");
             writeScripts(atom, context);
             textRunEndsInSpace = false;
             continue;
         }
         if (style != open) {
             if (open != context)
-                text(u"}");
-            if (style != context) {
-                command(latex::alphabetName(style));
-                text(u"{");
-            }
+                closeAlphabet(open);
+            if (style != context)
+                openAlphabet(style);
             open = style;
             textRunEndsInSpace = false;
         }
-        if (style == FontStyle::Text) {
+        if (isTextStyle(style)) {
             writeTextInRun(atom, textRunEndsInSpace);
         } else {
             writeAtom(atom, style, inBracket);
@@ -69,14 +67,31 @@ void Writer::writeList(const MathList& list, FontStyle context, bool inBracket) 
         const bool groupBase = (inner && !inner->hasBoundaries()) ||
                                (MathAtom::isPlainType(atom.type()) && atom.nucleus().isEmpty() &&
                                 atom.delimiterSize() == 0);
-        if (style != context &&
-            (style == FontStyle::Text || (!groupBase && !allInStyle(atom, style)))) {
-            text(u"}");
+        if (style != context && (isTextStyle(style) || (!groupBase && !allInStyle(atom, style)))) {
+            closeAlphabet(style);
             open = context;
         }
         writeScripts(atom, open);
     }
     if (open != context)
+        closeAlphabet(open);
+}
+
+void Writer::openAlphabet(FontStyle style) {
+    if (!isTextStyle(style)) {
+        command(latex::alphabetName(style));
+        text(u"{");
+        return;
+    }
+    for (QStringView name : textFaceCommands(style)) {
+        command(name);
+        text(u"{");
+    }
+}
+
+void Writer::closeAlphabet(FontStyle style) {
+    const std::size_t groups = isTextStyle(style) ? textFaceCommands(style).size() : 1;
+    for (std::size_t i = 0; i < groups; ++i)
         text(u"}");
 }
 
@@ -134,7 +149,7 @@ bool Writer::isClassedScripts(const MathAtom& atom) {
 }
 
 FontStyle Writer::styleOf(const MathAtom& atom) {
-    if (atom.fontStyle() == FontStyle::Text &&
+    if (isTextStyle(atom.fontStyle()) &&
         (!MathAtom::isPlainType(atom.type()) || !singleCharacter(atom.nucleus())))
         return FontStyle::Default;
     return atom.fontStyle();
@@ -174,7 +189,7 @@ void Writer::writeAtom(const MathAtom& atom, FontStyle context, bool inBracket) 
         writeRadical(*this, *atom.as<RadicalAtom>(), context);
         return;
     case MathAtomType::LargeOperator:
-        writeOperator(*this, *atom.as<LargeOperatorAtom>());
+        writeOperator(*this, *atom.as<LargeOperatorAtom>(), context);
         return;
     case MathAtomType::Inner:
         writeInner(*this, *atom.as<InnerAtom>(), context);

@@ -47,6 +47,9 @@ private:
     bool m_afterControlWord = false;
 
     void writeAtom(const MathAtom& atom, FontStyle context, bool inBracket);
+    // "\mathbf{", "\textbf{\textit{" ... and the braces that close them.
+    void openAlphabet(FontStyle style);
+    void closeAlphabet(FontStyle style);
     static bool allInStyle(const MathAtom& atom, FontStyle style);
 };
 

@@ -18,10 +18,13 @@ constexpr char32_t none = 0;
 constexpr Alphabet alphabetFor(FontStyle style) {
     switch (style) {
     case FontStyle::Bold:
+    case FontStyle::TextBold:
         return {0x1D400, 0x1D41A, 0x1D7CE, 0x1D6A8};
     case FontStyle::Italic:
+    case FontStyle::TextItalic:
         return {0x1D434, 0x1D44E, none, 0x1D6E2};
     case FontStyle::BoldItalic:
+    case FontStyle::TextBoldItalic:
         return {0x1D468, 0x1D482, 0x1D7CE, 0x1D71C};
     case FontStyle::Calligraphic:
         return {0x1D49C, 0x1D4B6, none, none};
@@ -30,8 +33,16 @@ constexpr Alphabet alphabetFor(FontStyle style) {
     case FontStyle::Blackboard:
         return {0x1D538, 0x1D552, 0x1D7D8, none};
     case FontStyle::SansSerif:
+    case FontStyle::TextSansSerif:
         return {0x1D5A0, 0x1D5BA, 0x1D7E2, none};
+    case FontStyle::TextSansSerifBold:
+        return {0x1D5D4, 0x1D5EE, 0x1D7EC, 0x1D756};
+    case FontStyle::TextSansSerifItalic:
+        return {0x1D608, 0x1D622, none, none};
+    case FontStyle::TextSansSerifBoldItalic:
+        return {0x1D63C, 0x1D656, 0x1D7EC, 0x1D790};
     case FontStyle::Typewriter:
+    case FontStyle::TextTypewriter:
         return {0x1D670, 0x1D68A, 0x1D7F6, none};
     default:
         return {none, none, none, none};
@@ -110,6 +121,10 @@ bool isSlanted(char32_t c, FontStyle style) {
         return isLatin(c) || isSmallGreek(c);
     case FontStyle::Italic:
     case FontStyle::BoldItalic:
+    case FontStyle::TextItalic:
+    case FontStyle::TextBoldItalic:
+    case FontStyle::TextSansSerifItalic:
+    case FontStyle::TextSansSerifBoldItalic:
         return isLatin(c) || isSmallGreek(c) || (c >= 0x391 && c <= 0x3A9);
     default:
         return false;

@@ -246,12 +246,24 @@ LargeOperatorAtom::LargeOperatorAtom(QString nucleus, OperatorLimits limits)
     : MathAtom(MathAtomType::LargeOperator, std::move(nucleus))
     , m_limits(limits) {}
 
+LargeOperatorAtom::LargeOperatorAtom(const LargeOperatorAtom& other)
+    : MathAtom(other)
+    , m_body(copyOf(other.m_body))
+    , m_limits(other.m_limits) {}
+
+LargeOperatorAtom::~LargeOperatorAtom() = default;
+
+void LargeOperatorAtom::setBody(MathList list) {
+    m_body = std::make_unique<MathList>(std::move(list));
+}
+
 std::unique_ptr<MathAtom> LargeOperatorAtom::cloneAtom() const {
-    return std::make_unique<LargeOperatorAtom>(*this);
+    return std::unique_ptr<MathAtom>(new LargeOperatorAtom(*this));
 }
 
 bool LargeOperatorAtom::equalParts(const MathAtom& other) const {
-    return m_limits == static_cast<const LargeOperatorAtom&>(other).m_limits;
+    const auto& o = static_cast<const LargeOperatorAtom&>(other);
+    return m_limits == o.m_limits && sameList(m_body, o.m_body);
 }
 
 // ---- InnerListAtom and its kinds
@@ -392,6 +404,7 @@ bool isBraceKind(StackKind kind) {
     case StackKind::OverBracket:
     case StackKind::UnderBracket:
     case StackKind::UnderGroup:
+    case StackKind::OverGroup:
         return true;
     default:
         return false;
@@ -399,7 +412,8 @@ bool isBraceKind(StackKind kind) {
 }
 
 bool isOverBrace(StackKind kind) {
-    return kind == StackKind::OverBrace || kind == StackKind::OverBracket;
+    return kind == StackKind::OverBrace || kind == StackKind::OverBracket ||
+           kind == StackKind::OverGroup;
 }
 
 bool isArrowKind(StackKind kind) {
@@ -410,6 +424,7 @@ bool isArrowKind(StackKind kind) {
     case StackKind::DoubleLeftArrow:
     case StackKind::LeftRightArrow:
     case StackKind::RightLeftArrows:
+    case StackKind::RightLeftHarpoons:
         return true;
     default:
         return false;

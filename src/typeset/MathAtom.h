@@ -44,7 +44,8 @@ enum class MathAtomType : int {
 };
 
 /// The alphabet an atom is drawn in. `Default` is TeX's math italic for letters and upright for
-/// everything else; `Text` is the upright text of \text{...}, where spaces count.
+/// everything else; `Text` is the upright text of \text{...}, where spaces count, and the styles
+/// after it are text in the other faces (\textbf, \textit, \textsf, \texttt and their mixtures).
 enum class FontStyle : quint8 {
     Default,
     Roman,
@@ -57,7 +58,20 @@ enum class FontStyle : quint8 {
     Blackboard,
     BoldItalic,
     Text,
+    TextBold,
+    TextItalic,
+    TextBoldItalic,
+    TextSansSerif,
+    TextSansSerifBold,
+    TextSansSerifItalic,
+    TextSansSerifBoldItalic,
+    TextTypewriter,
 };
+
+/// Whether a style is text, in any face.
+constexpr bool isTextStyle(FontStyle style) {
+    return style >= FontStyle::Text;
+}
 
 /// TeX's four styles.
 enum class LineStyle : quint8 { Display, Text, Script, ScriptScript };
@@ -225,20 +239,29 @@ private:
 };
 
 /// A large operator (∑, ∫) or a named function (sin, lim); the nucleus is the symbol or the name.
+/// An operator made of a formula (\mathop{\overline{x}}) has that formula as its body and an
+/// empty nucleus.
 class LargeOperatorAtom : public MathAtom {
 public:
     explicit LargeOperatorAtom(QString nucleus = {},
                                OperatorLimits limits = OperatorLimits::DisplayOnly);
+    ~LargeOperatorAtom() override;
     static bool holdsType(MathAtomType type) { return type == MathAtomType::LargeOperator; }
 
     OperatorLimits limits() const { return m_limits; }
     void setLimits(OperatorLimits limits) { m_limits = limits; }
 
+    /// Null for an operator drawn from its nucleus.
+    const MathList* body() const { return m_body.get(); }
+    void setBody(MathList list);
+
 protected:
+    LargeOperatorAtom(const LargeOperatorAtom& other);
     std::unique_ptr<MathAtom> cloneAtom() const override;
     bool equalParts(const MathAtom& other) const override;
 
 private:
+    std::unique_ptr<MathList> m_body;
     OperatorLimits m_limits;
 };
 
@@ -389,6 +412,7 @@ enum class EnclosureKind : quint8 {
     StrikeOut,         ///< \sout: struck through
     UnderBar,          ///< \underbar: a bar at a fixed depth, through descenders
     ActuarialAngle,    ///< \angl: a bar above and a rule at the right
+    Phase,             ///< \phase: an angle's sides below and at the left, as a phasor's
     Pod,               ///< \pod{n}: (n), set off from what precedes it
     ParenthesizedMod,  ///< \pmod{n}: (mod n), set off
     Mod,               ///< \mod{n}: mod n, set off
@@ -442,6 +466,8 @@ enum class StackKind : quint8 {
     OverBracket,         ///< \overbracket{base}^{over}: a square bracket over its base
     UnderBracket,        ///< \underbracket{base}_{under}
     UnderGroup,          ///< \undergroup{base}_{under}: a round bracket under its base
+    OverGroup,           ///< \overgroup{base}^{over}: a round bracket over its base
+    RightLeftHarpoons,   ///< \xrightleftharpoons[under]{over}
 };
 
 /// Whether a stack is a brace or bracket over or under its base, whose label is its first script

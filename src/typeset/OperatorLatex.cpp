@@ -29,7 +29,7 @@ std::optional<QString> nameCharacters(const MathAtom& atom) {
         return c != 0 ? std::optional(QString::fromUcs4(&c, 1)) : std::nullopt;
     }
     if (!MathAtom::isPlainType(atom.type()) || atom.type() == MathAtomType::Boundary ||
-        atom.hasScripts() || atom.delimiterSize() != 0 || atom.fontStyle() == FontStyle::Text)
+        atom.hasScripts() || atom.delimiterSize() != 0 || isTextStyle(atom.fontStyle()))
         return std::nullopt;
     QString out;
     for (char32_t c : atom.nucleus().toUcs4()) {
@@ -39,56 +39,62 @@ std::optional<QString> nameCharacters(const MathAtom& atom) {
     return out;
 }
 
+// The name a formula spells when it is characters and name spaces of one alphabet, `font` or
+// upright roman; none when it is anything else.
+std::optional<QString> nameOf(const MathList& formula, FontStyle font) {
+    const FontStyle style = formula.isEmpty() ? font : formula.at(0)->fontStyle();
+    if (style != font && style != FontStyle::Roman)
+        return std::nullopt;
+    QString name;
+    for (const auto& atom : formula) {
+        if (atom->type() != MathAtomType::Space &&
+            (atom->fontStyle() != style || atom->nucleus().contains(u' ')))
+            return std::nullopt;
+        const std::optional<QString> characters = nameCharacters(*atom);
+        if (!characters)
+            return std::nullopt;
+        name += atom->type() == MathAtomType::Space ? *characters : atom->nucleus();
+    }
+    return name;
+}
+
+// An operator of a formula: named after its characters when it is a name, else drawn as it
+// stands (\operatorname{\frac{d}{dx}}, \mathop{\overline{\mathrm{lim}}}).
+std::unique_ptr<LargeOperatorAtom> operatorOf(MathList formula, FontStyle font,
+                                              OperatorLimits limits) {
+    if (std::optional<QString> name = nameOf(formula, font))
+        return MathAtomFactory::operatorWithName(std::move(*name), limits);
+    auto op = MathAtomFactory::operatorWithName({}, limits);
+    op->setBody(std::move(formula));
+    return op;
+}
+
 // \operatorname{sgn} and \operatorname*{arg\,max}: maths in upright roman, its characters and
-// spaces one name.
-bool readOperatorName(Reader& reader, MathList& list, const Command& command) {
+// spaces one name; an empty name or other maths as amsmath allows them.
+bool readOperatorName(Reader& reader, MathList& list, const Command&) {
     const bool starred = reader.skip(u'*');
     const FontStyle font = reader.font();
     reader.setFont(FontStyle::Roman);
-    const MathList argument = reader.readArgument();
+    MathList argument = reader.readArgument();
     reader.setFont(font);
-    QString name;
-    for (const auto& atom : argument) {
-        const std::optional<QString> characters = nameCharacters(*atom);
-        if (!characters)
-            reader.fail(QStringLiteral("\\operatorname takes characters and spaces only"),
-                        command.at);
-        name += *characters;
-    }
-    if (name.isEmpty())
-        reader.fail(QStringLiteral("Missing operator name"), command.at);
     const auto limits = starred ? OperatorLimits::DisplayOnly : OperatorLimits::Never;
-    std::unique_ptr<MathAtom> op;
-    if (const auto* symbol = latex::symbolForAtom(MathAtomType::LargeOperator, name);
-        symbol && symbol->limits == limits)
+    std::unique_ptr<MathAtom> op = operatorOf(std::move(argument), FontStyle::Roman, limits);
+    if (const auto* symbol = latex::symbolForAtom(MathAtomType::LargeOperator, op->nucleus());
+        symbol && symbol->limits == limits && !op->nucleus().isEmpty())
         op = MathAtomFactory::atomForLatexSymbolName(symbol->name);
-    else
-        op = MathAtomFactory::operatorWithName(std::move(name), limits);
     list.append(reader.styled(std::move(op)));
     return false;
 }
 
-// \mathop{...}: characters of the current alphabet become an operator of that name, with
-// limits in display style (\mathop{} an operator with no name, as in TeX); anything else
-// (text, another alphabet) keeps its atoms.
+// \mathop{...}: an operator with limits in display style (\mathop{} one with no name, as in TeX).
 bool readMathOperator(Reader& reader, MathList& list, const Command&) {
     MathList argument = reader.readArgument();
     if (argument.size() == 1 && argument.at(0)->type() == MathAtomType::LargeOperator) {
         list.append(std::move(argument));
         return false;
     }
-    QString name;
-    for (const auto& atom : argument) {
-        if (!MathAtom::isPlainType(atom->type()) || atom->type() == MathAtomType::Boundary ||
-            atom->hasScripts() || atom->delimiterSize() != 0 || atom->nucleus().isEmpty() ||
-            atom->nucleus().contains(u' ') || atom->fontStyle() != reader.font()) {
-            list.append(std::move(argument));
-            return false;
-        }
-        name += atom->nucleus();
-    }
-    list.append(reader.styled(
-        MathAtomFactory::operatorWithName(std::move(name), OperatorLimits::DisplayOnly)));
+    list.append(
+        reader.styled(operatorOf(std::move(argument), reader.font(), OperatorLimits::DisplayOnly)));
     return false;
 }
 
@@ -104,10 +110,14 @@ std::span<const CommandEntry> operatorCommands() {
     return commands;
 }
 
-void writeOperator(Writer& writer, const LargeOperatorAtom& op) {
+void writeOperator(Writer& writer, const LargeOperatorAtom& op, FontStyle context) {
     const auto* symbol = latex::symbolForAtom(MathAtomType::LargeOperator, op.nucleus());
     OperatorLimits natural;
-    if (symbol) {
+    if (op.body()) {
+        writer.command(u"mathop");
+        writer.group(*op.body(), context);
+        natural = OperatorLimits::DisplayOnly;
+    } else if (symbol) {
         writer.command(symbol->name);
         natural = symbol->limits;
     } else if (op.nucleus().isEmpty()) {

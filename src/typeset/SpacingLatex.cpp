@@ -143,7 +143,8 @@ bool readVerticalSpace(Reader& reader, MathList&, const Command& command) {
 
 // Equation numbering, which a lone formula has none of, the text sizes and vertical skips of
 // running text, which change nothing on one line set at the label's size, and what TeX sets as
-// nothing in maths: a space token (\space), a penalty (\nobreak), and glue that only stretches
+// nothing in maths: a space token (\space), a penalty (\nobreak, \allowbreak), and glue that only
+// stretches
 // (\hfill) in a formula set at its natural width.
 bool readIgnored(Reader&, MathList&, const Command&) {
     return false;
@@ -163,6 +164,7 @@ constexpr CommandEntry commands[] = {
     {u"bigskip", readIgnored},
     {u"space", readIgnored},
     {u"nobreak", readIgnored},
+    {u"allowbreak", readIgnored},
     {u"hfill", readIgnored},
 };
 

@@ -29,6 +29,8 @@ constexpr std::pair<QStringView, K> kinds[] = {
     {u"overbracket", K::OverBracket},
     {u"underbracket", K::UnderBracket},
     {u"undergroup", K::UnderGroup},
+    {u"overgroup", K::OverGroup},
+    {u"xrightleftharpoons", K::RightLeftHarpoons},
 };
 
 bool readStack(Reader& reader, MathList& list, const Command& command) {

@@ -20,6 +20,7 @@ char32_t stretchedCharacter(StackKind kind) {
         {K::UnderBrace, 0x23DF},     {K::DoubleRightArrow, 0x21D2},    {K::DoubleLeftArrow, 0x21D0},
         {K::LeftRightArrow, 0x2194}, {K::RightLeftArrows, 0x21C4},     {K::OverDoubleArrow, 0x21D2},
         {K::OverBracket, 0x23B4},    {K::UnderBracket, 0x23B5},        {K::UnderGroup, 0x23DD},
+        {K::OverGroup, 0x23DC},      {K::RightLeftHarpoons, 0x21CC},
     };
     for (const auto& [stack, character] : characters) {
         if (stack == kind)

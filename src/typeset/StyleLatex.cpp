@@ -35,12 +35,7 @@ constexpr QStringView sizeNames[] = {u"tiny",       u"scriptsize", u"footnotesiz
 bool readSize(Reader& reader, MathList& list, const Command& command) {
     if (command.stop == Stop::Argument)
         reader.fail(QStringLiteral("Missing argument"), command.at);
-    TextSize size = TextSize::Normal;
-    for (std::size_t i = 0; i < std::size(sizeNames); ++i) {
-        if (sizeNames[i] == command.name)
-            size = TextSize(i);
-    }
-    auto atom = std::make_unique<SizeAtom>(size);
+    auto atom = std::make_unique<SizeAtom>(sizeForName(command.name).value_or(TextSize::Normal));
     atom->setInnerList(reader.readList(command.stop, command.afterInfix));
     list.append(reader.styled(std::move(atom)));
     return true;
@@ -104,6 +99,18 @@ std::span<const CommandEntry> styleCommands() {
         return out;
     }();
     return entries;
+}
+
+std::optional<TextSize> sizeForName(QStringView name) {
+    for (std::size_t i = 0; i < std::size(sizeNames); ++i) {
+        if (sizeNames[i] == name)
+            return TextSize(i);
+    }
+    return std::nullopt;
+}
+
+QStringView sizeName(TextSize size) {
+    return sizeNames[int(size)];
 }
 
 void writeColor(Writer& writer, const ColorAtom& atom, FontStyle context) {

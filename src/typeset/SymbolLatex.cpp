@@ -36,7 +36,7 @@ bool readNegation(Reader& reader, MathList& list, const Command& command) {
     const MathAtom* atom = target.size() == 1 ? target.at(0) : nullptr;
     if (!atom || atom->hasScripts() || !MathAtom::isPlainType(atom->type()) ||
         atom->type() == MathAtomType::Boundary || atom->delimiterSize() != 0 ||
-        atom->fontStyle() == FontStyle::Text || atom->nucleus().isEmpty() ||
+        isTextStyle(atom->fontStyle()) || atom->nucleus().isEmpty() ||
         atom->nucleus().endsWith(QChar(0x0338)))
         reader.fail(QStringLiteral("\\not must precede a symbol"), command.at);
     // A relation's character struck through has its own negated character, whatever class the
@@ -52,10 +52,18 @@ bool readNegation(Reader& reader, MathList& list, const Command& command) {
     return false;
 }
 
+// \N, the natural numbers' double-struck N, as \mathbb{N}.
+bool readNaturals(Reader&, MathList& list, const Command&) {
+    auto n = MathAtomFactory::atomForCharacter(U'N');
+    n->setFontStyle(FontStyle::Blackboard);
+    list.append(std::move(n));
+    return false;
+}
+
 constexpr CommandEntry commands[] = {
-    {u"mathord", readClass},  {u"mathbin", readClass},   {u"mathrel", readClass},
-    {u"mathopen", readClass}, {u"mathclose", readClass}, {u"mathpunct", readClass},
-    {u"not", readNegation},
+    {u"N", readNaturals},      {u"mathord", readClass},  {u"mathbin", readClass},
+    {u"mathrel", readClass},   {u"mathopen", readClass}, {u"mathclose", readClass},
+    {u"mathpunct", readClass}, {u"not", readNegation},
 };
 
 // ---- writing

@@ -1,5 +1,5 @@
-// Text: \text and the text commands of other faces, with text accents, escapes and $...$
-// inside.
+// Text: \text and the text commands of the other faces and their switches, the sizes inside
+// text, text accents, escapes, boxes and $...$ inside.
 #include "typeset/LatexFamilies.h"
 #include "typeset/LatexSymbols.h"
 #include "typeset/MathAtomFactory.h"
@@ -11,15 +11,98 @@ namespace pellwick::latex {
 
 namespace {
 
-// Text in another face reads as plain text: the label sets all text in one upright face.
-constexpr QStringView textCommandNames[] = {
-    u"text",   u"textrm", u"textnormal", u"mbox",   u"hbox",   u"textbf", u"textit",
-    u"textsf", u"texttt", u"textup",     u"textsc", u"textsl", u"textmd", u"emph",
+enum class Family : quint8 { Roman, SansSerif, Typewriter };
+
+// A text face as its parts; typewriter text has one face.
+struct Face {
+    Family family = Family::Roman;
+    bool bold = false;
+    bool italic = false;
 };
 
-bool isTextCommand(QStringView name) {
-    return std::find(std::begin(textCommandNames), std::end(textCommandNames), name) !=
-           std::end(textCommandNames);
+constexpr std::pair<FontStyle, Face> faces[] = {
+    {FontStyle::Text, {}},
+    {FontStyle::TextBold, {Family::Roman, true, false}},
+    {FontStyle::TextItalic, {Family::Roman, false, true}},
+    {FontStyle::TextBoldItalic, {Family::Roman, true, true}},
+    {FontStyle::TextSansSerif, {Family::SansSerif, false, false}},
+    {FontStyle::TextSansSerifBold, {Family::SansSerif, true, false}},
+    {FontStyle::TextSansSerifItalic, {Family::SansSerif, false, true}},
+    {FontStyle::TextSansSerifBoldItalic, {Family::SansSerif, true, true}},
+    {FontStyle::TextTypewriter, {Family::Typewriter, false, false}},
+};
+
+Face faceOf(FontStyle style) {
+    for (const auto& [faceStyle, face] : faces) {
+        if (faceStyle == style)
+            return face;
+    }
+    return {};
+}
+
+FontStyle styleOf(Face face) {
+    if (face.family == Family::Typewriter)
+        return FontStyle::TextTypewriter;
+    for (const auto& [faceStyle, known] : faces) {
+        if (known.family == face.family && known.bold == face.bold && known.italic == face.italic)
+            return faceStyle;
+    }
+    return FontStyle::Text;
+}
+
+// What a text command or switch does to the face. The switches of old (\bf, \it ...) start
+// from upright roman, as LaTeX defines them; slanted text is set italic and small capitals
+// upright, which the maths font has no faces for.
+struct FaceChange {
+    QStringView name;
+    bool isSwitch = false;
+    bool reset = false;
+    std::optional<Family> family;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    bool toggleItalic = false; // emphasis: italic in upright text, upright in italic
+};
+
+constexpr FaceChange faceChanges[] = {
+    {u"text"},
+    {u"mbox"},
+    {u"hbox"},
+    {u"textsc"},
+    {u"textnormal", false, true},
+    {u"textrm", false, false, Family::Roman},
+    {u"textsf", false, false, Family::SansSerif},
+    {u"texttt", false, false, Family::Typewriter},
+    {u"textbf", false, false, {}, true},
+    {u"textmd", false, false, {}, false},
+    {u"textit", false, false, {}, {}, true},
+    {u"textsl", false, false, {}, {}, true},
+    {u"textup", false, false, {}, {}, false},
+    {u"emph", false, false, {}, {}, {}, true},
+    {u"rm", true, true},
+    {u"bf", true, true, {}, true},
+    {u"it", true, true, {}, {}, true},
+    {u"sl", true, true, {}, {}, true},
+    {u"sf", true, true, Family::SansSerif},
+    {u"tt", true, true, Family::Typewriter},
+    {u"em", true, false, {}, {}, {}, true},
+    {u"sc", true},
+    {u"mit", true},
+};
+
+const FaceChange* faceChange(QStringView name) {
+    for (const FaceChange& change : faceChanges) {
+        if (change.name == name)
+            return &change;
+    }
+    return nullptr;
+}
+
+FontStyle changed(FontStyle style, const FaceChange& change) {
+    Face face = change.reset ? Face() : faceOf(style);
+    face.family = change.family.value_or(face.family);
+    face.bold = change.bold.value_or(face.bold);
+    face.italic = change.toggleItalic ? !face.italic : change.italic.value_or(face.italic);
+    return styleOf(face);
 }
 
 // Letters of other languages: \ss, \o, \i ...
@@ -47,17 +130,6 @@ std::optional<char16_t> textAccent(QStringView name) {
             return accent.mark;
     }
     return std::nullopt;
-}
-
-// Font switches and sizes in text, read and dropped: the label sets all text in one face and at
-// its own size.
-bool isTextSwitch(QStringView name) {
-    static constexpr QStringView names[] = {
-        u"it",    u"rm",    u"sf",    u"bf",         u"tt",           u"sl",    u"sc",
-        u"em",    u"mit",   u"tiny",  u"scriptsize", u"footnotesize", u"small", u"normalsize",
-        u"large", u"Large", u"LARGE", u"huge",       u"Huge",
-    };
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 // The letter an accent goes on: a character, or \i or \j.
@@ -113,7 +185,7 @@ void readTextAccent(Reader& reader, char16_t mark, Append& append, qsizetype com
 }
 
 bool readTextCommand(Reader& reader, MathList& list, const Command& command) {
-    readText(reader, list, command.at);
+    readText(reader, list, command.at, changed(reader.textFace(), *faceChange(command.name)));
     return false;
 }
 
@@ -125,7 +197,179 @@ bool readCloseParen(Reader& reader, MathList&, const Command& command) {
 }
 
 bool isPlainText(const MathAtom& atom) {
-    return Writer::styleOf(atom) == FontStyle::Text && !atom.hasScripts();
+    return isTextStyle(Writer::styleOf(atom)) && !atom.hasScripts();
+}
+
+// A size switch in text and the rest of its group, all of it text.
+const SizeAtom* textSizeGroup(const MathAtom& atom) {
+    const auto* size = atom.as<SizeAtom>();
+    return size && !atom.hasScripts() && isAllText(size->innerList()) ? size : nullptr;
+}
+
+// Reads the groups of a text argument. A run of blanks in the source is one space, as in TeX; a
+// control space or a tie is always a space of its own, so that "\ " can write the second of two
+// spaces.
+class TextReader {
+public:
+    explicit TextReader(Reader& reader)
+        : m_reader(reader) {}
+
+    void append(MathList& list, char32_t c, FontStyle face) {
+        auto atom =
+            std::make_unique<MathAtom>(MathAtomType::Ordinary, MathAtomFactory::characterText(c));
+        atom->setFontStyle(face);
+        list.append(std::move(atom));
+        m_afterBlank = false;
+    }
+
+    // Reads text in `face` up to the "}" that closes its group. A switch changes the face, or
+    // the size, of the rest of the group.
+    void readGroup(MathList& list, FontStyle face) {
+        Reader& reader = m_reader;
+        auto add = [&](char32_t c) { append(list, c, face); };
+        while (true) {
+            if (reader.atEnd())
+                reader.fail(QStringLiteral("Missing }"), reader.pos());
+            const qsizetype at = reader.pos();
+            const QChar c = reader.take();
+            if (c == u'{') {
+                const Reader::Nesting nesting(reader);
+                readGroup(list, face);
+            } else if (c == u'}') {
+                return;
+            } else if (isSpace(c)) {
+                if (!m_afterBlank)
+                    add(U' ');
+                m_afterBlank = true;
+            } else if (c == u'~') {
+                add(U' ');
+            } else if (c == u'\\') {
+                reader.seek(at);
+                if (readCommand(list, face, at))
+                    return;
+            } else if (c == u'$') {
+                readMaths(list, Stop::Dollar);
+            } else if (c == u'&' || c == u'^' || c == u'_' || c == u'#' || c == u'%') {
+                reader.fail(QStringLiteral("Unexpected %1 in \\text").arg(c), at);
+            } else if (c.isSurrogate()) {
+                if (!c.isHighSurrogate() || reader.atEnd() || !reader.peek().isLowSurrogate())
+                    reader.fail(QStringLiteral("Invalid character"), at);
+                add(QChar::surrogateToUcs4(c, reader.take()));
+            } else if (isControl(c)) {
+                reader.fail(QStringLiteral("Unexpected control character"), at);
+            } else {
+                add(c.unicode());
+            }
+        }
+    }
+
+private:
+    Reader& m_reader;
+    bool m_afterBlank = false;
+
+    // Maths inside text, $...$ or \(...\): its atoms join the list, set as maths.
+    void readMaths(MathList& list, Stop stop) {
+        const FontStyle font = m_reader.font(), face = m_reader.textFace();
+        m_reader.setFont(FontStyle::Default);
+        m_reader.setTextFace(FontStyle::Text);
+        list.append(m_reader.readList(stop));
+        m_reader.setFont(font);
+        m_reader.setTextFace(face);
+        m_afterBlank = false;
+    }
+
+    // The command at `at`, in text of `face` (which a switch changes); true when it has read the
+    // rest of the group.
+    bool readCommand(MathList& list, FontStyle& face, qsizetype at) {
+        Reader& reader = m_reader;
+        const QStringView name = reader.readCommandName();
+        // Spaces after a control word are not text.
+        if (isLetter(name.front()))
+            reader.skipSpaces();
+        auto add = [&](char32_t c) { append(list, c, face); };
+        if (const auto escaped = latex::textEscapeCharacter(name)) {
+            add(*escaped);
+        } else if (const auto letter = textLetter(name)) {
+            add(*letter);
+        } else if (const auto mark = textAccent(name)) {
+            readTextAccent(reader, *mark, add, at);
+        } else if (latex::spaceForName(name) || name == u"space") {
+            add(U' ');
+        } else if (const FaceChange* change = faceChange(name)) {
+            if (change->isSwitch) {
+                face = changed(face, *change);
+                return false;
+            }
+            if (!reader.skip(u'{'))
+                reader.fail(QStringLiteral("Unsupported command \\%1 in \\text").arg(name), at);
+            const Reader::Nesting nesting(reader);
+            readGroup(list, changed(face, *change));
+        } else if (const auto size = sizeForName(name)) {
+            auto atom = std::make_unique<SizeAtom>(*size);
+            MathList rest;
+            {
+                const Reader::Nesting nesting(reader);
+                readGroup(rest, face);
+            }
+            atom->setInnerList(std::move(rest));
+            list.append(reader.styled(std::move(atom)));
+            return true;
+        } else if (name == u"(") {
+            readMaths(list, Stop::Paren);
+        } else if (isTextBox(name)) {
+            // A box in text holds text of the same face.
+            const FontStyle outer = reader.textFace();
+            reader.setTextFace(face);
+            commandReader(name)(reader, list, Command{name, at, Stop::Brace, false});
+            reader.setTextFace(outer);
+            m_afterBlank = false;
+        } else {
+            reader.fail(QStringLiteral("Unsupported command \\%1 in \\text").arg(name), at);
+        }
+        return false;
+    }
+};
+
+// Writes the text of a list that is all text, in its faces and sizes: a face as its commands'
+// groups, a size as a group that starts with its switch. Blanks in a row read as one space across
+// the groups of faces too.
+void writeTextRun(Writer& writer, const MathList& list, bool& afterSpace) {
+    FontStyle open = FontStyle::Text;
+    auto close = [&] {
+        if (open != FontStyle::Text) {
+            for (std::size_t i = 0; i < textFaceCommands(open).size(); ++i)
+                writer.text(u"}");
+        }
+        open = FontStyle::Text;
+    };
+    for (const auto& atom : list) {
+        if (const SizeAtom* size = textSizeGroup(*atom)) {
+            close();
+            writer.text(u"{");
+            writer.command(sizeName(size->size()));
+            // A space after the switch is not text: one the group starts with is a control
+            // space.
+            writer.text(u" ");
+            bool innerAfterSpace = true;
+            writeTextRun(writer, size->innerList(), innerAfterSpace);
+            writer.text(u"}");
+            afterSpace = false;
+            continue;
+        }
+        const FontStyle face = Writer::styleOf(*atom);
+        if (face != open) {
+            close();
+            if (face != FontStyle::Text) {
+                for (QStringView command : textFaceCommands(face)) {
+                    writer.command(command);
+                    writer.text(u"{");
+                }
+            }
+            open = face;
+        }
+        writer.writeTextInRun(*atom, afterSpace);
+    }
+    close();
 }
 
 } // namespace
@@ -133,35 +377,34 @@ bool isPlainText(const MathAtom& atom) {
 std::span<const CommandEntry> textCommands() {
     static const std::vector<CommandEntry> entries = [] {
         std::vector<CommandEntry> out{{u")", readCloseParen}};
-        for (QStringView name : textCommandNames)
-            out.push_back({name, readTextCommand});
+        for (const FaceChange& change : faceChanges) {
+            if (!change.isSwitch)
+                out.push_back({change.name, readTextCommand});
+        }
         return out;
     }();
     return entries;
 }
 
-// A run of blanks in the source is one space, as in TeX; a control space or a tie is always a
-// space of its own, so that "\ " can write the second of two spaces.
-void readText(Reader& reader, MathList& list, qsizetype commandAt) {
+std::vector<QStringView> textFaceCommands(FontStyle style) {
+    const Face face = faceOf(style);
+    std::vector<QStringView> commands;
+    if (face.family != Family::Roman)
+        commands.push_back(face.family == Family::SansSerif ? u"textsf" : u"texttt");
+    if (face.bold)
+        commands.push_back(u"textbf");
+    if (face.italic)
+        commands.push_back(u"textit");
+    if (commands.empty())
+        commands.push_back(u"text");
+    return commands;
+}
+
+void readText(Reader& reader, MathList& list, qsizetype commandAt, FontStyle face) {
     reader.skipSpaces();
     if (reader.atEnd())
         reader.fail(QStringLiteral("Missing argument for \\text"), commandAt);
-    bool afterBlank = false;
-    auto append = [&](char32_t c) {
-        auto atom =
-            std::make_unique<MathAtom>(MathAtomType::Ordinary, MathAtomFactory::characterText(c));
-        atom->setFontStyle(FontStyle::Text);
-        list.append(std::move(atom));
-        afterBlank = false;
-    };
-    // Maths inside text, $...$ or \(...\): its atoms join the list, set as maths.
-    auto readMaths = [&](Stop stop) {
-        const FontStyle font = reader.font();
-        reader.setFont(FontStyle::Default);
-        list.append(reader.readList(stop));
-        reader.setFont(font);
-        afterBlank = false;
-    };
+    TextReader text(reader);
     if (reader.peek() != u'{') {
         const QChar c = reader.peek();
         if (c == u'\\' || c == u'}' || c.isSurrogate())
@@ -169,88 +412,35 @@ void readText(Reader& reader, MathList& list, qsizetype commandAt) {
         if (isControl(c))
             reader.fail(QStringLiteral("Unexpected control character"), reader.pos());
         // A tie is a space, as it is between braces.
-        append(c == u'~' ? U' ' : char32_t(c.unicode()));
+        text.append(list, c == u'~' ? U' ' : char32_t(c.unicode()), face);
         reader.take();
         return;
     }
     reader.take();
-    qsizetype depth = 1;
-    while (true) {
-        if (reader.atEnd())
-            reader.fail(QStringLiteral("Missing }"), reader.pos());
-        const qsizetype at = reader.pos();
-        const QChar c = reader.take();
-        if (c == u'{') {
-            ++depth;
-        } else if (c == u'}') {
-            if (--depth == 0)
-                return;
-        } else if (isSpace(c)) {
-            if (!afterBlank)
-                append(U' ');
-            afterBlank = true;
-        } else if (c == u'~') {
-            append(U' ');
-        } else if (c == u'\\') {
-            reader.seek(at);
-            const QStringView name = reader.readCommandName();
-            if (const auto escaped = latex::textEscapeCharacter(name)) {
-                append(*escaped);
-            } else if (const auto letter = textLetter(name)) {
-                append(*letter);
-            } else if (const auto mark = textAccent(name)) {
-                readTextAccent(reader, *mark, append, at);
-                continue;
-            } else if (latex::spaceForName(name) || name == u"space") {
-                append(U' ');
-            } else if (isTextSwitch(name)) {
-                // nothing to set
-            } else if (name == u"(") {
-                readMaths(Stop::Paren);
-                continue;
-            } else if (isTextCommand(name) && (reader.skipSpaces(), reader.peek() == u'{')) {
-                // Text in text (\text{if \emph{x}}): its group is read as part of this one.
-                reader.take();
-                ++depth;
-                continue;
-            } else {
-                reader.fail(QStringLiteral("Unsupported command \\%1 in \\text").arg(name), at);
-            }
-            if (isLetter(name.front())) // spaces after a control word are not text
-                reader.skipSpaces();
-        } else if (c == u'$') {
-            readMaths(Stop::Dollar);
-        } else if (c == u'&' || c == u'^' || c == u'_' || c == u'#' || c == u'%') {
-            reader.fail(QStringLiteral("Unexpected %1 in \\text").arg(c), at);
-        } else if (c.isSurrogate()) {
-            if (!c.isHighSurrogate() || reader.atEnd() || !reader.peek().isLowSurrogate())
-                reader.fail(QStringLiteral("Invalid character"), at);
-            append(QChar::surrogateToUcs4(c, reader.take()));
-        } else if (isControl(c)) {
-            reader.fail(QStringLiteral("Unexpected control character"), at);
-        } else {
-            append(c.unicode());
-        }
-    }
+    text.readGroup(list, face);
 }
 
 MathList readTextArgument(Reader& reader, qsizetype commandAt) {
     MathList text;
     const FontStyle font = reader.font();
-    readText(reader, text, commandAt);
+    readText(reader, text, commandAt, reader.textFace());
     reader.setFont(font);
     return text;
 }
 
 bool isAllText(const MathList& list) {
     return std::all_of(list.begin(), list.end(),
-                       [](const auto& atom) { return isPlainText(*atom); });
+                       [](const auto& atom) { return isPlainText(*atom) || textSizeGroup(*atom); });
 }
 
 void writeTextArgument(Writer& writer, const MathList& list) {
     writer.text(u"{");
     bool afterSpace = false;
-    MathList maths;
+    MathList text, maths;
+    auto flushText = [&] {
+        writeTextRun(writer, text, afterSpace);
+        text = MathList();
+    };
     auto flushMaths = [&] {
         if (maths.isEmpty())
             return;
@@ -261,13 +451,15 @@ void writeTextArgument(Writer& writer, const MathList& list) {
         afterSpace = false;
     };
     for (const auto& atom : list) {
-        if (!isPlainText(*atom)) {
+        if (isPlainText(*atom) || textSizeGroup(*atom)) {
+            flushMaths();
+            text.append(atom->clone());
+        } else {
+            flushText();
             maths.append(atom->clone());
-            continue;
         }
-        flushMaths();
-        writer.writeTextInRun(*atom, afterSpace);
     }
+    flushText();
     flushMaths();
     writer.text(u"}");
 }

@@ -79,7 +79,7 @@ bool isPrime(char32_t c) {
 
 bool isSinglePrime(const MathAtom& atom) {
     const QString& n = atom.nucleus();
-    return n.size() == 1 && isPrime(n[0].unicode()) && atom.fontStyle() != FontStyle::Text;
+    return n.size() == 1 && isPrime(n[0].unicode()) && !isTextStyle(atom.fontStyle());
 }
 
 SpaceClass naturalClass(const MathAtom& atom) {
@@ -238,7 +238,7 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
     while (at < text.size()) {
         const qsizetype start = at;
         const char32_t c = nextCodePoint(text, at);
-        if (const DotSymbol* dots = dotSymbol(c); dots && style != FontStyle::Text) {
+        if (const DotSymbol* dots = dotSymbol(c); dots && !isTextStyle(style)) {
             setDots(line, f, *dots, text.mid(start, at - start), lineStyle, x, out);
             continue;
         }
@@ -248,7 +248,7 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
             line.addText(text.mid(start, at - start), x);
             continue;
         }
-        if (const double mu = nameSpaceWidth(c); mu > 0 && style != FontStyle::Text) {
+        if (const double mu = nameSpaceWidth(c); mu > 0 && !isTextStyle(style)) {
             // A space kept in a name (arg\,max) is as wide as TeX's, and shows nothing.
             line.addText(text.mid(start, at - start), x);
             x += mu * f.mu();
@@ -270,10 +270,10 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
         GlyphId g = f.glyphFor(styledCodePoint(c, style));
         if (g == 0)
             g = f.glyphFor(c);
-        if (level > 0 && isPrime(c) && style != FontStyle::Text)
+        if (level > 0 && isPrime(c) && !isTextStyle(style))
             g = f.scriptForm(g, level);
-        if (g == 0 && c == 0x2ACB)
-            g = f.glyphFor(0x228A); // which the font lacks: the nearest shape it has
+        if (g == 0 && (c == 0x2ACB || c == 0x2ACC))
+            g = f.glyphFor(c - 0x2ACB + 0x228A); // which the font lacks: the nearest it has
         if (g == 0) {
             // Drawn from a fallback font, or shown as missing and reported.
             bool found = false;
@@ -302,8 +302,8 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
             }
         }
         double advance = f.advance(g);
-        if (c == ' ' && style == FontStyle::Text)
-            advance = f.size() / 3; // an interword space of text
+        if (c == ' ' && isTextStyle(style)) // an interword space of text, or a typewriter's
+            advance = f.size() * (style == FontStyle::TextTypewriter ? 0.525 : 1.0 / 3);
         line.addGlyph(g, x, text.mid(start, at - start), x + advance);
         x += advance;
         out.ascent = std::max(out.ascent, f.ascent(g));
@@ -709,7 +709,9 @@ DisplayPtr ListBuilder::makeLargeOperator(const LargeOperatorAtom& atom, Nucleus
     const bool symbol = at == text.size() && first != 0 && !QChar::isLetter(first);
 
     DisplayPtr op;
-    if (symbol) {
+    if (atom.body()) {
+        op = sublist(*atom.body(), m_style);
+    } else if (symbol) {
         const GlyphId g = f.glyphFor(first);
         std::unique_ptr<GlyphDisplay> glyph;
         if (display) {

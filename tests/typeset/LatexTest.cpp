@@ -3,6 +3,8 @@
 #include "typeset/LatexSymbols.h"
 #include "typeset/LatexWriter.h"
 #include "typeset/MathAtomFactory.h"
+#include "typeset/MathFont.h"
+#include "typeset/Typesetter.h"
 
 #include "TestSupport.h"
 
@@ -32,11 +34,12 @@ QString roundTrip(QStringView latex, QString* error = nullptr) {
     return LatexWriter::write(*list);
 }
 
-TEST(LatexCorpusTest, EveryFormulaReadsWritesAndReadsBackTheSame) {
+TEST(LatexCorpusTest, EveryFormulaReadsLaysOutWritesAndReadsBackTheSame) {
     QFile file(test::fixturePath(PELLWICK_TEST_DATA, QStringLiteral("formulas.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 300);
+    const MathFont font(MathFontFace::standard(), 20);
     for (const QString& line : lines) {
         LatexError error;
         const auto first = LatexParser::parse(line, &error);
@@ -45,6 +48,12 @@ TEST(LatexCorpusTest, EveryFormulaReadsWritesAndReadsBackTheSame) {
                           << error.offset;
             continue;
         }
+        // Laid out with every character in the font.
+        LayoutDiagnostics diagnostics;
+        const auto display = Typesetter::layout(*first, font, LineStyle::Display, &diagnostics);
+        EXPECT_GT(display->width(), 0) << line.toStdString();
+        EXPECT_TRUE(diagnostics.missingCharacters.isEmpty())
+            << line.toStdString() << " misses " << diagnostics.missingCharacters.toStdString();
         const QString written = LatexWriter::write(*first);
         const auto second = LatexParser::parse(written, &error);
         if (!second) {
@@ -136,10 +145,16 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\text{b}\\mathclose{\\text{c}}", u"\\text{b}\\mathclose{\\text{c}}"},
         {u"\\begin{matrix}\\\\\\end{matrix}", u"\\begin{matrix}\\\\\\end{matrix}"},
         {u"\\begin{cases}\\\\\\end{cases}", u"\\begin{cases}\\\\\\end{cases}"},
-        // Text in other faces is set as plain text.
+        // Text keeps its faces and sizes, in text and boxes alike.
         {u"\\textbf{Note: }\\textit{a}\\textsf{b}\\texttt{c}\\textup{d}\\emph{e}\\hbox{f}",
-         u"\\text{Note: abcdef}"},
-        {u"\\text{if \\emph{all} \\textbf {x}}", u"\\text{if all x}"},
+         u"\\textbf{Note: }\\textit{a}\\textsf{b}\\texttt{c}\\text{d}\\textit{e}\\text{f}"},
+        {u"\\text{if \\emph{all} \\textbf {x}}", u"\\text{if }\\textit{all}\\text{ }\\textbf{x}"},
+        {u"\\text{\\bf a \\it b {\\sf c} \\em d}",
+         u"\\textbf{a }\\textit{b }\\textsf{c}\\textit{ }\\text{d}"},
+        {u"\\text{a {\\large b} c}", u"\\text{a }{\\large\\text{b}}\\text{ c}"},
+        {u"\\colorbox{red}{a \\textbf{b} {\\small  c}}",
+         u"\\colorbox{red}{a \\textbf{b} {\\small c}}"},
+        {u"\\textbf{a \\sout{b}}", u"\\textbf{a }\\sout{\\textbf{b}}"},
         {u"\\fbox{ok}\\framebox[2cm][l]{$x$}", u"\\boxed{\\text{ok}}\\boxed{x}"},
         {u"\\colorbox{yellow}{a  b}\\fcolorbox{red}{white}{if $x^2$}",
          u"\\colorbox{yellow}{a b}\\fcolorbox{red}{white}{if $x^{2}$}"},
@@ -178,8 +193,21 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"a\\lt b\\gt c", u"a<b>c"},
         {u"\\mathop{}_{a}^{b}x+\\mathop{}\\nolimits_{c}",
          u"\\mathop{}_{a}^{b}x+\\mathop{}\\nolimits_{c}"},
+        // \\mathop of a name is the named operator, of anything else an operator drawn as it
+        // stands; \\operatorname takes what amsmath allows.
+        {u"\\mathop{\\rm lim}\\limits_{x\\to 0}", u"\\lim\\limits_{x\\to0}"},
+        {u"\\mathop{\\mathrm{ess\\,sup}}\\nolimits_x", u"\\operatorname{ess\\,sup}_{x}"},
+        {u"\\mathop{\\overline{\\mathrm{lim}}}\\limits_{n}",
+         u"\\mathop{\\overline{\\mathrm{lim}}}\\limits_{n}"},
+        {u"x+\\operatorname{f^2}+\\operatorname{}y",
+         u"x+\\mathop{\\mathrm{f^{2}}}\\nolimits+\\mathop{}\\nolimits y"},
+        {u"\\Bra{a}\\Ket{b}\\Braket{a|b}",
+         u"\\left\\langle "
+         u"a\\right|\\left|b\\right\\rangle\\left\\langle\\,a\\,\\middle|\\,b\\,\\right\\rangle"},
+        {u"\\angln\\smash[]{y}\\allowbreak\\N", u"\\angl{n}\\smash{y}\\mathbb{N}"},
         {u"x_1,\\dotsc,x_n+\\dotsb \\lparen a\\rparen", u"x_{1},\\ldots,x_{n}+\\cdots(a)"},
-        {u"\\textsc{ab}\\textsl{c}\\textmd{d}", u"\\text{abcd}"},
+        // Small capitals are set upright and slanted text italic, as the maths font has them.
+        {u"\\textsc{ab}\\textsl{c}\\textmd{d}", u"\\text{ab}\\textit{c}\\text{d}"},
         {u"A\\ltimes B\\boxplus C\\bowtie\\beth\\clubsuit\\varkappa\\hslash",
          u"A\\ltimes B\\boxplus C\\bowtie\\beth\\clubsuit\\varkappa\\hbar"},
         // What other typesetters and papers send: stacks of limits, general fractions, boxes,
@@ -209,7 +237,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
          u"a\\quad\\mkern3.6mu b\\ c"},
         {u"\\color{#ff0000}x\\textcolor{ #0F0 }{y}", u"\\color{#ff0000}{x\\color{#0F0}{y}}"},
         {u"\\'e\\d{o}\\t{ab}", u"\\acute{e}\\d{o}\\t{ab}"},
-        {u"\\text{\\'{\\i}\\t{oo}\\ss\\bf\\small{} \\(x\\)}", u"\\text{\u00EDo\u0361o\u00DF }x"},
+        {u"\\text{\\'{\\i}\\t{oo}\\ss\\bf\\small{} \\(x\\)}",
+         u"\\text{\u00EDo\u0361o\u00DF}{\\small\\textbf{ }x}"},
         {u"\\begin{array}{cc}a&b\\\\\\cline{2-2}c&d\\\\\\cline{1-2}\\end{array}",
          u"\\begin{array}{cc}a&b\\\\\\cline{2-2}c&d\\\\\\cline{1-2}\\end{array}"},
     };
@@ -335,7 +364,6 @@ TEST(LatexReaderTest, RejectsBadInputWithMessageAndOffset) {
         {u"\\begin{align}a\\tag{1}&b\\tag{2}\\end{align}", u"Multiple \\tag in a row", 23},
         {u"\\ce{H2O}", u"Unknown command \\ce", 0},
         {u"\\text{a \\emph b}", u"Unsupported command \\emph in \\text", 8},
-        {u"x+\\operatorname{f^2}", u"\\operatorname takes characters and spaces only", 2},
         {u"x^\\large 2", u"Missing argument", 2},
         {u"\\begin{tabular}{c}a\\end{tabular}", u"Unknown environment tabular", 0},
         {u"\\begin{substack}a\\end{substack}", u"Unknown environment substack", 0},

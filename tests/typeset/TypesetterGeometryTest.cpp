@@ -575,10 +575,21 @@ TEST(TypesetterGeometry, SizeCommandsScaleFromTheLabelsSize) {
     // LaTeX's sizes at 10pt, relative to the label's size however they nest.
     const MathFont font = mathFont(20);
     const std::pair<QStringView, double> cases[] = {
-        {u"{\\tiny x}", 5},     {u"{\\scriptsize x}", 7},    {u"{\\footnotesize x}", 8},
-        {u"{\\small x}", 9},    {u"{\\normalsize x}", 10},   {u"{\\large x}", 12},
-        {u"{\\Large x}", 14.4}, {u"{\\LARGE x}", 17.28},     {u"{\\huge x}", 20.74},
-        {u"{\\Huge x}", 24.88}, {u"{\\large{\\tiny x}}", 5},
+        {u"{\\tiny x}", 5},
+        {u"{\\scriptsize x}", 7},
+        {u"{\\footnotesize x}", 8},
+        {u"{\\small x}", 9},
+        {u"{\\normalsize x}", 10},
+        {u"{\\large x}", 12},
+        {u"{\\Large x}", 14.4},
+        {u"{\\LARGE x}", 17.28},
+        {u"{\\huge x}", 20.74},
+        {u"{\\Huge x}", 24.88},
+        {u"{\\large{\\tiny x}}", 5},
+        // In text too, for the rest of the text's group.
+        {u"\\text{\\large x}", 12},
+        {u"\\textbf{\\small x}", 9},
+        {u"\\text{{\\tiny\\Huge x} y}", 24.88},
     };
     for (const auto& [latex, points] : cases) {
         EXPECT_NEAR(firstLineSize(*layoutLatex(latex, font)), 20 * points / 10, 0.02)
@@ -594,6 +605,56 @@ TEST(TypesetterGeometry, SizeCommandsScaleFromTheLabelsSize) {
     const auto* after = only<LineDisplay>(*root, Display::Kind::Line);
     ASSERT_TRUE(after);
     EXPECT_DOUBLE_EQ(after->font().size(), 20);
+}
+
+TEST(TypesetterGeometry, TextKeepsItsFacesAndSizes) {
+    const MathFont font = mathFont(20);
+    const double em = font.size();
+    // Each face draws the letters of its alphabet; the switches start from upright roman,
+    // emphasis turns italic text upright.
+    const std::pair<QStringView, char32_t> faces[] = {
+        {u"\\text{a}", 'a'},
+        {u"\\textbf{a}", 0x1D41A},
+        {u"\\textit{a}", 0x1D44E},
+        {u"\\emph{a}", 0x1D44E},
+        {u"\\textit{\\emph{a}}", 'a'},
+        {u"\\textbf{\\textit{a}}", 0x1D482},
+        {u"\\textsf{a}", 0x1D5BA},
+        {u"\\textsf{\\textbf{a}}", 0x1D5EE},
+        {u"\\texttt{a}", 0x1D68A},
+        {u"\\text{\\bf a}", 0x1D41A},
+        {u"\\textit{\\bf a}", 0x1D41A},
+        {u"\\text{\\it a}", 0x1D44E},
+        {u"\\text{{\\bf b} a}", 'a'},
+        {u"\\textbf{1}", 0x1D7CF},
+    };
+    for (const auto& [latex, character] : faces) {
+        const auto root = layoutLatex(latex, font);
+        const LineDisplay* line = nullptr;
+        for (const auto& d : root->subDisplays()) {
+            if (d->kind() == Display::Kind::Line)
+                line = static_cast<const LineDisplay*>(d.get());
+        }
+        ASSERT_TRUE(line) << latex.toString().toStdString();
+        EXPECT_EQ(line->glyphs().back(), font.glyphFor(character))
+            << latex.toString().toStdString();
+    }
+    // Bold text is wider than roman and taller; typewriter letters and spaces are all one width.
+    const auto width = [&](QStringView latex) { return layoutLatex(latex, font)->width(); };
+    EXPECT_GT(width(u"\\textbf{Note: it holds}"), 1.05 * width(u"\\text{Note: it holds}"));
+    EXPECT_GT(layoutLatex(u"\\textbf{x}", font)->ascent(),
+              layoutLatex(u"\\text{x}", font)->ascent());
+    EXPECT_NEAR(width(u"\\texttt{i m}"), 3 * 0.525 * em, 0.01 * em);
+    EXPECT_NEAR(width(u"\\texttt{iii}"), width(u"\\texttt{mmm}"), 1e-9);
+    // A size inside text scales the rest of its group, and the group only.
+    const auto high = [&](QStringView latex) {
+        const auto root = layoutLatex(latex, font);
+        return root->ascent() + root->descent();
+    };
+    EXPECT_NEAR(high(u"\\text{\\Large H}"), 1.44 * high(u"\\text{H}"), 0.01 * em);
+    EXPECT_NEAR(high(u"\\text{{\\tiny H} H}"), high(u"\\text{H}"), 1e-9);
+    EXPECT_NEAR(width(u"\\text{a \\small b}"), width(u"\\text{a }") + 0.9 * width(u"\\text{b}"),
+                1e-6);
 }
 
 TEST(TypesetterGeometry, OperatorNamesKeepTheirSpacesAndSymbols) {
@@ -771,6 +832,13 @@ TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
         EXPECT_EQ(!root->inkBounds().isNull(), c.ink) << c.latex.toString().toStdString();
     }
 
+    // A phasor's angle: a rule under the list and a side at its left, both clear of it.
+    const auto phase = layoutLatex(u"\\phase{x}", font);
+    const QRectF angle = phase->inkBounds();
+    EXPECT_LT(angle.y(), -x->descent() - 0.05 * em);
+    EXPECT_GT(angle.bottom(), x->ascent() + 0.05 * em);
+    EXPECT_GT(phase->width(), x->width() + 0.3 * em);
+
     // A cancelling stroke reaches past a single letter's box above and below, steeper than the
     // letter's own diagonal, so that it shows.
     const auto cancelled = layoutLatex(u"\\cancel{x}", font);
@@ -779,17 +847,21 @@ TEST(TypesetterGeometry, EnclosuresAndStacksKeepTheirContentInPlace) {
     EXPECT_LT(struck.top(), -x->descent() - 0.15 * em);
     EXPECT_LT(struck.width(), x->width() + 0.05 * em);
 
-    // \xrightarrow grows with its label, which sits above the arrow; \overset centres its
-    // script over the base and above it.
-    const auto shortArrow = layoutLatex(u"\\xrightarrow{f}", font);
-    const auto longArrow = layoutLatex(u"\\xrightarrow{f\\circ g\\circ h}", font);
-    EXPECT_GT(longArrow->width(), shortArrow->width() + 0.5 * em);
-    for (const auto* root : {shortArrow.get(), longArrow.get()}) {
-        const auto* stack = only<InnerDisplay>(*root, Display::Kind::Inner);
-        ASSERT_TRUE(stack);
-        const QRectF arrow = stack->inner()->inkBounds(), all = stack->inkBounds();
-        EXPECT_GT(arrow.width(), 0.9 * all.width());
-        EXPECT_GT(all.bottom(), arrow.bottom() + 0.3 * em);
+    // \xrightarrow and its kin grow with their label, which sits above the arrow; \overset
+    // centres its script over the base and above it.
+    for (QStringView arrowCommand : {u"xrightarrow", u"xrightleftharpoons"}) {
+        const QString command = QStringLiteral("\\%1").arg(arrowCommand);
+        const auto shortArrow = layoutLatex(QString(command + QStringLiteral("{f}")), font);
+        const auto longArrow =
+            layoutLatex(QString(command + QStringLiteral("{f\\circ g\\circ h}")), font);
+        EXPECT_GT(longArrow->width(), shortArrow->width() + 0.5 * em) << command.toStdString();
+        for (const auto* root : {shortArrow.get(), longArrow.get()}) {
+            const auto* stack = only<InnerDisplay>(*root, Display::Kind::Inner);
+            ASSERT_TRUE(stack);
+            const QRectF arrow = stack->inner()->inkBounds(), all = stack->inkBounds();
+            EXPECT_GT(arrow.width(), 0.9 * all.width()) << command.toStdString();
+            EXPECT_GT(all.bottom(), arrow.bottom() + 0.3 * em) << command.toStdString();
+        }
     }
     const auto over = layoutLatex(u"\\overset{!}{=}", font);
     const auto* set = only<InnerDisplay>(*over, Display::Kind::Inner);
@@ -824,7 +896,8 @@ TEST(TypesetterGeometry, BracesSpanTheirBaseWithTheLabelBeyond) {
     // Short bases take one of the brace's sizes, long ones an assembly: either way the brace
     // spans the base and reaches at most a little past it (the next size up), on the side it is
     // written for, with the label centred beyond it.
-    for (QStringView latex : {u"\\overbrace{a+b}^{n}", u"\\underbrace{a+b+c+d+e+f+g+h+i+j}_{n}"}) {
+    for (QStringView latex : {u"\\overbrace{a+b}^{n}", u"\\underbrace{a+b+c+d+e+f+g+h+i+j}_{n}",
+                              u"\\overgroup{a+b+c+d}^{n}"}) {
         const bool over = latex.startsWith(u"\\over");
         const auto root = layoutLatex(latex, font);
         const auto* stack = only<InnerDisplay>(*root, Display::Kind::Inner);
@@ -967,4 +1040,43 @@ TEST(TypesetterGeometry, OperatorNamesFractionsAndMarksDrawWhatTheyAsk) {
         else
             EXPECT_GT(mark.y(), base.bottom() - 0.05 * font.size());
     }
+}
+
+TEST(TypesetterGeometry, OperatorsMadeByMathopTakeLimitsAsAsked) {
+    // \mathop of any formula is an operator: \limits sets its scripts above and below in text
+    // style too, \nolimits beside it in display style; a name in roman is the named operator.
+    const MathFont font = mathFont(20);
+    struct Case {
+        QStringView latex;
+        LineStyle style;
+        bool limits;
+    };
+    const Case cases[] = {
+        {u"\\mathop{\\overline{\\mathrm{lim}}}\\limits_{n\\to\\infty}", LineStyle::Text, true},
+        {u"\\mathop{\\rm lim}\\limits_{x\\to 0}", LineStyle::Text, true},
+        {u"\\mathop{\\mathrm{ess\\,sup}}\\nolimits_{x}", LineStyle::Display, false},
+        {u"\\operatorname*{\\frac{d}{dx}}_{x=0}", LineStyle::Display, true},
+        {u"\\mathop{\\text{max}}_{x}", LineStyle::Text, false},
+    };
+    for (const Case& c : cases) {
+        const auto list = LatexParser::parse(c.latex);
+        ASSERT_TRUE(list) << c.latex.toString().toStdString();
+        const auto root = Typesetter::layout(*list, font, c.style);
+        const auto* op = only<LargeOperatorDisplay>(*root, Display::Kind::LargeOperator);
+        EXPECT_EQ(op != nullptr, c.limits) << c.latex.toString().toStdString();
+        if (!op)
+            continue;
+        const MathListDisplay* lower = op->lowerLimit();
+        ASSERT_TRUE(lower);
+        EXPECT_LT(lower->position().y() + lower->ascent(),
+                  op->nucleus()->position().y() - op->nucleus()->descent());
+        EXPECT_NEAR(lower->position().x() + lower->width() / 2,
+                    op->nucleus()->position().x() + op->nucleus()->width() / 2, 1e-6);
+    }
+    // The named operator it spells: \mathop{\rm lim} is \lim, \mathop{\mathrm{ess\,sup}} as wide
+    // as \operatorname{ess\,sup}.
+    const auto width = [&](QStringView latex) { return layoutLatex(latex, font)->width(); };
+    EXPECT_NEAR(width(u"\\mathop{\\rm lim}\\limits_{x}"), width(u"\\lim_{x}"), 1e-9);
+    EXPECT_NEAR(width(u"\\mathop{\\mathrm{ess\\,sup}}\\nolimits_x"),
+                width(u"\\operatorname{ess\\,sup}_x"), 1e-9);
 }
