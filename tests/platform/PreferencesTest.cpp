@@ -242,38 +242,63 @@ TEST_F(PreferencesTest, ALinkedFileIsWrittenThroughToTheFileItLeadsTo) {
     EXPECT_EQ(Preferences(dir.filePath("real/prefs.plist")).string("ns_rateme"), QString("3"));
 }
 
-TEST_F(PreferencesTest, TemporariesOfInterruptedWritesGoWhenTheStoreOpens) {
+// Only the store's own marked temporaries go; the user's files beside it stay whatever their
+// names or contents, also beside the file a linked store leads to.
+TEST_F(PreferencesTest, OnlyTheStoresOwnTemporariesGoWhenItOpens) {
     Preferences(path).setString("kept", "yes");
     const QByteArray whole = fileBytes();
     ASSERT_FALSE(whole.isEmpty());
-    const auto make = [this](const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    // What writes cut short leave: the temporaries of this version and of earlier ones.
-    make("preferences.plist.tmp-a1B2c3", whole.left(whole.size() / 2));
-    make("preferences.plist.tmp-Zz9Yy8", whole);
-    make("preferences.plist.Q7wErT", whole.left(10));
-    make("preferences.plist.x0x0x0", QByteArray());
-    // What stays: a write still going on, and what only looks like an earlier temporary.
-    make("preferences.plist.tmp-Live00", whole.left(5));
-    QFile live(dir.filePath("preferences.plist.tmp-Live00"));
-    ASSERT_TRUE(live.open(QIODevice::ReadOnly));
-    ASSERT_EQ(::flock(live.handle(), LOCK_EX), 0);
-    make("preferences.plist.backup", whole);
-    make("preferences.plist.damaged-20240101-000000-000", "garbage");
-    make("preferences.plist.tmp-short", QByteArray());
-    make("other.plist.Q7wErT", QByteArray());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("real"));
+    const QStringList users = {"preferences.plist.backup",
+                               "preferences.plist.keep01",
+                               "preferences.plist.saved1",
+                               "preferences.plist.Q7wErT",
+                               "preferences.plist.damaged-20240101-000000-000",
+                               "preferences.plist.tmp-short",
+                               "other.plist.tmp-Q7wErT"};
+    for (const QString& folder : {QString("."), QString("real")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const auto make = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(folder + '/' + name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        const QString store = dir.filePath(folder + "/preferences.plist");
+        if (folder == "real") {
+            make("preferences.plist", whole);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::link("real/preferences.plist", path));
+        }
+        // What writes cut short leave.
+        make("preferences.plist.tmp-a1B2c3", whole.left(whole.size() / 2));
+        make("preferences.plist.tmp-Zz9Yy8", whole);
+        // A write still going on stays.
+        make("preferences.plist.tmp-Live00", whole.left(5));
+        QFile live(dir.filePath(folder + "/preferences.plist.tmp-Live00"));
+        ASSERT_TRUE(live.open(QIODevice::ReadOnly));
+        ASSERT_EQ(::flock(live.handle(), LOCK_EX), 0);
+        // The user's: notes, an empty file, a copy cut short, and other names alike.
+        make("preferences.plist.backup", "my notes");
+        make("preferences.plist.keep01", QByteArray());
+        make("preferences.plist.saved1", whole.left(whole.size() / 2));
+        make("preferences.plist.Q7wErT", whole.left(10));
+        make("preferences.plist.damaged-20240101-000000-000", "garbage");
+        make("preferences.plist.tmp-short", QByteArray());
+        make("other.plist.tmp-Q7wErT", QByteArray());
 
-    LogCapture log;
-    Preferences prefs(path);
-    EXPECT_EQ(prefs.string("kept"), QString("yes"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-              QStringList({"other.plist.Q7wErT", "preferences.plist", "preferences.plist.backup",
-                           "preferences.plist.damaged-20240101-000000-000",
-                           "preferences.plist.tmp-Live00", "preferences.plist.tmp-short"}));
-    EXPECT_TRUE(log.contains("Removed 4 temporary")) << log.lines().join('\n').toStdString();
+        LogCapture log;
+        Preferences prefs(path);
+        EXPECT_EQ(prefs.string("kept"), QString("yes"));
+        QStringList expected = users;
+        expected << "preferences.plist"
+                 << "preferences.plist.tmp-Live00";
+        expected.sort();
+        EXPECT_EQ(QDir(QFileInfo(store).path()).entryList(QDir::Files, QDir::Name), expected);
+        EXPECT_TRUE(log.contains("Removed 2 temporary")) << log.lines().join('\n').toStdString();
+        QFile notes(dir.filePath(folder + "/preferences.plist.backup"));
+        ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(notes.readAll(), QByteArray("my notes"));
+    }
 }
 
 TEST_F(PreferencesTest, AStoreOpeningWhileAnotherWritesLeavesItsWriteWhole) {

@@ -77,10 +77,7 @@ void Preferences::refreshLocked() const {
 void Preferences::removeStaleTemporariesLocked() const {
     if (m_path.isEmpty())
         return;
-    const int removed =
-        removeStaleTemporaries(m_path, PlistLimits().maxInputBytes, [](const QByteArray& bytes) {
-            return parsePropertyList(bytes).hasValue();
-        });
+    const int removed = removeStaleTemporaries(m_path);
     if (removed > 0)
         logLine(QStringLiteral("Removed %1 temporary file(s) of interrupted writes of the "
                                "preferences file %2")

@@ -26,8 +26,8 @@ namespace pellwick {
 /// under a time-stamped name) and the store starts empty. What is not a regular file (a FIFO, a
 /// device, a folder, or a link to one) is never read, moved or replaced: the store starts empty
 /// and takes no changes while it is there. A file that is a symbolic link is read and written
-/// through: the link stays and the file it leads to changes. Temporaries that interrupted writes
-/// left beside the file are removed when the store opens.
+/// through: the link stays and the file it leads to changes. The store's own temporaries that
+/// interrupted writes left beside the file are removed when it opens; nothing else beside it is.
 class Preferences {
 public:
     /// The process-wide store, in "preferences.plist" under the application's config location;

@@ -111,8 +111,8 @@ Expected<QByteArray, StoreFileProblem> readOpenFile(int fd, qint64 maxBytes, str
     return bytes;
 }
 
-// A write names its temporary "<file>.tmp-XXXXXX"; writes of earlier versions named it
-// "<file>.XXXXXX", the random part being six letters or digits.
+// A write names its temporary "<file>.tmp-XXXXXX", the random part being six letters or digits:
+// the mark tells the store's own temporaries from whatever else the user keeps beside the file.
 constexpr char kTemporaryMark[] = ".tmp-";
 constexpr qsizetype kRandomPartLength = 6;
 
@@ -212,11 +212,9 @@ QString writeStoreFile(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
-int removeStaleTemporaries(const QString& path, qint64 maxBytes,
-                           const std::function<bool(const QByteArray&)>& isWholeFile) {
+int removeStaleTemporaries(const QString& path) {
     const QString target = storeFileTarget(path);
     const QString folder = parentOf(target);
-    const QString prefix = QFileInfo(target).fileName() + QLatin1Char('.');
     const QString marked = QFileInfo(target).fileName() + QLatin1String(kTemporaryMark);
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
@@ -224,11 +222,7 @@ int removeStaleTemporaries(const QString& path, qint64 maxBytes,
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
-        const bool current =
-            name.startsWith(marked) && isRandomPart(QStringView(name).mid(marked.size()));
-        const bool earlier = !current && name.startsWith(prefix) &&
-                             isRandomPart(QStringView(name).mid(prefix.size()));
-        if (!current && !earlier)
+        if (!name.startsWith(marked) || !isRandomPart(QStringView(name).mid(marked.size())))
             continue;
         const QByteArray candidate = QFile::encodeName(folder + QLatin1Char('/') + name);
         Descriptor file{::open(candidate.constData(),
@@ -236,17 +230,9 @@ int removeStaleTemporaries(const QString& path, qint64 maxBytes,
         // Its writer holds the lock while it writes, and the lock goes with the writer's process.
         if (file.fd < 0 || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
             continue;
-        if (earlier) {
-            // Only the random part tells those apart from a copy the user made, say ".backup": a
-            // whole file is kept.
-            const auto bytes = readOpenFile(file.fd, maxBytes, nullptr);
-            if (!bytes || isWholeFile(*bytes))
-                continue;
-        } else {
-            struct stat st;
-            if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
-                continue;
-        }
+        struct stat st;
+        if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
         removed += ::unlink(candidate.constData()) == 0;
     }
     ::closedir(dir);

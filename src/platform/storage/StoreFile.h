@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 #include <sys/stat.h>
 
 namespace pellwick {
@@ -42,11 +40,9 @@ QString writeStoreFile(const QString& path, const QByteArray& bytes);
 QString storeFileTarget(const QString& path);
 
 /// Removes the temporaries that writes of the store's file left when they were cut short (the
-/// process killed, the machine down); those of writes still going on stay. A temporary named as
-/// writes of earlier versions named them goes only when it holds less than a whole file
-/// (`isWholeFile` of at most `maxBytes`), since a copy the user made may bear such a name.
-/// Answers how many went.
-int removeStaleTemporaries(const QString& path, qint64 maxBytes,
-                           const std::function<bool(const QByteArray&)>& isWholeFile);
+/// process killed, the machine down): only files bearing the mark of its own writer, and none
+/// that a write still going on holds. Whatever else lies beside the file is the user's and
+/// stays. Answers how many went.
+int removeStaleTemporaries(const QString& path);
 
 } // namespace pellwick
