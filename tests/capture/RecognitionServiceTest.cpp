@@ -216,6 +216,19 @@ TEST_F(RecognitionServiceTest, ACompressedAnswerIsReadOnlyWhenWhole) {
     }
 }
 
+// A length that is no count of bytes leaves the answer's end unknown: refused, as the solve
+// request refuses it.
+TEST_F(RecognitionServiceTest, AnAnswerWithAMalformedLengthIsRefused) {
+    auto response = standin::Response::json(R"({"latex":"x^{2}+1"})");
+    response.declaredLength = "-5";
+    server.route("POST", "/v3/latex", [response](const standin::Request&) { return response; });
+    const auto outcome = run();
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.error, OcrError(NetworkError::incorrectDataReturned));
+    ASSERT_TRUE(outcome.error && outcome.error->networkFailure());
+    EXPECT_EQ(outcome.error->networkFailure()->code, UrlError::BadServerResponse);
+}
+
 TEST_F(RecognitionServiceTest, AServiceThatMovedGetsThePictureOnce) {
     for (const int status : {307, 308}) {
         SCOPED_TRACE(status);

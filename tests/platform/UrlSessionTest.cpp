@@ -46,6 +46,15 @@ struct Outcome {
     int errorCode() const { return error ? error->code : 0; }
 };
 
+// Answers with a redirect of that status to `location`.
+standin::Handler redirect(int status, const QString& location) {
+    return [status, location](const standin::Request&) {
+        Response moved = Response::text("moved", status);
+        moved.headers.emplace_back("Location", location.toUtf8());
+        return moved;
+    };
+}
+
 class UrlSessionTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.listen()); }
@@ -169,6 +178,11 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
         "1f8b0800414c206b02ffab5690137613f70ae808f0d26908f0f744bfb8bc585a0700172a2c010000"));
     damagedGzip.headers.emplace_back("Content-Encoding", "gzip");
     answer("/damaged-gzip", damagedGzip);
+    for (const char* length : {"-5", "12abc", "5, 6"}) {
+        Response malformed = Response::text("hello");
+        malformed.declaredLength = length;
+        answer(QStringLiteral("/length/") + QLatin1String(length), malformed);
+    }
 
     struct Case {
         const char* name;
@@ -184,6 +198,9 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
         {"closed without answer", url("/dropped"), 60, UrlError::NetworkConnectionLost},
         {"timed out", url("/slow"), 0.2, UrlError::TimedOut},
         {"damaged gzip body", url("/damaged-gzip"), 60, UrlError::CannotDecodeContentData},
+        {"negative length", url("/length/-5"), 60, UrlError::BadServerResponse},
+        {"length with letters", url("/length/12abc"), 60, UrlError::BadServerResponse},
+        {"two lengths", url("/length/5%2C%206"), 60, UrlError::BadServerResponse},
         {"empty URL", QUrl(), 60, UrlError::BadUrl},
         {"relative URL", QUrl("/just/a/path"), 60, UrlError::BadUrl},
         {"unsupported scheme", QUrl("ftp://127.0.0.1/file"), 60, UrlError::UnsupportedUrl},
@@ -287,15 +304,8 @@ TEST_F(UrlSessionTest, CompressedBodiesArriveDecodedAndOnlyWhenWhole) {
 // once; a connection dropped there still does not send it again. One that does not keep it goes
 // on as a GET without the body.
 TEST_F(UrlSessionTest, APostFollowsARedirectOnceAndNeverSendsItsBodyTwiceToOnePlace) {
-    const auto redirect = [](int status, QByteArray location) {
-        return [status, location](const standin::Request&) {
-            Response moved = Response::text("moved", status);
-            moved.headers.emplace_back("Location", location);
-            return moved;
-        };
-    };
     server.route("POST", "/temporary", redirect(307, "/v3/latex"));
-    server.route("POST", "/permanent", redirect(308, (server.baseUrl() + "/v3/latex").toUtf8()));
+    server.route("POST", "/permanent", redirect(308, server.baseUrl() + "/v3/latex"));
     server.route("POST", "/twice", redirect(307, "/temporary"));
     server.route("POST", "/to-a-drop", redirect(307, "/dropped"));
     server.route("POST", "/see-other", redirect(303, "/v3/latex"));
@@ -347,6 +357,111 @@ TEST_F(UrlSessionTest, APostFollowsARedirectOnceAndNeverSendsItsBodyTwiceToOnePl
             }
         }
         EXPECT_EQ(reached, c.reached);
+    }
+}
+
+// Credentials go only to the origin they were given for: a redirect to another host or port
+// takes the request on without them, and without every other field a service might keep one
+// in; a chain ends after a few redirects in all, whoever answers them.
+TEST_F(UrlSessionTest, ARedirectToAnotherOriginLeavesTheCredentialsBehind) {
+    standin::Server other;
+    ASSERT_TRUE(other.listen(0, "127.0.0.2") || other.listen(0));
+    for (const int status : {301, 302, 303, 307, 308}) {
+        const QString path = QStringLiteral("/%1").arg(status);
+        server.route("POST", path, redirect(status, other.baseUrl() + "/v3/latex"));
+        server.route("GET", path, redirect(status, other.baseUrl() + "/v3/latex"));
+    }
+    server.route("POST", "/loop", redirect(301, other.baseUrl() + "/loop"));
+    other.route("GET", "/loop", redirect(301, "/loop"));
+    server.route("GET", "/away-and-back", redirect(302, other.baseUrl() + "/back"));
+    other.route("GET", "/back", redirect(302, server.baseUrl() + "/v3/latex"));
+    const auto answered = [](const standin::Request&) {
+        return Response::json(R"({"latex":"x"})");
+    };
+    for (standin::Server* s : {&server, &other}) {
+        s->route("POST", "/v3/latex", answered);
+        s->route("GET", "/v3/latex", answered);
+    }
+
+    struct Case {
+        QByteArray method;
+        const char* path;
+        int code; // 0: the answer of /v3/latex
+        QStringList reachedElsewhere;
+    };
+    const QStringList loop(DataTask::kMaximumRedirects, "GET /loop");
+    const Case cases[] = {
+        {"POST", "/301", 0, {"GET /v3/latex"}},
+        {"POST", "/302", 0, {"GET /v3/latex"}},
+        {"POST", "/303", 0, {"GET /v3/latex"}},
+        {"POST", "/307", 0, {"POST /v3/latex"}},
+        {"POST", "/308", 0, {"POST /v3/latex"}},
+        {"GET", "/301", 0, {"GET /v3/latex"}},
+        {"GET", "/307", 0, {"GET /v3/latex"}},
+        {"POST", "/loop", UrlError::HttpTooManyRedirects, loop},
+        {"GET", "/away-and-back", 0, {"GET /back"}},
+    };
+    const QByteArray credentials[] = {"app_id", "app_key", "Authorization", "Cookie"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.method + ' ' + c.path).toStdString());
+        server.clearRequests();
+        other.clearRequests();
+        UrlRequest request(url(c.path));
+        request.httpMethod = c.method;
+        request.allHttpHeaderFields = {{"app_id", "id"},
+                                       {"app_key", "secret-key"},
+                                       {"Authorization", "Bearer secret-token"},
+                                       {"Cookie", "session=secret"},
+                                       {"Accept", "application/json"}};
+        if (c.method == "POST") {
+            request.setValue("application/json", "Content-Type");
+            request.httpBody = R"({"src":"data:image/jpeg;base64,AAAA"})";
+        }
+        const auto outcome = run(request);
+        EXPECT_EQ(outcome->errorCode(), c.code);
+        if (!c.code) {
+            EXPECT_EQ(outcome->data, QByteArray(R"({"latex":"x"})"));
+        }
+        QStringList reached;
+        for (const standin::Request& received : other.requests()) {
+            reached << QString::fromLatin1(received.method) + ' ' + received.path;
+            for (const QByteArray& name : credentials)
+                EXPECT_FALSE(received.header(name)) << name.constData();
+            EXPECT_EQ(received.header("Accept"), QByteArray("application/json"));
+            EXPECT_EQ(received.body, received.method == "POST" ? request.httpBody : QByteArray());
+        }
+        EXPECT_EQ(reached, c.reachedElsewhere);
+        // The first request had them all; one led back here after leaving has none.
+        const auto here = server.requests();
+        ASSERT_FALSE(here.empty());
+        for (const QByteArray& name : credentials)
+            EXPECT_TRUE(here.front().header(name)) << name.constData();
+        for (size_t i = 1; i < here.size(); ++i)
+            EXPECT_FALSE(here[i].header("app_key"));
+    }
+}
+
+// A chain on the request's own origin keeps the credentials, and ends all the same: from /hop0
+// the answer is the most redirects away that a request follows, from /hop-1 one more.
+TEST_F(UrlSessionTest, ARedirectOnTheSameOriginKeepsTheCredentialsWithinTheBound) {
+    const int most = DataTask::kMaximumRedirects;
+    for (int hop = -1; hop < most; ++hop)
+        server.route("GET", QStringLiteral("/hop%1").arg(hop),
+                     redirect(302, QStringLiteral("/hop%1").arg(hop + 1)));
+    answer(QStringLiteral("/hop%1").arg(most), Response::text("here"));
+    for (const auto& [start, code] :
+         {std::pair{"/hop0", 0}, std::pair{"/hop-1", int(UrlError::HttpTooManyRedirects)}}) {
+        SCOPED_TRACE(start);
+        server.clearRequests();
+        UrlRequest request(url(start));
+        request.setValue("secret-key", "app_key");
+        const auto outcome = run(request);
+        EXPECT_EQ(outcome->errorCode(), code);
+        EXPECT_EQ(outcome->data, code ? std::nullopt : std::optional(QByteArray("here")));
+        const auto requests = server.requests();
+        EXPECT_EQ(requests.size(), size_t(most + 1));
+        for (const standin::Request& received : requests)
+            EXPECT_EQ(received.header("app_key"), QByteArray("secret-key"));
     }
 }
 

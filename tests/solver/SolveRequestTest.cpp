@@ -165,6 +165,13 @@ TEST_F(SolveRequestTest, BodiesThatAreNotAnAnswerGiveNothingAndStoreNothing) {
              r.closeWithoutAnswer = true;
              return r;
          }()},
+        {"a whole answer with a malformed length",
+         [] {
+             Response r = Response::json(R"({"queryresult":{"pods":[{"id":"Result",
+                 "subpods":[{"title":"","plaintext":"x = 1"}]}]}})");
+             r.declaredLength = "-5";
+             return r;
+         }()},
         {"an answer gzipped and cut short",
          [] {
              Response r = Response::json(test::gzipped(R"({"queryresult":{"pods":[{"id":

@@ -84,6 +84,7 @@ struct Server::Private {
     std::map<std::pair<QByteArray, QString>, Handler> routes;
     std::vector<Request> requests;
     std::atomic<quint16> port{0};
+    QString host = QStringLiteral("127.0.0.1"); // set before listening, read after
 
     QThread thread;
     QObject* context = nullptr; // lives on `thread`; parent of the listener and connections
@@ -185,8 +186,11 @@ private:
         for (const auto& [name, value] : response.headers)
             head += name + ": " + value + "\r\n";
         if (!response.undeclaredLength)
-            head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-        const bool keepOpen = keepAlive_ && !response.closeMidBody && !response.undeclaredLength;
+            head += "Content-Length: " +
+                    response.declaredLength.value_or(QByteArray::number(response.body.size())) +
+                    "\r\n";
+        const bool keepOpen = keepAlive_ && !response.closeMidBody && !response.undeclaredLength &&
+                              !response.declaredLength;
         head += keepOpen ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         socket_->write(head);
         if (response.closeMidBody) {
@@ -236,10 +240,14 @@ Server::~Server() {
     d_->thread.wait();
 }
 
-bool Server::listen(quint16 port) {
+bool Server::listen(quint16 port, const QString& host) {
+    const QHostAddress address(host);
+    if (!address.isLoopback())
+        return false;
     bool ok = false;
     Private* d = d_.get();
-    hopToThreadAndWait(d->context, [d, port, &ok] {
+    d->host = host;
+    hopToThreadAndWait(d->context, [d, port, address, &ok] {
         if (!d->listener) {
             d->listener = new QTcpServer(d->context);
             QObject::connect(d->listener, &QTcpServer::newConnection, d->listener, [d] {
@@ -248,7 +256,7 @@ bool Server::listen(quint16 port) {
                         socket, [d](const Request& r) { return d->answer(r); }, d->context);
             });
         }
-        ok = d->listener->listen(QHostAddress::LocalHost, port);
+        ok = d->listener->listen(address, port);
         if (ok)
             d->port = d->listener->serverPort();
     });
@@ -260,7 +268,7 @@ quint16 Server::port() const {
 }
 
 QString Server::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("http://%1:%2").arg(d_->host).arg(port());
 }
 
 void Server::route(const QByteArray& method, const QString& path, Handler handler) {

@@ -41,6 +41,9 @@ struct Response {
     bool closeWithoutAnswer = false;
     /// Send no Content-Length: the body ends when the server closes the connection.
     bool undeclaredLength = false;
+    /// The Content-Length to declare instead of the body's size, as written ("-5"); the
+    /// connection closes after the body.
+    std::optional<QByteArray> declaredLength;
 
     static Response json(QByteArray body, int status = 200);
     static Response text(QByteArray body, int status = 200);
@@ -58,10 +61,12 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    /// Starts listening on 127.0.0.1; port 0 takes any free port. False when the port is taken.
-    bool listen(quint16 port = 0);
+    /// Starts listening on `host` (a loopback address: 127.0.0.1 unless another is given, so
+    /// that tests can stand for two hosts); port 0 takes any free port. False when the port is
+    /// taken.
+    bool listen(quint16 port = 0, const QString& host = QStringLiteral("127.0.0.1"));
     quint16 port() const;
-    /// "http://127.0.0.1:<port>".
+    /// "http://<host>:<port>".
     QString baseUrl() const;
 
     /// Answers `method` requests for exactly `path` (the decoded path, without query). A later

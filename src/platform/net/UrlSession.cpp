@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace pellwick {
@@ -32,7 +33,9 @@ public:
     QNetworkAccessManager* accessManager() {
         if (!manager) {
             manager = new QNetworkAccessManager(NetworkThread::context());
-            manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+            // Every redirect is the task's to follow: Qt would take every header field along to
+            // wherever it leads, and count its redirects apart from ours.
+            manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         }
         return manager;
     }
@@ -138,10 +141,43 @@ private:
     qint64 m_read = 0;
 };
 
+bool isOneOf(const QByteArray& name, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&name](const char* candidate) {
+        return name.compare(candidate, Qt::CaseInsensitive) == 0;
+    });
+}
+
 // Header fields that describe a body, left out when a redirect turns a request into a GET.
 bool describesBody(const QByteArray& name) {
-    return name.compare("content-type", Qt::CaseInsensitive) == 0 ||
-           name.compare("content-length", Qt::CaseInsensitive) == 0;
+    return isOneOf(name, {"content-type", "content-length"});
+}
+
+// The header fields that follow a redirect to another origin: those that say what the request
+// holds and what it accepts. Any other may carry a credential (`app_key`, `Authorization`,
+// `Cookie`, a service's own), which stays with the origin it was given for.
+bool crossesOrigins(const QByteArray& name) {
+    return isOneOf(name, {"accept", "accept-encoding", "accept-language", "content-type",
+                          "content-length", "user-agent"});
+}
+
+// A Content-Length is a count of bytes: anything else ("-5", "12abc", two differing values) makes
+// the answer's end unknowable, and the answer is refused rather than read some other way.
+bool hasWellFormedLength(const QNetworkReply& reply) {
+    if (!reply.hasRawHeader("Content-Length"))
+        return true;
+    const QByteArray value = reply.rawHeader("Content-Length").trimmed();
+    return !value.isEmpty() &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int defaultPort(const QUrl& url) {
+    return url.scheme().toLower() == QLatin1String("https") ? 443 : 80;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
 bool isWebScheme(const QUrl& url) {
@@ -244,7 +280,7 @@ void DataTask::start() {
 void DataTask::send(const QUrl& url, const QByteArray& method, bool withBody) {
     QNetworkRequest request(url);
     for (const auto& [name, value] : request_.allHttpHeaderFields)
-        if (withBody || !describesBody(name))
+        if ((withBody || !describesBody(name)) && (!leftOrigin_ || crossesOrigins(name)))
             request.setRawHeader(name, value);
     request.setTransferTimeout(timeoutMilliseconds(request_.timeoutInterval));
     if (request_.cachePolicy == UrlRequest::CachePolicy::ReloadIgnoringLocalCacheData) {
@@ -267,6 +303,7 @@ void DataTask::send(const QUrl& url, const QByteArray& method, bool withBody) {
     // thing), so they keep it. A request with a body (the OCR recognition is a POST, which a
     // service may count and charge for) reaches each server at most once; its redirects are
     // ours to follow, since Qt would send the body again through that same rewind.
+    method_ = method;
     sendsBody_ = withBody;
     if (!withBody && method.toUpper() == "HEAD") {
         reply_ = manager->head(request);
@@ -275,8 +312,6 @@ void DataTask::send(const QUrl& url, const QByteArray& method, bool withBody) {
     } else {
         request.setHeader(QNetworkRequest::ContentLengthHeader, request_.httpBody.size());
         request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::ManualRedirectPolicy);
         auto* body = new OneShotBody(request_.httpBody, nullptr);
         reply_ = manager->sendCustomRequest(request, method, body);
         body->setParent(reply_);
@@ -298,13 +333,16 @@ void DataTask::send(const QUrl& url, const QByteArray& method, bool withBody) {
 }
 
 bool DataTask::followRedirect(const HttpUrlResponse& response) {
-    // 301, 302 and 303 go on as a GET without the body; 307 and 308 keep method and body.
+    // 301, 302 and 303 go on as a GET without the body (a HEAD stays a HEAD); 307 and 308 keep
+    // method and body.
     static constexpr int kRedirects[] = {301, 302, 303, 307, 308};
     const int status = response.statusCode;
     const QByteArray location = reply_->rawHeader("Location");
-    if (!sendsBody_ || location.isEmpty() ||
+    if (location.isEmpty() ||
         std::find(std::begin(kRedirects), std::end(kRedirects), status) == std::end(kRedirects))
         return false;
+    const bool keepsMethod = status == 307 || status == 308;
+    const bool keepsBody = keepsMethod && sendsBody_;
     const QUrl from = reply_->url();
     const QUrl target = from.resolved(QUrl::fromEncoded(location));
     std::optional<int> refused;
@@ -313,7 +351,7 @@ bool DataTask::followRedirect(const HttpUrlResponse& response) {
     else if (from.scheme().toLower() == QLatin1String("https") &&
              target.scheme().toLower() != QLatin1String("https"))
         refused = UrlError::RedirectToNonExistentLocation; // never to a less safe place
-    else if (redirected_)
+    else if (redirects_ >= kMaximumRedirects || (keepsBody && bodyRedirected_))
         refused = UrlError::HttpTooManyRedirects; // the body goes to one new place at most
     QObject::disconnect(reply_, nullptr, nullptr, nullptr);
     reply_->deleteLater();
@@ -324,15 +362,21 @@ bool DataTask::followRedirect(const HttpUrlResponse& response) {
         finish(std::nullopt, response, Error::url(*refused, request_.url.toString()));
         return true;
     }
-    redirected_ = true;
-    const bool keepsMethod = status == 307 || status == 308;
-    send(target, keepsMethod ? request_.httpMethod : QByteArray("GET"), keepsMethod);
+    ++redirects_;
+    bodyRedirected_ = bodyRedirected_ || keepsBody;
+    // Once the chain has left the origin the credentials were given for, they stay behind, also
+    // when it leads back: the place that sent it on chose where it goes.
+    leftOrigin_ = leftOrigin_ || !sameOrigin(request_.url, target);
+    const bool head = method_.toUpper() == "HEAD";
+    send(target, keepsMethod || head ? method_ : QByteArray("GET"), keepsBody);
     return true;
 }
 
 void DataTask::onMetaData() {
     if (!reply_ || failure_)
         return;
+    if (!hasWellFormedLength(*reply_))
+        return failWith(UrlError::BadServerResponse);
     const qint64 maximum = session_->configuration.maximumBodySize;
     const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > maximum)

@@ -37,9 +37,16 @@ class UrlSessionCore;
 ///   for the request's time-out; `UrlError::CannotDecodeContentData` for a compressed body that
 ///   is damaged or cut short).
 /// The body arrives with its content coding (gzip, deflate, brotli) undone.
+///
+/// Redirects (301, 302, 303, 307, 308) are followed, `kMaximumRedirects` of them in all; the next
+/// ends in `UrlError::HttpTooManyRedirects`. A body goes to at most one new place, never from
+/// https to http. Once a redirect leads to another origin (scheme, host and port) than the
+/// request's, only the header fields that say what the request holds and accepts go along: those
+/// that may carry credentials (`app_key`, `Authorization`, `Cookie`, …) stay behind.
 class DataTask : public std::enable_shared_from_this<DataTask> {
 public:
     enum class State { Running = 0, Suspended = 1, Canceling = 2, Completed = 3 };
+    static constexpr int kMaximumRedirects = 5;
     using Completion =
         std::function<void(std::optional<QByteArray> data, std::optional<HttpUrlResponse> response,
                            std::optional<Error> error)>;
@@ -84,8 +91,12 @@ private:
     QByteArray body_;                         // network thread only
     std::unique_ptr<ContentDecoder> decoder_; // network thread only: for the current answer
     std::optional<int> failure_;              // network thread only: a failure of our own making
-    bool sendsBody_ = false;                  // network thread only: the current request has a body
-    bool redirected_ = false; // network thread only: a redirect of ours was followed
+    // Network thread only: the request now going out, and the redirects that led to it.
+    QByteArray method_;
+    bool sendsBody_ = false;
+    int redirects_ = 0;
+    bool bodyRedirected_ = false; // the body went to a second place
+    bool leftOrigin_ = false;     // a redirect led away from the request's origin
 };
 
 /// Makes data tasks. A session is a cheap handle: copies share it, and its tasks keep it
