@@ -15,6 +15,9 @@ double inkHeight(const MathFont& font, GlyphId g) {
 // already far taller than any page.
 constexpr int maxRepeats = 200;
 
+// How far, in em, a delimiter's variant may miss a set size and still be taken as it is.
+constexpr double sizeTolerance = 0.02;
+
 } // namespace
 
 std::unique_ptr<GlyphDisplay> GlyphStretcher::vertical(GlyphId glyph, double height) const {
@@ -34,12 +37,10 @@ std::unique_ptr<GlyphDisplay> GlyphStretcher::vertical(GlyphId glyph, double hei
     return std::make_unique<GlyphDisplay>(m_font, best);
 }
 
-std::unique_ptr<GlyphDisplay> GlyphStretcher::nearest(GlyphId glyph, double height,
-                                                      double shortest) const {
-    const auto variants = m_font.face()->variants(glyph, false);
+GlyphId GlyphStretcher::nearestVariant(GlyphId glyph, double height, double shortest) const {
     GlyphId best = 0;
     double bestMiss = 0;
-    for (const GlyphVariant& v : variants) {
+    for (const GlyphVariant& v : m_font.face()->variants(glyph, false)) {
         const double h = inkHeight(m_font, v.glyph);
         if (h < shortest)
             continue;
@@ -48,9 +49,24 @@ std::unique_ptr<GlyphDisplay> GlyphStretcher::nearest(GlyphId glyph, double heig
         best = v.glyph;
         bestMiss = std::abs(h - height);
     }
-    if (best != 0)
-        return std::make_unique<GlyphDisplay>(m_font, best);
-    return vertical(glyph, height);
+    return best;
+}
+
+std::unique_ptr<GlyphDisplay> GlyphStretcher::sized(GlyphId glyph, double height,
+                                                    double shortest) const {
+    const GlyphId variant = nearestVariant(glyph, height, shortest);
+    if (variant == 0)
+        return vertical(glyph, height);
+    const double variantHeight = inkHeight(m_font, variant);
+    // Fonts draw some delimiters' sizes at heights of their own (a slash, a bar): those are
+    // brought to the height asked for, so that every delimiter of a size stands as tall.
+    if (std::abs(variantHeight - height) <= sizeTolerance * m_font.size())
+        return std::make_unique<GlyphDisplay>(m_font, variant);
+    const GlyphAssembly assembly = m_font.face()->assembly(glyph, false);
+    if (!assembly.parts.empty())
+        return assemble(assembly, height, false);
+    return std::make_unique<GlyphDisplay>(m_font.withSize(m_font.size() * height / variantHeight),
+                                          variant);
 }
 
 std::unique_ptr<GlyphDisplay> GlyphStretcher::horizontal(GlyphId glyph, double width,

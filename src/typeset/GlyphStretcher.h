@@ -16,10 +16,15 @@ public:
     /// baseline as the font draws it.
     std::unique_ptr<GlyphDisplay> vertical(GlyphId glyph, double height) const;
 
-    /// A form of `glyph` for a delimiter of a set size (\big and its kin): of the variants at
-    /// least `shortest` tall, the one nearest to `height`; else an assembly of `height`, else the
-    /// tallest variant. Fonts draw their sizes a hair under the round heights they stand for.
-    std::unique_ptr<GlyphDisplay> nearest(GlyphId glyph, double height, double shortest) const;
+    /// Of the variants of `glyph` at least `shortest` tall, the one nearest to `height`; 0 if
+    /// there is none.
+    GlyphId nearestVariant(GlyphId glyph, double height, double shortest) const;
+
+    /// A form of `glyph` `height` tall for a delimiter of a set size (\big and its kin): the
+    /// nearest variant at least `shortest` tall where it is within a hair of `height`, else an
+    /// assembly of `height`, else that variant scaled to `height`. With no variant tall enough,
+    /// as `vertical`.
+    std::unique_ptr<GlyphDisplay> sized(GlyphId glyph, double height, double shortest) const;
 
     /// A form of `glyph` at least `width` wide; with `allowAssembly` false, only ready-made
     /// variants, the widest that is no wider than `width` (accents should not outgrow their base).

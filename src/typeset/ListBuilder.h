@@ -129,9 +129,9 @@ private:
     /// A large operator's name, and the bar or arrow a combining mark after it draws across it
     /// (\varlimsup, \varinjlim).
     DisplayPtr makeOperatorName(QStringView name) const;
-    /// A delimiter centred on the axis: at least `height` tall, or with `setSize` the font's
-    /// size nearest to `height` (the sizes of \big and its kin).
-    DisplayPtr makeDelimiter(char32_t c, double height, bool setSize = false) const;
+    /// A delimiter centred on the axis, at least `height` tall.
+    DisplayPtr makeDelimiter(char32_t c, double height) const;
+    /// A delimiter of a set size (\big and its kin), centred on the axis.
     DisplayPtr makeSizedDelimiter(const MathAtom& atom) const;
     std::unique_ptr<LineDisplay> makeText(QStringView text, FontStyle style) const;
 

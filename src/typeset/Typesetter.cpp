@@ -193,6 +193,12 @@ double delimiterShortest(double height, const MathFont& f) {
     return std::max(height * 0.901, height - 0.5 * f.size());
 }
 
+std::unique_ptr<GlyphDisplay> centredOnAxis(std::unique_ptr<GlyphDisplay> glyph,
+                                            const MathFont& f) {
+    glyph->shiftDown((glyph->ascent() - glyph->descent()) / 2 - f.axisHeight());
+    return glyph;
+}
+
 // What setting a text on a line gave.
 struct SetText {
     double endX = 0;
@@ -769,7 +775,7 @@ DisplayPtr ListBuilder::makeLargeOperator(const LargeOperatorAtom& atom, Nucleus
     return result;
 }
 
-DisplayPtr ListBuilder::makeDelimiter(char32_t c, double height, bool setSize) const {
+DisplayPtr ListBuilder::makeDelimiter(char32_t c, double height) const {
     const MathFont& f = font();
     if (c == 0) {
         // An empty delimiter (".") keeps TeX's null delimiter space.
@@ -777,20 +783,23 @@ DisplayPtr ListBuilder::makeDelimiter(char32_t c, double height, bool setSize) c
         empty->setWidth(f.size() * 0.12);
         return empty;
     }
-    const GlyphId g = f.glyphFor(c);
-    const GlyphStretcher stretcher(f);
-    auto glyph = setSize ? stretcher.nearest(g, height, delimiterShortest(height, f))
-                         : stretcher.vertical(g, height);
-    glyph->shiftDown((glyph->ascent() - glyph->descent()) / 2 - f.axisHeight());
-    return glyph;
+    return centredOnAxis(GlyphStretcher(f).vertical(f.glyphFor(c), height), f);
 }
 
 DisplayPtr ListBuilder::makeSizedDelimiter(const MathAtom& atom) const {
-    // \big, \Big, \bigg, \Bigg: TeX's sizes of 1.2, 1.8, 2.4 and 3 em.
+    const char32_t c = delimiterCodePoint(atom.nucleus());
+    if (c == 0)
+        return makeDelimiter(c, 0);
+    // \big, \Big, \bigg, \Bigg: TeX's sizes of 1.2, 1.8, 2.4 and 3 em, as tall as the font draws
+    // its parentheses at them, whatever the delimiter.
     static constexpr std::array<double, 5> sizes{0, 1.2, 1.8, 2.4, 3.0};
-    return makeDelimiter(delimiterCodePoint(atom.nucleus()),
-                         font().size() * sizes[static_cast<std::size_t>(atom.delimiterSize())],
-                         true);
+    const MathFont& f = font();
+    const GlyphStretcher stretcher(f);
+    const double size = f.size() * sizes[static_cast<std::size_t>(atom.delimiterSize())];
+    const double shortest = delimiterShortest(size, f);
+    const GlyphId paren = stretcher.nearestVariant(f.glyphFor('('), size, shortest);
+    const double height = paren != 0 ? f.ascent(paren) + f.descent(paren) : size;
+    return centredOnAxis(stretcher.sized(f.glyphFor(c), height, delimiterShortest(height, f)), f);
 }
 
 DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {

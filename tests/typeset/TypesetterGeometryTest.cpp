@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 using namespace pellwick;
 using namespace pellwick::test;
@@ -391,32 +392,29 @@ TEST(TypesetterGeometry, NarrowAccentsKeepTheirGlyphAndEllipsesTheirSpaces) {
 }
 
 TEST(TypesetterGeometry, BigDelimitersTakeTheFourSizesTexGivesThem) {
-    // \big to \Bigg stand for 1.2, 1.8, 2.4 and 3 em. The font draws its sizes a hair under
-    // those and also has sizes in between: each delimiter takes four distinct sizes, none
-    // shorter than TeX's delimiter factor allows nor a size too tall, and parentheses, brackets,
-    // braces and angles match one another.
+    // \big to \Bigg stand for 1.2, 1.8, 2.4 and 3 em. The font draws its parentheses a hair
+    // under those and other delimiters at sizes of their own (a slash, a bar): each size sets
+    // every delimiter as tall as its parentheses, centred on the axis.
     const MathFont font = mathFont(20);
     const double em = font.size();
     const std::pair<QStringView, double> sizes[] = {
         {u"big", 1.2}, {u"Big", 1.8}, {u"bigg", 2.4}, {u"Bigg", 3.0}};
-    for (QStringView delimiter : {u"(", u")", u"[", u"\\}", u"\\langle", u"|", u"/"}) {
-        const bool round = delimiter != u"|" && delimiter != u"/";
-        double previous = 0;
-        for (const auto& [command, target] : sizes) {
+    for (const auto& [command, target] : sizes) {
+        std::optional<double> parentheses;
+        for (QStringView delimiter : {u"(", u")", u"[", u"\\}", u"\\langle", u"|", u"\\|", u"/",
+                                      u"\\backslash", u"\\uparrow"}) {
             const QString latex = QStringLiteral("\\%1%2").arg(command, delimiter);
             const auto root = layoutLatex(latex, font);
-            const auto* glyph = only<GlyphDisplay>(*root, Display::Kind::Glyph);
-            ASSERT_TRUE(glyph) << latex.toStdString();
-            const auto [low, high] = inkSpan(*glyph);
+            const Display& shown = *root->subDisplays().front();
+            ASSERT_TRUE(shown.kind() == Display::Kind::Glyph ||
+                        shown.kind() == Display::Kind::GlyphAssembly)
+                << latex.toStdString();
+            const auto [low, high] = inkSpan(static_cast<const GlyphDisplay&>(shown));
             const double height = (high - low) / em;
-            EXPECT_GT(height, previous + 0.2) << latex.toStdString();
-            EXPECT_GE(height, 0.901 * target - 1e-9) << latex.toStdString();
-            EXPECT_LT(height, target + 0.15) << latex.toStdString();
-            if (round) {
-                EXPECT_NEAR(height, target, 0.02) << latex.toStdString();
-            }
+            EXPECT_NEAR(height, target, 0.02) << latex.toStdString();
+            EXPECT_NEAR(height, parentheses.value_or(height), 0.02) << latex.toStdString();
             EXPECT_NEAR((high + low) / 2, font.axisHeight(), 0.01 * em) << latex.toStdString();
-            previous = height;
+            parentheses = parentheses.value_or(height);
         }
     }
 }
