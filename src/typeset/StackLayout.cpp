@@ -41,15 +41,21 @@ DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
         upper = sublist(*atom.over(), m_style.script());
     if (atom.under())
         lower = sublist(*atom.under(), m_style.subscript());
-    auto arrowOf = [&](char32_t c, double width) {
+    // With `inkOnBaseline`, the arrow's ink rests on the holder's baseline.
+    auto arrowOf = [&](char32_t c, double width, bool inkOnBaseline = false) {
         auto arrow = GlyphStretcher(f).horizontal(f.glyphFor(c), width, true);
+        if (inkOnBaseline)
+            arrow->setPosition({0, -arrow->inkBounds().y()});
         auto holder = std::make_unique<MathListDisplay>();
         holder->addSubDisplay(std::move(arrow));
         holder->fitToSubDisplays();
+        if (inkOnBaseline)
+            holder->setDescent(0);
         return holder;
     };
     std::unique_ptr<MathListDisplay> nucleus;
     const char32_t glyph = stretchedCharacter(atom.kind());
+    double upperGap = f.constant(MC::UpperLimitGapMin);
     if (isArrowKind(atom.kind())) {
         // As long as its labels with a little room each side, and never shorter than itself.
         const double labels = std::max(upper ? upper->width() : 0.0, lower ? lower->width() : 0.0);
@@ -62,7 +68,10 @@ DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
         auto& label = over ? upper : lower;
         label = braceWithLabel(over, glyph, nucleus->width(), std::move(label));
     } else if (atom.kind() == StackKind::OverDoubleArrow) {
-        upper = arrowOf(glyph, nucleus->width());
+        // As clear of its base as the font's arrow accent (\overrightarrow) is of a letter.
+        upper = arrowOf(glyph, nucleus->width(), true);
+        if (const GlyphId accent = f.glyphFor(0x20D7))
+            upperGap = f.inkRect(accent).y() - f.constant(MC::AccentBaseHeight);
     } else if (!isArrowKind(atom.kind()) && glyph != 0) {
         lower = arrowOf(glyph, nucleus->width());
     }
@@ -73,7 +82,7 @@ DisplayPtr ListBuilder::makeStack(const StackAtom& atom) {
     const double nucleusWidth = nucleus->width();
     result->setInner(std::move(nucleus), {(width - nucleusWidth) / 2, 0});
     if (upper) {
-        const double y = nucleusAscent + f.constant(MC::UpperLimitGapMin) + upper->descent();
+        const double y = nucleusAscent + upperGap + upper->descent();
         const double x = (width - upper->width()) / 2;
         result->addMiddle(std::move(upper), {x, y});
     }

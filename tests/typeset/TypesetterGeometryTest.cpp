@@ -419,6 +419,29 @@ TEST(TypesetterGeometry, BigDelimitersTakeTheFourSizesTexGivesThem) {
     }
 }
 
+TEST(TypesetterGeometry, DoubleOverArrowsSitAsCloseAsTheArrowAccent) {
+    // \Overrightarrow's arrow clears its base's ink by as little as \overrightarrow's does,
+    // a few hundredths of an em, over capitals and small letters alike.
+    const MathFont font = mathFont(20);
+    const double em = font.size();
+    const double arrowHeight = font.inkRect(font.glyphFor(0x21D2)).height();
+    for (QStringView base : {u"AB", u"x"}) {
+        const auto single = layoutLatex(QStringLiteral("\\overrightarrow{%1}").arg(base), font);
+        const auto* accent = only<AccentDisplay>(*single, Display::Kind::Accent);
+        ASSERT_TRUE(accent);
+        const double accentGap =
+            accent->accent()->inkBounds().y() - accent->accentee()->inkBounds().bottom();
+        const auto doubled = layoutLatex(QStringLiteral("\\Overrightarrow{%1}").arg(base), font);
+        const auto* stack = only<InnerDisplay>(*doubled, Display::Kind::Inner);
+        ASSERT_TRUE(stack);
+        const double gap =
+            stack->inkBounds().bottom() - arrowHeight - stack->inner()->inkBounds().bottom();
+        EXPECT_GT(accentGap, 0.04 * em) << base.toString().toStdString();
+        EXPECT_LT(accentGap, 0.1 * em) << base.toString().toStdString();
+        EXPECT_NEAR(gap, accentGap, 0.01 * em) << base.toString().toStdString();
+    }
+}
+
 namespace {
 
 // The superscript and subscript displays of a formula's first atom.
