@@ -1,5 +1,7 @@
 // Writes a PNG sheet of typeset formulas at three sizes, to look at how they are set.
-// Usage: typeset-sheet OUT.png [FORMULAS.txt] [--boxes]
+// Usage: typeset-sheet OUT.png [FORMULAS.txt] [--boxes] [--scale=N] [--sizes=A,B,C]
+// --scale draws at N device pixels per pixel, as a high-density screen does; --sizes sets the
+// font sizes of the columns.
 #include "TypesettingTool.h"
 #include "typeset/MathLabelContent.h"
 
@@ -8,7 +10,9 @@
 #include <QPainter>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace pellwick;
 
@@ -44,22 +48,35 @@ void drawBoxes(QPainter& painter, const pellwick::Display& d, QPointF origin) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const tools::TypesettingTool tool(argc, argv, "typeset-sheet OUT.png [FORMULAS.txt] [--boxes]");
+    const tools::TypesettingTool tool(
+        argc, argv, "typeset-sheet OUT.png [FORMULAS.txt] [--boxes] [--scale=N] [--sizes=A,B,C]");
     const QStringList& args = tool.arguments();
     if (args.isEmpty())
         return 2;
     const bool boxes = args.contains("--boxes");
     QString formulasPath = QStringLiteral(PELLWICK_SHEET_FORMULAS);
-    for (const QString& a : args.mid(1))
-        if (!a.startsWith("--"))
+    double scale = 1;
+    std::vector<double> sizes{12, 20, 36};
+    for (const QString& a : args.mid(1)) {
+        if (a.startsWith("--scale="))
+            scale = std::max(1.0, a.mid(8).toDouble());
+        else if (a.startsWith("--sizes=")) {
+            sizes.clear();
+            for (const QString& size : a.mid(8).split(',', Qt::SkipEmptyParts))
+                sizes.push_back(std::max(1.0, size.toDouble()));
+        } else if (!a.startsWith("--"))
             formulasPath = a;
+    }
+    if (sizes.empty()) {
+        std::fprintf(stderr, "no sizes given\n");
+        return 2;
+    }
     const QStringList formulas = readFormulas(formulasPath);
     if (formulas.isEmpty()) {
         std::fprintf(stderr, "no formulas in %s\n", qPrintable(formulasPath));
         return 1;
     }
 
-    const double sizes[] = {12, 20, 36};
     const double sourceWidth = 260, gap = 24, pad = 8;
     std::vector<std::vector<QSizeF>> fits;
     std::vector<double> columnWidths(std::size(sizes), 0);
@@ -82,7 +99,9 @@ int main(int argc, char** argv) {
     for (double w : columnWidths)
         width += w + gap;
 
-    QImage image(QSize(int(width), int(height)), QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(int(width * scale), int(height * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
