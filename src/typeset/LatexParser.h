@@ -22,18 +22,19 @@ struct LatexError {
 /// Reads characters and symbols (with the alias names other typesetters accept), scripts
 /// (braced or single tokens, primes, \sp \sb, Unicode's superscript and subscript characters),
 /// \frac \dfrac \tfrac \binom \genfrac \over \atop \choose \brack \brace, \sqrt[n]{}, large
-/// operators with \limits \nolimits, \mathop, \left \middle \right and \big-sized delimiters,
-/// bra-kets and sets, accents (text accents too, as LaTeX tolerates them in maths), \overline
-/// \underline, spacing (\hspace, \kern and \hskip with units, spaced or not), \rule,
-/// alphabets (\mathrm \mathbf ... \pmb \boldmath \operatorname, \text with text accents,
-/// letters of other languages and maths in $...$ or \(...\)), \displaystyle and its kin,
-/// \color with names or #RRGGBB, \not before any symbol, \mathbin and its kin, \mathinner,
-/// enclosures (\boxed \cancel \colorbox \fcolorbox \phantom \smash, the laps, \raisebox,
-/// \vcenter, \sout, \underbar), stacks (\overset \underset \stackrel, extensible arrows,
-/// braces and brackets with labels, \substack), the environments of the table of environments,
-/// with the rules of array's column template, \hline and \cline, and lines of a display broken
-/// by \\ or \newline. Equation numbering, text sizes, vertical space and what sets nothing
-/// (\nonumber, \small, \vspace, \bigskip, \space, \nobreak, \hfill...) are read and dropped:
+/// operators with \limits \nolimits, \mathop and \operatorname of any formula, \left \middle
+/// \right and \big-sized delimiters, bra-kets and sets (growing ones too), accents (text accents
+/// too, as LaTeX tolerates them in maths), \overline \underline, spacing (\hspace, \kern and \hskip
+/// with units, spaced or not), \rule, alphabets (\mathrm \mathbf ... \pmb \boldmath), \text in its
+/// faces (\textbf \textit \emph \textsf \texttt, their mixtures and the old switches \bf \it ...)
+/// and sizes, with text accents, letters of other languages, boxes and maths in $...$ or \(...\),
+/// \displaystyle and its kin, \color with names or #RRGGBB, \not before any symbol, \mathbin and
+/// its kin, \mathinner, enclosures (\boxed \cancel \colorbox \fcolorbox \phantom \smash, the laps,
+/// \raisebox, \vcenter, \sout, \underbar, \phase), stacks (\overset \underset \stackrel, extensible
+/// arrows, braces and brackets with labels, \substack), the environments of the table of
+/// environments, with the rules of array's column template, \hline and \cline, and lines of a
+/// display broken by \\ or \newline. Equation numbering, vertical space and what sets nothing
+/// (\nonumber, \vspace, \bigskip, \space, \nobreak, \allowbreak, \hfill...) are read and dropped:
 /// they change nothing on one line set at the label's size and its natural width.
 /// A formula wrapped in $...$, $$...$$, \(...\) or \[...\] is read without the wrapper.
 ///

@@ -716,7 +716,11 @@ DisplayPtr ListBuilder::makeLargeOperator(const LargeOperatorAtom& atom, Nucleus
 
     DisplayPtr op;
     if (atom.body()) {
-        op = sublist(*atom.body(), m_style);
+        // Held in a box of its own, which the editor takes as one piece.
+        auto body = std::make_unique<InnerDisplay>();
+        body->setInner(sublist(*atom.body(), m_style), {0, 0});
+        body->finish();
+        op = std::move(body);
     } else if (symbol) {
         const GlyphId g = f.glyphFor(first);
         std::unique_ptr<GlyphDisplay> glyph;

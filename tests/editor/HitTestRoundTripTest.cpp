@@ -87,6 +87,8 @@ const QStringList formulas{
     "\\int_{0}^{1}x",
     "\\prod_{i=1}^{n}x_{i}",
     "\\lim_{x\\to0}x",
+    "\\mathop{\\overline{x}}_{n}y",
+    "\\operatorname{\\frac{d}{dx}}^{2}f",
     "(x+1)",
     "(x+1)^{2}",
     "2(x-3)",
