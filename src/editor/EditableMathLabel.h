@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pellwick {
 
@@ -142,6 +143,9 @@ private:
     void insertAbsValue();
     void insertPair(QChar open, QChar close);
     static bool isTrigFunction(const QString& text);
+    /// Every place the caret can rest in the formula, in reading order.
+    std::vector<MathListIndex> places() const;
+    bool isCaretPlace(const MathListIndex& index) const;
     /// The caret's place, the end of the list when there is none.
     MathListIndex caretIndex() const;
     void listChanged();

@@ -41,6 +41,11 @@ bool isNucleusPlace(const MathListIndex& index) {
     return index.finalSubIndexType() == SubIndexType::Nucleus;
 }
 
+// Whether the caret at `index` is on an empty slot.
+bool onEmptySlot(const MathList& list, const MathListIndex& index) {
+    return !isNucleusPlace(index) && isPlaceholder(atomAtListIndex(list, index));
+}
+
 // The place after the atom at a nucleus place, past its scripts; any other place as it is.
 MathListIndex pastScripts(const MathListIndex& index) {
     return isNucleusPlace(index) ? index.levelOut()->next() : index;
@@ -169,9 +174,9 @@ void EditableMathLabel::insertText(const QString& text) {
         handleSubscriptButton();
     } else if (text == u"()" || text == u"||") {
         // Scripts on an empty slot at the caret stay, on the closing half of the pair.
-        MathAtom* slot = atomAtListIndex(*mathList_, insertionIndex_);
         std::unique_ptr<MathList> superscript, subscript;
-        if (isPlaceholder(slot) && !isNucleusPlace(*insertionIndex_)) {
+        if (onEmptySlot(*mathList_, *insertionIndex_)) {
+            MathAtom* slot = atomAtListIndex(*mathList_, insertionIndex_);
             superscript = slot->takeSuperscript();
             subscript = slot->takeSubscript();
         }
@@ -192,10 +197,19 @@ void EditableMathLabel::insertText(const QString& text) {
             insertAtomAtListIndex(*mathList_, std::move(atom), at);
         insertionIndex_ =
             fraction ? pastScripts(at).levelIn(SubIndexType::Numerator, 0) : afterInsertion(at);
+        // Limits set above and below the new atom leave no place between it and them.
+        if (isNucleusPlace(*insertionIndex_) && !isCaretPlace(*insertionIndex_))
+            insertionIndex_ = pastScripts(*insertionIndex_);
     }
     listChanged();
     if (isTrigFunction(text)) {
-        insertParens();
+        // A name typed just before an opening parenthesis takes it for its argument's.
+        const MathListIndex after = caretIndex();
+        const MathAtom* next = isNucleusPlace(after) ? nullptr : atomAtListIndex(*mathList_, after);
+        if (next && next->type() == MathAtomType::Open && next->nucleus() == u"(")
+            insertionIndex_ = after.next();
+        else
+            insertParens();
         listChanged();
     }
     if (delegate_)
@@ -246,7 +260,9 @@ void EditableMathLabel::handleExponentButton() {
 }
 
 void EditableMathLabel::handleSubscriptButton() {
-    if (caretIndex().hasSubIndexOfType(SubIndexType::Subscript)) {
+    // Leaves a subscript, unless the caret is on an empty slot, which takes a new one.
+    if (caretIndex().hasSubIndexOfType(SubIndexType::Subscript) &&
+        !onEmptySlot(*mathList_, caretIndex())) {
         insertionIndex_ = getIndexAfterSpecialStructure(caretIndex(), SubIndexType::Subscript);
         return;
     }
@@ -321,7 +337,8 @@ void EditableMathLabel::handleRadical(bool withDegree) {
     while (part && part->finalSubIndexType() != SubIndexType::Radicand &&
            part->finalSubIndexType() != SubIndexType::Degree)
         part = part->levelOut();
-    if (!part) {
+    // Outside a radical, and on any empty slot, the key makes a new root.
+    if (!part || onEmptySlot(*mathList_, index)) {
         std::unique_ptr<MathAtom> radical;
         if (withDegree)
             radical = MathAtomFactory::placeholderRadical();
@@ -392,9 +409,17 @@ void EditableMathLabel::handleMoveCaretToNext() {
     }
 }
 
+std::vector<MathListIndex> EditableMathLabel::places() const {
+    return caretPlaces(*mathList_, label_->labelMode() == MathLabelMode::Display);
+}
+
+bool EditableMathLabel::isCaretPlace(const MathListIndex& index) const {
+    const std::vector<MathListIndex> all = places();
+    return std::find(all.begin(), all.end(), index) != all.end();
+}
+
 void EditableMathLabel::moveCaret(CaretMove move) {
-    const std::vector<MathListIndex> places =
-        caretPlaces(*mathList_, label_->labelMode() == MathLabelMode::Display);
+    const std::vector<MathListIndex> places = this->places();
     const MathListIndex index = caretIndex();
     switch (move) {
     case CaretMove::ToStart:
@@ -419,7 +444,7 @@ void EditableMathLabel::moveCaret(CaretMove move) {
 
 void EditableMathLabel::removePlaceholderIfPresent() {
     const MathListIndex index = caretIndex();
-    if (!isNucleusPlace(index) && isPlaceholder(atomAtListIndex(*mathList_, index)))
+    if (onEmptySlot(*mathList_, index))
         removeAtomAtListIndex(*mathList_, index);
 }
 
@@ -429,9 +454,9 @@ bool EditableMathLabel::updatePlaceholderIfPresent(std::unique_ptr<MathAtom>& at
 
 bool EditableMathLabel::replacePlaceholder(const MathListIndex& index,
                                            std::unique_ptr<MathAtom>& atom) {
-    MathAtom* slot = atomAtListIndex(*mathList_, index);
-    if (isNucleusPlace(index) || !isPlaceholder(slot))
+    if (!onEmptySlot(*mathList_, index))
         return false;
+    MathAtom* slot = atomAtListIndex(*mathList_, index);
     // The new atom takes over the slot's scripts.
     if (slot->superscript())
         atom->setSuperscript(slot->takeSuperscript());

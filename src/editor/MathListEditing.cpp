@@ -38,6 +38,12 @@ MathList* partOf(MathAtom& atom, SubIndexType type) {
     }
 }
 
+bool takesMovedScripts(const MathAtom& atom) {
+    const MathAtomType type = atom.type();
+    return type == MathAtomType::Ordinary || type == MathAtomType::Number ||
+           type == MathAtomType::Variable;
+}
+
 } // namespace
 
 void insertAtomAtListIndex(MathList& list, std::unique_ptr<MathAtom> atom,
@@ -79,10 +85,11 @@ void removeAtomAtListIndex(MathList& list, const MathListIndex& index) {
     }
     MathAtom& owner = *list.at(position);
     if (type == SubIndexType::Nucleus) {
-        // The scripts move to the atom before when it has none of its own; otherwise they stay
-        // on an atom with an empty nucleus.
+        // The scripts move to the atom before when it is a letter, digit or other ordinary atom
+        // without scripts of its own: on a plus sign, a relation, a bracket or a function's name
+        // they would make no sense. Otherwise they stay on an atom with an empty nucleus.
         MathAtom* before = position > 0 ? list.at(position - 1) : nullptr;
-        if (before && !before->hasScripts() && before->scriptsAllowed()) {
+        if (before && !before->hasScripts() && takesMovedScripts(*before)) {
             before->setSuperscript(owner.takeSuperscript());
             before->setSubscript(owner.takeSubscript());
             list.removeAt(position);
