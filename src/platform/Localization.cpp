@@ -1,8 +1,11 @@
 #include "platform/Localization.h"
 
+#include "platform/Log.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -81,8 +84,28 @@ bool Localization::setLanguage(const QString& name) {
         language_ = language;
         translator_ = std::move(translator);
     }
+    useQtTexts(language);
     emit languageChanged(language);
     return true;
+}
+
+void Localization::useQtTexts(const QString& language) {
+    if (qtTranslator_)
+        QCoreApplication::removeTranslator(qtTranslator_.get());
+    qtTranslator_.reset();
+    if (language == QLatin1String(kBaseLanguage) || !QCoreApplication::instance())
+        return;
+    // "qt_<language>" draws in the tables of every Qt module that has one.
+    auto translator = std::make_unique<QTranslator>();
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qt_") + language, dir)) {
+        logLine(QStringLiteral("Qt's own texts in \"%1\" are not installed in %2; file dialogs "
+                               "stay in English")
+                    .arg(language, dir));
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 void Localization::useSystemLanguage() {

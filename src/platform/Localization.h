@@ -15,6 +15,9 @@ namespace pellwick {
 /// identifiers that the English table turns into text). Translation tables are the compiled
 /// `pellwick_<language>.qm` files in the `translations` folder beside the program.
 ///
+/// Qt's own texts (file dialogs, standard buttons) follow the same language, from Qt's
+/// translations where they are installed.
+///
 /// One instance per process; `text` may be called from any thread, the rest from the main thread.
 class Localization : public QObject {
     Q_OBJECT
@@ -46,10 +49,13 @@ private:
     Localization();
     ~Localization() override;
     std::shared_ptr<QTranslator> load(const QString& language) const;
+    void useQtTexts(const QString& language);
 
     mutable QReadWriteLock lock_;
     QString language_;
     std::shared_ptr<QTranslator> translator_;
+    // Installed in the application while a language other than English is in use.
+    std::unique_ptr<QTranslator> qtTranslator_;
 };
 
 /// `Localization::instance().text(key)`.

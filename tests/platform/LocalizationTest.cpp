@@ -1,7 +1,11 @@
 #include "platform/Localization.h"
 #include "platform/Error.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace pellwick;
 
@@ -56,6 +60,27 @@ TEST_F(LocalizationTest, GermanHasTheProgramsTexts) {
         EXPECT_EQ(localized(QString::fromUtf8(key)), QString::fromUtf8(text)) << key;
     EXPECT_EQ(Error::url(UrlError::TimedOut).localizedDescription,
               QString::fromUtf8("Zeitüberschreitung bei der Anfrage."));
+}
+
+// The file dialog for pictures is Qt's own: its labels come from Qt's translations.
+TEST_F(LocalizationTest, QtsOwnDialogTextsFollowTheLanguage) {
+    const std::tuple<const char*, const char*, const char*> entries[] = {
+        {"QFileDialog", "Look in:", "Suchen in:"},
+        {"QFileDialog", "File &name:", "Datei&name:"},
+        {"QFileDialog", "Files of type:", "Dateien des Typs:"},
+        {"QFileDialog", "&Open", "&Öffnen"},
+        {"QFileSystemModel", "Date Modified", "Änderungsdatum"},
+        {"QPlatformTheme", "Cancel", "Abbrechen"},
+    };
+    const auto qtText = [](const char* context, const char* text) {
+        return QCoreApplication::translate(context, text);
+    };
+    ASSERT_TRUE(l10n.setLanguage("de"));
+    for (const auto& [context, english, german] : entries)
+        EXPECT_EQ(qtText(context, english), QString::fromUtf8(german)) << english;
+    ASSERT_TRUE(l10n.setLanguage("en"));
+    for (const auto& [context, english, german] : entries)
+        EXPECT_EQ(qtText(context, english), QString::fromUtf8(english)) << german;
 }
 
 TEST_F(LocalizationTest, UnknownLanguageChangesNothing) {
