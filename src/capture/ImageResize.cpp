@@ -1,5 +1,6 @@
 #include "capture/ImageResize.h"
 
+#include <QColorSpace>
 #include <QPainter>
 
 #include <algorithm>
@@ -71,12 +72,37 @@ QRect pixelsCovering(const QRectF& rect, qreal scale) {
     return QRect(QPoint(int(left), int(top)), QPoint(int(right) - 1, int(bottom) - 1));
 }
 
+namespace {
+
+// The pixels of `rect` (inside the bitmap) without copying them: a photograph's cut is tens of
+// megabytes, which take longer to copy than to encode. The part keeps the whole bitmap alive,
+// and anything that would change it works on a copy of its own.
+QImage sharedPart(const QImage& bitmap, const QRect& rect) {
+    if (rect == bitmap.rect())
+        return bitmap;
+    // Lines of whole 32-bit pixels keep every line of the part aligned as Qt wants it.
+    if (bitmap.depth() != 32)
+        return bitmap.copy(rect);
+    auto* whole = new QImage(bitmap);
+    const uchar* first =
+        whole->constBits() + qsizetype(rect.y()) * whole->bytesPerLine() + qsizetype(rect.x()) * 4;
+    QImage part(
+        first, rect.width(), rect.height(), whole->bytesPerLine(), whole->format(),
+        [](void* kept) { delete static_cast<QImage*>(kept); }, whole);
+    part.setColorSpace(whole->colorSpace());
+    part.setDotsPerMeterX(whole->dotsPerMeterX());
+    part.setDotsPerMeterY(whole->dotsPerMeterY());
+    return part;
+}
+
+} // namespace
+
 Image croppedImage(const Image& image, const QRectF& rect) {
     const qreal s = std::max<qreal>(image.scale(), 1);
     const QRect cut = pixelsCovering(rect, s).intersected(image.bitmap().rect());
     if (cut.isEmpty())
         return {};
-    return Image(image.bitmap().copy(cut), image.scale(), ImageOrientation::Up);
+    return Image(sharedPart(image.bitmap(), cut), image.scale(), ImageOrientation::Up);
 }
 
 Image croppedKeepingOrientation(const Image& image, const QRectF& rect) {
@@ -91,7 +117,7 @@ Image croppedKeepingOrientation(const Image& image, const QRectF& rect) {
     // Quarter turns and mirrors map pixel edges onto pixel edges: the stored rectangle is exact.
     const QTransform toStored = Image::orientationTransform(image.orientation(), stored).inverted();
     const QRect cut = toStored.mapRect(QRectF(pixels)).toRect();
-    return Image(image.bitmap().copy(cut), image.scale(), image.orientation());
+    return Image(sharedPart(image.bitmap(), cut), image.scale(), image.orientation());
 }
 
 Image croppedUpright(const Image& image, const QRectF& rect) {

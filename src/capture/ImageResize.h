@@ -19,12 +19,13 @@ QRect pixelsCovering(const QRectF& rect, qreal scale);
 
 /// Cuts `rect` (in points, over the stored pixels as they are) out of `image`. The result
 /// keeps the image's scale and is upright; a rectangle that does not meet the pixels gives a
-/// null image. Turn a photograph upright first with `fixOrientation`.
+/// null image. Turn a photograph upright first with `fixOrientation`. The cut shares the
+/// image's pixels (of 32-bit formats) rather than copying them.
 Image croppedImage(const Image& image, const QRectF& rect);
 
 /// Cuts `rect` (in points, over the image as displayed) out of the stored pixels; the result
 /// keeps the image's scale and orientation, so it shows that part of the picture. A rectangle
-/// that does not meet the picture gives a null image.
+/// that does not meet the picture gives a null image. Shares the pixels as `croppedImage` does.
 Image croppedKeepingOrientation(const Image& image, const QRectF& rect);
 
 /// The same pixels as `croppedImage(fixOrientation(image), rect)`, turning only the part that is

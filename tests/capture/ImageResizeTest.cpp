@@ -137,6 +137,29 @@ TEST(ImageResize, ACutTakesEveryPixelItsRectangleTouches) {
     }
 }
 
+// A photograph's cut is not copied: it reads the picture's own pixels, outlives the picture and
+// never lets a change reach them.
+TEST(ImageResize, ACutSharesThePicturesPixelsWithoutChangingThem) {
+    const QRect part(3, 5, 40, 30);
+    QImage original(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < original.height(); ++y)
+        for (int x = 0; x < original.width(); ++x)
+            original.setPixel(x, y, qRgb(4 * x, 5 * y, 3 * (x + y)));
+    const QImage expected = original.copy(part);
+    Image cut;
+    {
+        QImage bitmap = original.copy();
+        cut = croppedImage(Image(bitmap), part);
+        const uchar* first = bitmap.constBits() + part.y() * bitmap.bytesPerLine() + part.x() * 4;
+        EXPECT_EQ(cut.bitmap().constBits(), first) << "no copy";
+        QImage changed = cut.bitmap();
+        changed.fill(Qt::red);
+        EXPECT_EQ(bitmap, original);
+    }
+    EXPECT_EQ(cut.bitmap(), expected) << "the picture is gone, its part stays";
+    EXPECT_EQ(cut.jpegData(0.5), Image(expected).jpegData(0.5));
+}
+
 TEST(ImageResize, ContentModesFitOrFillAndOthersAreRefused) {
     const Image image(QImage(200, 100, QImage::Format_RGB32), 1, O::Right); // shown 100 x 200
     const QSizeF bounds(50, 50);
