@@ -4,8 +4,8 @@
 
 namespace pellwick::bench {
 
-QImage noisyPhotograph(quint32 seed) {
-    QImage bitmap(4000, 3000, QImage::Format_RGB32);
+QImage noisyPhotograph(quint32 seed, QSize size) {
+    QImage bitmap(size, QImage::Format_RGB32);
     QRandomGenerator noise(seed);
     for (int y = 0; y < bitmap.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));

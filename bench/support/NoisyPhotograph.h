@@ -4,8 +4,8 @@
 
 namespace pellwick::bench {
 
-/// A 4000 x 3000 picture of smooth shading with sensor noise drawn from `seed`: it compresses
-/// and scales like a photograph, unlike a flat fill.
-QImage noisyPhotograph(quint32 seed);
+/// A picture of smooth shading with sensor noise drawn from `seed`, 4000 x 3000 unless asked
+/// otherwise: it compresses and scales like a photograph, unlike a flat fill.
+QImage noisyPhotograph(quint32 seed, QSize size = QSize(4000, 3000));
 
 } // namespace pellwick::bench

@@ -344,16 +344,22 @@ void MainVC::presentCropScreen(const Image& image) {
     present(crop, true);
 }
 
+void MainVC::imageCropViewControllerWillCrop(ImageCropViewController&) {
+    // In the frame after Done: cutting and encoding a large picture takes a while. The crop
+    // screen stays up, under the veil, until the answer comes.
+    showLoading();
+}
+
 void MainVC::imageCropViewControllerDidCropToImage(ImageCropViewController& controller,
                                                    const Image& image, const QRectF&, int) {
     recognizePhoto(controller, image);
 }
 
-void MainVC::imageCropViewControllerDidCancel(ImageCropViewController&) {}
+void MainVC::imageCropViewControllerDidCancel(ImageCropViewController&) {
+    hideLoading(); // a picture that could not be cut
+}
 
 void MainVC::recognizePhoto(ImageCropViewController& controller, const Image& image) {
-    // The crop screen stays up, under the loading indicator, until the answer comes.
-    showLoading();
     OcrClient::recognize(
         image, recognitionFormats(),
         [screen = QPointer<MainVC>(this), crop = QPointer<ImageCropViewController>(&controller)](

@@ -105,6 +105,7 @@ public:
     // Drawing canvas
     void drawingViewIsDrawing(DrawingView& view) override;
     // Crop screen of a picture from disk
+    void imageCropViewControllerWillCrop(ImageCropViewController& controller) override;
     void imageCropViewControllerDidCropToImage(ImageCropViewController& controller,
                                                const Image& image, const QRectF& rect,
                                                int angle) override;

@@ -14,6 +14,10 @@ namespace {
 constexpr double kTimeout = 60.0;
 const QString kPath = QStringLiteral("/v3/latex");
 
+OcrError encodingFailed() {
+    return pellwickError(QStringLiteral("The picture could not be encoded as JPEG"));
+}
+
 bool isPresent(const std::optional<QString>& value) {
     return value && !value->isEmpty();
 }
@@ -34,9 +38,7 @@ QUuid RecognitionService::recognize(const Image& image, const std::optional<QStr
                                     OcrCompletion completion) {
     const auto id = QUuid::createUuid();
     const auto refuse = [&](OcrError error) {
-        dispatchMain([error = std::move(error), completion = std::move(completion)] {
-            deliver(error, std::nullopt, completion);
-        });
+        deliverLater(std::move(error), std::nullopt, std::move(completion));
         return id;
     };
 
@@ -50,9 +52,8 @@ QUuid RecognitionService::recognize(const Image& image, const std::optional<QStr
         logLine(base.error().localizedDescription);
         return refuse(base.error());
     }
-    const auto body = OcrRequestBody::make(image, outputFormats.value_or(std::vector<OcrFormat>{}));
-    if (!body)
-        return refuse(pellwickError(QStringLiteral("The picture could not be encoded as JPEG")));
+    if (image.isNull())
+        return refuse(encodingFailed());
 
     QString address = *base;
     while (address.endsWith(u'/'))
@@ -64,40 +65,67 @@ QUuid RecognitionService::recognize(const Image& image, const std::optional<QStr
         {"app_id", appId->toUtf8()},
         {"app_key", appKey->toUtf8()},
     };
-    request.httpBody = body->serialized();
     request.cachePolicy = UrlRequest::CachePolicy::ReloadIgnoringLocalCacheData;
     request.httpShouldHandleCookies = false;
     request.timeoutInterval = kTimeout;
 
-    UrlSession session; // one per request, as each has its own delegate queue
+    // In flight from here: a cancel while the body is being made stops it from being sent.
+    {
+        const std::lock_guard lock(tasks_->mutex);
+        tasks_->byId.insert(id, nullptr);
+    }
+    // A photograph's JPEG, Base64 and JSON take tenths of a second: made off the main thread.
+    dispatchBackground([weakTasks = std::weak_ptr<Tasks>(tasks_), id, image,
+                        formats = outputFormats.value_or(std::vector<OcrFormat>{}),
+                        request = std::move(request), debugLog = OcrClient::debugLogEnabled(),
+                        completion = std::move(completion)]() mutable {
+        send(weakTasks, id, image, formats, std::move(request), debugLog, std::move(completion));
+    });
+    return id;
+}
 
-    if (OcrClient::debugLogEnabled()) {
+void RecognitionService::send(const std::weak_ptr<Tasks>& weakTasks, const QUuid& id,
+                              const Image& image, const std::vector<OcrFormat>& formats,
+                              UrlRequest request, bool debugLog, OcrCompletion completion) {
+    const auto body = OcrRequestBody::make(image, formats);
+    if (!body) {
+        if (const auto tasks = weakTasks.lock()) {
+            const std::lock_guard lock(tasks->mutex);
+            tasks->byId.remove(id);
+        }
+        return deliverLater(encodingFailed(), std::nullopt, std::move(completion));
+    }
+    request.httpBody = body->serialized();
+    if (debugLog) {
         // The header fields, with the application key, never reach the log.
         logLine(QStringLiteral("Send request: %1").arg(request.debugDescription()));
         logLine(QStringLiteral("parameters: %1")
                     .arg(QString::fromStdString(body->parametersForLog().dump())));
     }
 
-    const std::weak_ptr<Tasks> weakTasks = tasks_;
+    UrlSession session; // one per request, as each has its own delegate queue
     auto task =
-        session.dataTask(request, [weakTasks, id, completion = std::move(completion)](
-                                      std::optional<QByteArray> data,
-                                      std::optional<HttpUrlResponse>, std::optional<Error> error) {
+        session.dataTask(request, [weakTasks, id, completion](std::optional<QByteArray> data,
+                                                              std::optional<HttpUrlResponse>,
+                                                              std::optional<Error> error) {
             if (const auto tasks = weakTasks.lock()) {
                 const std::lock_guard lock(tasks->mutex);
                 tasks->byId.remove(id);
             }
             auto [failure, result] = outcome(data, error);
-            dispatchMain([failure = std::move(failure), result = std::move(result), completion] {
-                deliver(failure, result, completion);
-            });
+            deliverLater(std::move(failure), std::move(result), completion);
         });
-    {
-        const std::lock_guard lock(tasks_->mutex);
-        tasks_->byId.insert(id, task);
+    if (const auto tasks = weakTasks.lock()) {
+        const std::lock_guard lock(tasks->mutex);
+        const auto entry = tasks->byId.find(id);
+        if (entry == tasks->byId.end()) { // cancelled while the body was made
+            const Error cancelled = Error::url(UrlError::Cancelled, request.url.toString());
+            return deliverLater(outcome(std::nullopt, cancelled).first, std::nullopt,
+                                std::move(completion));
+        }
+        entry.value() = task;
     }
     task->resume();
-    return id;
 }
 
 void RecognitionService::cancel(const QUuid& id) {
@@ -117,7 +145,8 @@ void RecognitionService::cancelAllRequests() {
         all.swap(tasks_->byId);
     }
     for (const auto& task : std::as_const(all))
-        task->cancel();
+        if (task) // one whose body is still being made is never sent
+            task->cancel();
 }
 
 qsizetype RecognitionService::requestsInFlight() const {
@@ -137,6 +166,13 @@ RecognitionService::outcome(const std::optional<QByteArray>& body,
     if (auto* error = std::get_if<RecognitionError>(&answer))
         return {std::move(*error), std::nullopt};
     return {std::nullopt, std::get<RecognitionResult>(std::move(answer))};
+}
+
+void RecognitionService::deliverLater(std::optional<OcrError> error,
+                                      std::optional<RecognitionResult> result,
+                                      OcrCompletion completion) {
+    dispatchMain([error = std::move(error), result = std::move(result),
+                  completion = std::move(completion)] { deliver(error, result, completion); });
 }
 
 void RecognitionService::deliver(std::optional<OcrError> error,

@@ -18,6 +18,7 @@
 namespace pellwick {
 
 class DataTask;
+struct UrlRequest;
 
 /// How an OCR request ends: exactly one of the two is present.
 using OcrCompletion =
@@ -38,7 +39,8 @@ public:
 
     /// Sends `image` for recognition and returns the request's identifier. Without both
     /// credentials, the OCR service's address, or an image that can be encoded, nothing is sent
-    /// and the completion receives the reason. Call on the main thread.
+    /// and the completion receives the reason. The picture is encoded off the main thread. Call
+    /// on the main thread.
     QUuid recognize(const Image& image, const std::optional<QString>& appId,
                     const std::optional<QString>& appKey,
                     const std::optional<std::vector<OcrFormat>>& outputFormats,
@@ -60,8 +62,17 @@ public:
 private:
     struct Tasks {
         mutable std::mutex mutex;
+        /// No task yet while its body is being made.
         QHash<QUuid, std::shared_ptr<DataTask>> byId;
     };
+    /// Makes the body of `request` for `image`, then sends it unless cancelled meanwhile. Runs
+    /// off the main thread.
+    static void send(const std::weak_ptr<Tasks>& tasks, const QUuid& id, const Image& image,
+                     const std::vector<OcrFormat>& formats, UrlRequest request, bool debugLog,
+                     OcrCompletion completion);
+    /// `deliver` on the main queue; from any thread.
+    static void deliverLater(std::optional<OcrError> error, std::optional<RecognitionResult> result,
+                             OcrCompletion completion);
     /// Logs and hands the outcome to the caller and then to the global hook, on the main thread.
     static void deliver(std::optional<OcrError> error, std::optional<RecognitionResult> result,
                         const OcrCompletion& completion);

@@ -459,6 +459,33 @@ TEST_F(PictureFromDiskTest, ACutOutIsRecognisedAndPreviewedOrTheFailureShown) {
     }
 }
 
+// Cutting and encoding a large picture takes a while: Done puts the veil up at once, and that
+// work is left to the background, so the main thread stays free to draw the window meanwhile.
+TEST_F(PictureFromDiskTest, DoneShowsTheVeilAtOnceAndCutsAndEncodesInTheBackground) {
+    ocrAnswers(Response::json(R"({"latex":"x^2"})"));
+    ImageCropViewController* crop = pick(picture);
+    ASSERT_NE(crop, nullptr);
+    const int before = ocrCompletions;
+    {
+        test::HeldPool pool;
+        touch.tap(crop->cropView()->doneButton(), {50, 22});
+        EXPECT_TRUE(loading()) << "in the frame after Done";
+        test::runFor(*clock, 1.0);
+        EXPECT_TRUE(loading());
+        EXPECT_EQ(screen->presentedViewController(), crop);
+        EXPECT_EQ(ocrCompletions, before);
+        EXPECT_TRUE(server.requests().empty()) << "nothing is cut or encoded on the main thread";
+    }
+    ASSERT_TRUE(test::processEventsUntil([&] { return ocrCompletions > before; }));
+    test::runFor(*clock, 2 * ViewController::presentationDuration + 0.1);
+    EXPECT_FALSE(loading());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    auto* preview = qobject_cast<MathEquationVC*>(top());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->inputLatex, QString("x^2"));
+    ASSERT_EQ(server.requests().size(), 1u);
+}
+
 TEST_F(PictureFromDiskTest, CancellingOrAFileThatIsNoPictureChangesNothing) {
     ImageCropViewController* crop = pick(picture);
     ASSERT_NE(crop, nullptr);

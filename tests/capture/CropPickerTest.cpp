@@ -7,6 +7,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ShapeLayer.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -54,6 +56,10 @@ protected:
         clock->advance(1);
         scene.window.layoutIfNeeded();
     }
+    // The cut is made in the background and reported on a later turn of the main queue.
+    void waitForCut() {
+        ASSERT_TRUE(test::processEventsUntil([this] { return !results.calls.empty(); }));
+    }
     QRectF cropFrame() {
         scene.window.layoutIfNeeded();
         return picker->cropView()->frame();
@@ -87,7 +93,7 @@ TEST_F(CropPickerTest, PictureFitsAndCropsWholeOrInPartAtItsResolution) {
         order.push_back("completion");
     });
     EXPECT_TRUE(order.empty()) << "the cut comes on a later turn";
-    settle();
+    waitForCut();
     order.insert(order.end(), results.calls.begin(), results.calls.end());
     EXPECT_EQ(order, (std::vector<QString>{"completion", "image"}));
 
@@ -99,7 +105,7 @@ TEST_F(CropPickerTest, PictureFitsAndCropsWholeOrInPartAtItsResolution) {
     EXPECT_EQ(picker->cropRectInImage(), QRectF(300, 200, 600, 400));
     results = {};
     picker->crop();
-    settle();
+    waitForCut();
     EXPECT_EQ(results.image.bitmap().size(), QSize(600, 400));
     EXPECT_EQ(results.image.bitmap().pixel(0, 0), qRgb(300 / 8, 200 / 8, 0));
 }
@@ -124,7 +130,7 @@ TEST_F(CropPickerTest, CropErrorsEmptyPictureAtOnceAndMissedPictureLater) {
     EXPECT_EQ(picker->cropRectInImage().toRect(), QRect(0, -600, 1200, 1600));
     results = {};
     picker->crop();
-    settle();
+    waitForCut();
     EXPECT_EQ(results.image.bitmap().size(), QSize(1200, 400)) << "clipped to the picture";
 
     // The centre handle moves a 120-point band up to (0, 10, 300, 120): wholly on the empty
@@ -137,7 +143,7 @@ TEST_F(CropPickerTest, CropErrorsEmptyPictureAtOnceAndMissedPictureLater) {
     scene.touch.release();
     EXPECT_EQ(cropFrame(), QRectF(0, 10, 300, 120));
     picker->crop();
-    settle();
+    waitForCut();
     ASSERT_TRUE(results.error);
     EXPECT_EQ(results.error->domain, "There is no image in the Crop area.");
     EXPECT_EQ(results.error->code, 503);
@@ -326,7 +332,7 @@ TEST_F(CropPickerTest, ChangeImageAndCropSwitchLeaveTheRectangle) {
     EXPECT_TRUE(picker->handle(T::Center)->isHidden());
     EXPECT_FALSE(picker->scrollView()->isHidden());
     picker->crop();
-    settle();
+    waitForCut();
     EXPECT_FALSE(results.image.isNull()) << "cropping still works";
     picker->setCrop(true);
     EXPECT_FALSE(picker->cropView()->isHidden());

@@ -28,6 +28,7 @@ struct Outcome : ImageCropViewDelegate {
         rect = r;
         angle = a;
     }
+    void imageCropViewWillCrop(ImageCropView&) override { calls.push_back("will crop"); }
     void imageCropViewDidCancel(ImageCropView&) override { calls.push_back("cancel"); }
 };
 
@@ -72,8 +73,10 @@ TEST_F(ImageCropViewTest, OpensAtTheAspectPresetAndCropsTheUprightPicture) {
     scene.touch.tap(screen->doneButton(), {50, 22});
     scene.touch.tap(screen->doneButton(), {50, 22});
     scene.touch.tap(screen->cancelButton(), {50, 22});
+    EXPECT_EQ(outcome.calls, std::vector<QString>{"will crop"}) << "at once";
+    ASSERT_TRUE(test::processEventsUntil([this] { return outcome.calls.size() > 1; }));
     settle();
-    ASSERT_EQ(outcome.calls, std::vector<QString>{"crop"});
+    ASSERT_EQ(outcome.calls, (std::vector<QString>{"will crop", "crop"}));
     EXPECT_EQ(outcome.angle, 0);
     EXPECT_EQ(outcome.image.orientation(), ImageOrientation::Up);
     EXPECT_EQ(outcome.image.bitmap().width(), 1200) << "the whole width of the upright picture";
@@ -115,6 +118,9 @@ struct Presenter : ImageCropViewControllerDelegate {
     Image image;
     ImageCropViewController* from = nullptr;
     bool dismissOnCancel = false;
+    void imageCropViewControllerWillCrop(ImageCropViewController&) override {
+        calls.push_back("will crop");
+    }
     void imageCropViewControllerDidCropToImage(ImageCropViewController& c, const Image& i,
                                                const QRectF&, int) override {
         calls.push_back("crop");
@@ -161,8 +167,10 @@ TEST_F(ImageCropViewControllerTest, DoneGivesTheCutOutAndLeavesDismissingToTheDe
     EXPECT_FALSE(picker->isGridEnabled());
 
     touch.tap(screen->cropView()->doneButton(), {50, 22});
+    EXPECT_EQ(presenter.calls, std::vector<QString>{"will crop"}) << "at once";
+    ASSERT_TRUE(test::processEventsUntil([this] { return presenter.calls.size() > 1; }));
     test::runFor(*clock, 0.1);
-    ASSERT_EQ(presenter.calls, std::vector<QString>{"crop"});
+    ASSERT_EQ(presenter.calls, (std::vector<QString>{"will crop", "crop"}));
     EXPECT_EQ(presenter.from, screen.data());
     EXPECT_EQ(presenter.image.bitmap().width(), 1200);
     EXPECT_NEAR(double(presenter.image.bitmap().width()) / presenter.image.bitmap().height(),

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace pellwick {
 void PrintTo(const OcrError& error, std::ostream* os) {
     *os << error.localizedDescription().toStdString();
@@ -285,6 +287,29 @@ TEST_F(RecognitionServiceTest, CancellingDeliversRequestCanceledOnceAndIgnoresUn
         EXPECT_EQ(outcome->error, OcrError(NetworkError::requestCanceled));
     test::processEventsUntil([] { return false; }, 100); // nothing more arrives
     EXPECT_EQ(one.calls + two.calls + three.calls, 3);
+}
+
+// The body is made in the background: a request cancelled before it is ready is never sent.
+TEST_F(RecognitionServiceTest, CancelledWhileItsBodyIsMadeIsNeverSent) {
+    const std::function<void(const QUuid&)> cancels[] = {
+        [this](const QUuid& id) { service.cancel(id); },
+        [this](const QUuid&) { service.cancelAllRequests(); },
+    };
+    for (const auto& cancel : cancels) {
+        Outcome outcome;
+        {
+            test::HeldPool pool;
+            const QUuid id = start(outcome);
+            EXPECT_EQ(service.requestsInFlight(), 1);
+            cancel(id);
+            EXPECT_EQ(service.requestsInFlight(), 0);
+        }
+        ASSERT_TRUE(test::processEventsUntil([&] { return outcome.calls > 0; }));
+        EXPECT_EQ(outcome.error, OcrError(NetworkError::requestCanceled));
+        EXPECT_TRUE(outcome.onMainThread);
+    }
+    test::processEventsUntil([] { return false; }, 100); // a late send would show here
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(RecognitionServiceTest, NothingIsSentWithoutCredentialsOrAddress) {

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -16,6 +17,29 @@ bool processEventsUntil(const std::function<bool()>& done, int timeoutMs) {
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return done();
+}
+
+HeldPool::HeldPool() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        pool->start([this] {
+            std::unique_lock lock(mutex_);
+            ++holding_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+            --holding_;
+            changed_.notify_all();
+        });
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return holding_ == threads; });
+}
+
+HeldPool::~HeldPool() {
+    std::unique_lock lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return holding_ == 0; });
 }
 
 void drainMainQueue() {

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace pellwick {
 class ManualClock;
@@ -25,6 +27,23 @@ bool drainMainQueueToEmpty(int rounds = 200);
 
 /// Steps the manual clock a frame at a time for `seconds`, with the main queue drained between.
 void runFor(ManualClock& clock, double seconds);
+
+/// Holds every thread of the shared background pool while it exists, so that work handed to the
+/// pool waits until it goes away: shows what a road leaves to the background and what it does
+/// itself.
+class HeldPool {
+public:
+    HeldPool();
+    ~HeldPool();
+    HeldPool(const HeldPool&) = delete;
+    HeldPool& operator=(const HeldPool&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int holding_ = 0;
+    bool released_ = false;
+};
 
 /// The path of a fixture file beside the tests of a folder.
 QString fixturePath(const char* testDataDir, const QString& name);

@@ -489,35 +489,55 @@ QRectF CropPickerView::cropRectInImage() const {
 }
 
 void CropPickerView::crop(Completion completion) {
+    cutOut([completion = std::move(completion)](const std::optional<Error>& error,
+                                                const Image& image, const QRectF&) {
+        if (completion)
+            completion(error, image);
+    });
+}
+
+void CropPickerView::cutOut(CropResult result) {
     const Image picture = imageView_->image();
     if (picture.isNull()) {
-        const Error error = pickerError("Image is empty.", 404);
-        if (completion)
-            completion(error, Image());
-        if (delegate_)
-            delegate_->cropPickerView(*this, error);
+        reportCut(pickerError("Image is empty.", 404), Image(), QRectF(), result);
         return;
     }
     QPointer<CropPickerView> self(this);
-    dispatchMain([this, self, picture, completion = std::move(completion)] {
+    dispatchMain([self, picture, result = std::move(result)]() mutable {
         if (!self)
             return;
-        // Cut from the upright pixels at the picture's own resolution: the rectangle is in the
-        // picture's points as displayed.
-        const Image cut = croppedImage(fixOrientation(picture), cropRectInImage());
-        if (cut.isNull()) {
-            const Error error = pickerError("There is no image in the Crop area.", 503);
-            if (completion)
-                completion(error, Image());
-            if (delegate_)
-                delegate_->cropPickerView(*this, error);
-            return;
-        }
-        if (completion)
-            completion(std::nullopt, cut);
-        if (delegate_)
-            delegate_->cropPickerView(*this, cut);
+        // The rectangle as the picker shows it now, in the picture's points as displayed. The
+        // cut itself is made off the main thread: a photograph's takes tenths of a second.
+        const QRectF rect = self->cropRectInImage();
+        dispatchBackground([self, picture, rect, result = std::move(result)]() mutable {
+            Image cut = croppedUpright(picture, rect);
+            // The pixels the cut took: the rectangle rounded outward, clipped to the picture.
+            const qreal s = std::max<qreal>(picture.scale(), 1);
+            const QRect pixels = pixelsCovering(rect, s).intersected(
+                QRect(QPoint(0, 0), (picture.size() * s).toSize()));
+            dispatchMain([self, cut = std::move(cut), pixels, result = std::move(result)] {
+                if (!self)
+                    return;
+                if (cut.isNull())
+                    self->reportCut(pickerError("There is no image in the Crop area.", 503),
+                                    Image(), QRectF(), result);
+                else
+                    self->reportCut(std::nullopt, cut, QRectF(pixels), result);
+            });
+        });
     });
+}
+
+void CropPickerView::reportCut(const std::optional<Error>& error, const Image& image,
+                               const QRectF& pixels, const CropResult& result) {
+    if (result)
+        result(error, image, pixels);
+    if (!delegate_)
+        return;
+    if (error)
+        delegate_->cropPickerView(*this, *error);
+    else
+        delegate_->cropPickerView(*this, image);
 }
 
 } // namespace pellwick
@@ -543,20 +563,7 @@ void CropPickerView::setCropAreaAspectRatio(std::optional<qreal> ratio, bool ani
 }
 
 void CropPickerView::cropAreaCrop(CropResult result) {
-    crop([this, result = std::move(result)](const std::optional<Error>& error, const Image& image) {
-        if (!result)
-            return;
-        if (error) {
-            result(error, image, QRectF());
-            return;
-        }
-        // The pixels the cut took: the rectangle rounded outward, clipped to the picture.
-        const Image& picture = imageView_->image();
-        const qreal s = std::max<qreal>(picture.scale(), 1);
-        const QRect pixels = pixelsCovering(cropRectInImage(), s)
-                                 .intersected(QRect(QPoint(0, 0), (picture.size() * s).toSize()));
-        result(std::nullopt, image, QRectF(pixels));
-    });
+    cutOut(std::move(result));
 }
 
 } // namespace pellwick

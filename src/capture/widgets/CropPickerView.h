@@ -86,8 +86,8 @@ public:
     void setGridEnabled(bool enabled) { gridEnabled_ = enabled; }
 
     using Completion = std::function<void(const std::optional<Error>&, const Image&)>;
-    /// Cuts the crop rectangle out of the picture at its own resolution, on a later turn of the
-    /// main queue; without a picture the error comes at once.
+    /// Cuts the crop rectangle out of the picture at its own resolution, off the main thread,
+    /// and reports on a later turn of the main queue; without a picture the error comes at once.
     void crop(Completion completion = {});
     /// The crop rectangle in the picture's points, as it is now.
     QRectF cropRectInImage() const;
@@ -136,6 +136,11 @@ private:
     void endLineButtonInteraction();
     void handleDrag(LineButton& sender, const TouchEvent* event);
     bool hasCropConstraints() const;
+    /// `crop` that also gives the rectangle in the picture's pixels.
+    void cutOut(CropResult result);
+    /// To `result`, then to the delegate.
+    void reportCut(const std::optional<Error>& error, const Image& image, const QRectF& pixels,
+                   const CropResult& result);
 
     CropPickerViewDelegate* delegate_ = nullptr;
     bool isCrop_ = true;

@@ -101,6 +101,8 @@ void ImageCropView::done() {
     // A second answer would reach a presenter that has moved on, e.g. send the picture twice.
     if (std::exchange(answered_, true))
         return;
+    if (delegate_)
+        delegate_->imageCropViewWillCrop(*this);
     QPointer<ImageCropView> self(this);
     area_.cropAreaCrop(
         [self](const std::optional<Error>& error, const Image& image, const QRectF& rect) {

@@ -38,6 +38,8 @@ public:
 class ImageCropViewDelegate {
 public:
     virtual ~ImageCropViewDelegate() = default;
+    /// Done was tapped: the cut-out follows on a later turn (a large picture takes a while).
+    virtual void imageCropViewWillCrop(ImageCropView&) {}
     /// The cut-out picture, its rectangle in the picture's pixels and its angle in degrees
     /// (always 0: the screen does not turn pictures).
     virtual void imageCropViewDidCropToImage(ImageCropView& view, const Image& image,

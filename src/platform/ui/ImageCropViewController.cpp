@@ -29,6 +29,11 @@ void ImageCropViewController::loadView() {
     setView(screen);
 }
 
+void ImageCropViewController::imageCropViewWillCrop(ImageCropView&) {
+    if (delegate_)
+        delegate_->imageCropViewControllerWillCrop(*this);
+}
+
 void ImageCropViewController::imageCropViewDidCropToImage(ImageCropView&, const Image& image,
                                                           const QRectF& rect, int angle) {
     if (delegate_)

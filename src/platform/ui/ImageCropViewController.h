@@ -11,6 +11,9 @@ class ImageCropViewController;
 class ImageCropViewControllerDelegate {
 public:
     virtual ~ImageCropViewControllerDelegate() = default;
+    /// Done was tapped: the cut-out follows on a later turn, off the main thread meanwhile. The
+    /// place to show that something is happening.
+    virtual void imageCropViewControllerWillCrop(ImageCropViewController&) {}
     /// The cut-out, its rectangle in the picture's pixels and its angle in degrees (always 0).
     /// The screen stays presented: the delegate dismisses it when it is done with it, so it can
     /// keep it on screen while the cut-out is being worked on.
@@ -42,6 +45,7 @@ protected:
     void loadView() override;
 
 private:
+    void imageCropViewWillCrop(ImageCropView& view) override;
     void imageCropViewDidCropToImage(ImageCropView& view, const Image& image, const QRectF& rect,
                                      int angle) override;
     void imageCropViewDidCancel(ImageCropView& view) override;

@@ -1,0 +1,157 @@
+// A picture from disk, from Done on the crop screen: how long until the frame that shows the
+// loading veil, and until the OCR request has reached the service, for a 48-megapixel and a
+// 12-megapixel picture. The program runs as it does for a user: a window on screen, the real
+// clock, the event loop, the OCR stand-in on 127.0.0.1. Beside them, the longest single turn of
+// the event loop on that way: the time the window could not answer.
+#include "NoisyPhotograph.h"
+#include "OcrService.h"
+#include "Percentile.h"
+#include "StandinServer.h"
+#include "app/MainVC.h"
+#include "capture/OcrClient.h"
+#include "platform/Settings.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Bundle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageCropView.h"
+#include "platform/ui/ImageCropViewController.h"
+#include "platform/ui/ImagePicker.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TouchDriver.h"
+#include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace pellwick;
+
+namespace {
+
+// Turns the event loop until `done` holds or `seconds` have passed; returns the longest turn.
+double turnUntil(const std::function<bool()>& done, double seconds = 60) {
+    QElapsedTimer total;
+    total.start();
+    double longest = 0;
+    while (!done() && total.elapsed() < seconds * 1000) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
+void turnFor(double seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    turnUntil([&] { return timer.elapsed() >= seconds * 1000; });
+}
+
+// The main screen in a window on screen, against the OCR stand-in, with a picture on disk.
+struct PictureRoad {
+    explicit PictureRoad(QSize pictureSize) {
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        Bundle::setMainPath(QCoreApplication::applicationDirPath() + "/..");
+        standin::service("ocr")->install(server);
+        server.listen();
+        settings.emplace(Settings::fromValues({{Setting::OcrBaseUrl, server.baseUrl()}}));
+        OcrClient::setApiKeys(standin::ocr::kAppId, standin::ocr::kAppKey);
+        const QImage photo = bench::noisyPhotograph(7, pictureSize);
+        picture = home.filePath("photo.jpg");
+        photo.save(picture, "JPEG", 90);
+
+        window.setScale(2);
+        nav.reset((*Storyboard::named("Main"))
+                      ->instantiateViewController<NavigationController>("MainNav"));
+        setRootViewController(window, nav.get());
+        main = qobject_cast<MainVC*>(nav->topViewController());
+        window.show();
+        turnFor(1);
+    }
+    ~PictureRoad() { setRootViewController(window, nullptr); }
+
+    // Picks the picture and waits for the crop screen to settle.
+    ImageCropView* openCropScreen() {
+        {
+            ImagePicker::ScopedChooser chooser([this] { return std::optional<QString>(picture); });
+            main->onBtnImagePicker(nullptr);
+        }
+        turnFor(1);
+        auto* crop = qobject_cast<ImageCropViewController*>(main->presentedViewController());
+        return crop ? crop->cropView() : nullptr;
+    }
+    // Waits for the answer, the crop screen to go and the preview to come, and goes back.
+    void finish() {
+        turnUntil([this] {
+            return !ActivityIndicatorPresenter::shared().isAnimating() &&
+                   !main->presentedViewController() && nav->viewControllers().size() > 1;
+        });
+        turnFor(0.6);
+        nav->popToRootViewController(false);
+        server.clearRequests();
+        turnFor(0.3);
+    }
+    // Whether the window's picture shows the veil: the crop screen's bar, darkened.
+    bool veilShown(QRgb barBefore) const {
+        const QImage& frame = window.frame();
+        const QPoint bottomLeft(2, frame.height() - 2);
+        return ActivityIndicatorPresenter::shared().isAnimating() && frame.valid(bottomLeft) &&
+               qGray(frame.pixel(bottomLeft)) < qGray(barBefore) - 4;
+    }
+
+    QTemporaryDir home;
+    standin::Server server;
+    std::optional<ScopedSettings> settings;
+    QString picture;
+    Window window;
+    std::unique_ptr<NavigationController> nav;
+    MainVC* main = nullptr;
+};
+
+void doneToVeilAndRequest(benchmark::State& state) {
+    const QSize size(int(state.range(0)), int(state.range(0)) * 3 / 4);
+    PictureRoad road(size);
+    TouchDriver touch(road.window);
+    std::vector<double> veil, request, longest;
+    for (auto _ : state) {
+        ImageCropView* crop = road.openCropScreen();
+        if (!crop) {
+            state.SkipWithError("no crop screen");
+            return;
+        }
+        const QImage& frame = road.window.frame();
+        const QRgb bar = frame.pixel(2, frame.height() - 2);
+        QElapsedTimer timer;
+        timer.start();
+        touch.tap(crop->doneButton(), crop->doneButton()->bounds().center());
+        double turn = turnUntil([&] { return road.veilShown(bar); });
+        veil.push_back(double(timer.nsecsElapsed()) / 1e6);
+        turn = std::max(turn, turnUntil([&] { return !road.server.requests().empty(); }));
+        request.push_back(double(timer.nsecsElapsed()) / 1e6);
+        longest.push_back(turn);
+        state.SetIterationTime(request.back() / 1000);
+        road.finish();
+    }
+    state.counters["veil_ms"] = bench::percentile(veil, 0.5);
+    state.counters["request_ms"] = bench::percentile(request, 0.5);
+    state.counters["longest_turn_ms"] = bench::percentile(longest, 0.5);
+    state.counters["megapixels"] = double(size.width()) * size.height() / 1e6;
+}
+BENCHMARK(doneToVeilAndRequest)
+    ->ArgName("width")
+    ->Arg(8000)
+    ->Arg(4000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
