@@ -1,6 +1,9 @@
 #include "platform/ui/View.h"
 
+#include "platform/Clock.h"
 #include "platform/Dispatch.h"
+#include "platform/Log.h"
+#include "platform/ui/AnimationEngine.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -11,8 +14,71 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace pellwick {
+
+namespace {
+
+// A tree whose layout pass ran out of rounds: the views each such pass left needing layout
+// since the tree last settled, as keys, to tell a long chain from layouts undoing each other.
+struct CarriedLayout {
+    std::vector<std::size_t> leftovers;
+    Clock::TaskId nextPass = 0;
+    bool reported = false; // debug builds say it once a tree
+};
+
+std::unordered_map<const View*, CarriedLayout>& carriedLayouts() {
+    static std::unordered_map<const View*, CarriedLayout> trees;
+    return trees;
+}
+
+void collectNeedingLayout(View& view, std::vector<View*>& found) {
+    if (view.needsLayout())
+        found.push_back(&view);
+    for (View* sub : view.subviews())
+        collectNeedingLayout(*sub, found);
+}
+
+void reportOnce([[maybe_unused]] CarriedLayout& tree, [[maybe_unused]] const View& view,
+                [[maybe_unused]] const char* what) {
+#ifdef PELLWICK_DEBUG_REPORTS
+    if (tree.reported)
+        return;
+    tree.reported = true;
+    logLine(QStringLiteral("layout: a %1 %2").arg(view.metaObject()->className(), what));
+#endif
+}
+
+// After a pass over the tree under `top` that ran out of rounds: what is left is laid out in
+// the next frame, unless the same views were left before, which means layouts that undo each
+// other and would keep the program busy for ever; those wait until something else asks.
+void carryLayoutOver(View& top, const std::weak_ptr<bool>& alive) {
+    std::vector<View*> left;
+    collectNeedingLayout(top, left);
+    std::size_t key = left.size();
+    for (const View* view : left)
+        key = key * 1000003u ^ std::hash<const View*>{}(view);
+    CarriedLayout& tree = carriedLayouts()[&top];
+    if (std::find(tree.leftovers.begin(), tree.leftovers.end(), key) != tree.leftovers.end()) {
+        Clock::current().cancel(tree.nextPass);
+        reportOnce(tree, *left.front(), "keeps asking for layout; left as it is");
+        return;
+    }
+    tree.leftovers.push_back(key);
+    reportOnce(tree, *left.front(),
+               "still needs layout after a full pass; laid out in the next frame");
+    if (Clock::current().isScheduled(tree.nextPass))
+        return;
+    const Window* window = top.window();
+    const double refresh = window ? window->refreshInterval() : AnimationEngine::frameInterval;
+    tree.nextPass = Clock::current().scheduleAfter(refresh, [view = &top, alive] {
+        if (!alive.expired() && *alive.lock() && !view->superview())
+            view->layoutIfNeeded();
+    });
+}
+
+} // namespace
 
 PELLWICK_INTERFACE_CLASS(View);
 
@@ -35,6 +101,7 @@ View::View(std::shared_ptr<Layer> layer, const QRectF& frame)
 View::~View() {
     PELLWICK_MAIN_THREAD_ONLY();
     *alive_ = false;
+    carriedLayouts().erase(this);
     if (Window* w = window())
         w->viewWillLeave(this);
     // Subviews go first, while this view is still whole.
@@ -363,19 +430,25 @@ void View::layoutIfNeeded() {
         layoutSubtree(); // part of the pass that is running
         return;
     }
-    // A few rounds settle what a layout asks of views laid out before it; more means layouts
-    // that undo each other, which are left until something else asks.
+    // A few rounds settle what a layout asks of views laid out before it. A longer chain of
+    // layouts asking each other goes on in the next frame, so a frame's cost stays bounded.
     constexpr int maxRounds = 4;
     top->layoutPassRunning_ = true;
-    for (int round = 0; round < maxRounds; ++round) {
+    bool settled = false;
+    for (int round = 0; round < maxRounds && !settled; ++round) {
         top->layoutAskedInPass_ = false;
         layoutSubtree();
-        if (!top->layoutAskedInPass_ || !subtreeNeedsLayout())
-            break;
+        settled = !top->layoutAskedInPass_ || !subtreeNeedsLayout();
     }
     top->layoutPassRunning_ = false;
     const bool askedElsewhere = top->layoutAskedInPass_ && top != this;
     top->layoutAskedInPass_ = false;
+    if (!settled) {
+        carryLayoutOver(*top, top->alive_);
+        return;
+    }
+    if (const auto carried = carriedLayouts().find(this); carried != carriedLayouts().end())
+        carried->second.leftovers.clear();
     // Views outside this subtree that were asked to lay out get their own pass.
     if (askedElsewhere && top->subtreeNeedsLayout())
         top->scheduleLayout();

@@ -1,6 +1,7 @@
 // Layout passes settle: what a layout asks of the views it lays out is done in the same pass,
 // and nothing a layout does can keep the program busy when nothing changes.
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace pellwick {
 namespace {
@@ -108,6 +111,32 @@ TEST_F(LayoutPassTest, LayoutsThatAskForEachOtherCannotKeepTheProgramBusy) {
     content->layout = [this](LayoutView&) { bar->setNeedsLayout(); };
     expectSettled("layouts asking for each other");
     EXPECT_LT(bar->passes, 10);
+}
+
+TEST_F(LayoutPassTest, ALongChainOfLayoutsSettlesOverTheNextFrames) {
+    // Each view works out a measure from the one after it and tells the one before it when its
+    // measure changes: every round of a pass settles one more view, from the last back. Nothing
+    // is drawn differently, so no frame would come for it.
+    LogCapture log;
+    constexpr int length = 20;
+    std::vector<LayoutView*> chain;
+    std::vector<int> measures(length, 0);
+    for (int i = 0; i < length; ++i) {
+        auto* view = new LayoutView(QRectF(0, 20.0 * i, 390, 20));
+        view->layout = [&chain, &measures, i](LayoutView&) {
+            const int measure = i + 1 < length ? measures[size_t(i + 1)] + 1 : 1;
+            if (std::exchange(measures[size_t(i)], measure) != measure && i > 0)
+                chain[size_t(i - 1)]->setNeedsLayout();
+        };
+        chain.push_back(view);
+        content->addSubview(view);
+    }
+    window.layoutIfNeeded();
+    test::runFor(*clock, 0.5);
+    for (int i = 0; i < length; ++i)
+        EXPECT_EQ(measures[size_t(i)], length - i) << "view " << i;
+    expectSettled("after the chain");
+    EXPECT_EQ(log.lines().filter("laid out in the next frame").size(), 1) << "said once";
 }
 
 } // namespace
