@@ -162,9 +162,9 @@ protected:
     // there, however Qt's own paints fall between them.
     void expectWindowShowsItsViews(const char* after = "") {
         // The frame after the last animation has ended.
-        for (int i = 0;
-             i < 300 && (window->isFrameScheduled() || AnimationEngine::instance().isTicking());
-             ++i) {
+        for (int frames = 0; window->isFrameScheduled() || AnimationEngine::instance().isTicking();
+             ++frames) {
+            ASSERT_LT(frames, 300) << "frames keep coming " << after;
             clock->advance(window->refreshInterval());
             test::drainMainQueue();
         }
