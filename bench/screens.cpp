@@ -1,5 +1,6 @@
 // Costs of the screens: a push frame by frame, loading and opening the solution screen, scrolling
-// a solution and the history. Frames are rendered at 2x, as on the phone-sized window.
+// a solution and the history. Frames are whole frames as the window gets them at 2x, as on the
+// phone-sized window, beside a bare Qt window's frame of the same size.
 #include "app/MainVC.h"
 #include "app/MathSolutionVC.h"
 #include "app/SavedSolutionsListVC.h"
@@ -14,18 +15,15 @@
 #include "platform/ui/Window.h"
 #include "solver/SavedSolutions.h"
 
-#include "Percentile.h"
+#include "WindowFrames.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <vector>
 
 using namespace pellwick;
 
@@ -44,11 +42,6 @@ std::shared_ptr<const Storyboard> storyboard() {
     return board ? *board : nullptr;
 }
 
-void drain() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QString steps(int count) {
     QStringList lines;
     for (int i = 0; i < count; ++i)
@@ -63,8 +56,10 @@ MathSolutionVC* solutionScreen(const Storyboard& board, int stepCount) {
     return screen;
 }
 
-// One frame of a push or a pop of the solution screen: the clock moves a frame and the window
-// is drawn at 2x. Pushes and pops follow each other for as long as the benchmark runs.
+BENCHMARK(bench::bareQtWindowFullFrame)->Unit(benchmark::kMillisecond);
+
+// The frames of pushing the solution screen over another and popping it, one after the other
+// for as long as the benchmark runs; the push or pop starts in the frame that shows it first.
 void pushAnimationFrame(benchmark::State& state) {
     auto board = storyboard();
     ScopedManualClock clock;
@@ -73,20 +68,19 @@ void pushAnimationFrame(benchmark::State& state) {
     NavigationController nav(solutionScreen(*board, 3));
     nav.setNavigationBarHidden(true);
     setRootViewController(window, &nav);
-    clock->advance(1);
-    drain();
+    bench::WindowFrames frames(*clock, window);
     for (auto _ : state) {
-        if (!nav.isTransitioning()) {
+        frames.begin();
+        const bool starts = !nav.isTransitioning();
+        if (starts) {
             if (nav.viewControllers().size() == 1)
                 nav.pushViewController(solutionScreen(*board, 3), true);
             else
                 nav.popViewController(true);
         }
-        clock->advance(AnimationEngine::frameInterval);
-        QImage frame = window.renderToImage(2);
-        benchmark::DoNotOptimize(frame.constBits());
-        drain();
+        frames.present(starts);
     }
+    frames.report(state);
     setRootViewController(window, nullptr);
 }
 BENCHMARK(pushAnimationFrame)->Unit(benchmark::kMillisecond);
@@ -104,7 +98,7 @@ void solutionScreenLoad(benchmark::State& state) {
             screen->expandAllSteps();
         benchmark::DoNotOptimize(screen->explanationTbl->contentSize());
     }
-    drain();
+    bench::runPostedEvents();
 }
 BENCHMARK(solutionScreenLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -130,29 +124,26 @@ struct SolutionScene {
         window.setScale(2);
         nav.setNavigationBarHidden(true);
         setRootViewController(window, &nav);
-        clock->advance(1);
-        window.updateFrame();
     }
     ~SolutionScene() { setRootViewController(window, nullptr); }
 
-    // Pushes the screen, lets its steps expand and draws the frame that shows them.
+    // Pushes the screen, lets its steps expand and brings the frame that shows them.
     MathSolutionVC* open(int stepCount) {
         auto* screen = solutionScreen(*board, stepCount);
         nav.pushViewController(screen, false);
-        window.updateFrame();
-        clock->advance(MathSolutionVC::expandDelay);
-        window.updateFrame();
+        frames.settle();
         return screen;
     }
     void close() {
         nav.popToRootViewController(false);
-        drain();
+        frames.settle();
     }
 
     std::shared_ptr<const Storyboard> board;
     ScopedManualClock clock;
     Window window;
     NavigationController nav{new ViewController};
+    bench::WindowFrames frames{*clock, window};
 };
 
 // Opening a solution of 200 steps, and of 20 for comparison: the push, its first frame, the
@@ -160,9 +151,13 @@ struct SolutionScene {
 void longSolutionOpen(benchmark::State& state) {
     SolutionScene scene;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(scene.open(int(state.range(0))));
+        auto* screen = solutionScreen(*scene.board, int(state.range(0)));
+        scene.nav.pushViewController(screen, false);
+        scene.frames.next();
+        scene.clock->advance(MathSolutionVC::expandDelay);
+        scene.frames.next();
+        benchmark::DoNotOptimize(screen);
         state.PauseTiming();
-        scene.clock->advance(1); // the expansion's animation ends
         scene.close();
         state.ResumeTiming();
     }
@@ -174,16 +169,14 @@ BENCHMARK(longSolutionOpen)->ArgName("steps")->Arg(20)->Arg(200)->Unit(benchmark
 void solutionScrollFrame(benchmark::State& state) {
     SolutionScene scene;
     TableView* table = scene.open(int(state.range(0)))->explanationTbl;
-    scene.clock->advance(1);
-    scene.window.updateFrame();
     const double range = std::max(1.0, table->contentSize().height() - table->bounds().height());
     FingerScroll scroll(std::min(range, 1200.0)); // within the first 20 steps
     for (auto _ : state) {
+        scene.frames.begin();
         table->setContentOffset(QPointF(0, scroll.next()));
-        scene.clock->advance(AnimationEngine::frameInterval);
-        QRegion drawn = scene.window.updateFrame();
-        benchmark::DoNotOptimize(drawn);
+        scene.frames.present();
     }
+    scene.frames.report(state);
 }
 BENCHMARK(solutionScrollFrame)->ArgName("steps")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
@@ -207,22 +200,21 @@ void historyScrollFrame(benchmark::State& state) {
     setRootViewController(window, &nav);
     auto* history = qobject_cast<MathHistoryVC*>(nav.topViewController());
     TableView* table = history->latexTbl;
-    table->layoutIfNeeded();
+    bench::WindowFrames frames(*clock, window);
     FingerScroll scroll(std::max(1.0, table->contentSize().height() - table->bounds().height()));
     for (auto _ : state) {
+        frames.begin();
         table->setContentOffset(QPointF(0, scroll.next()));
-        clock->advance(AnimationEngine::frameInterval);
-        QImage frame = window.renderToImage(2);
-        benchmark::DoNotOptimize(frame.constBits());
+        frames.present();
     }
+    frames.report(state);
     setRootViewController(window, nullptr);
 }
 BENCHMARK(historyScrollFrame)->Unit(benchmark::kMillisecond);
 
-// The frames of pushing the history over the main screen, and of going back, as the program
-// shows them: the clock moves a refresh and the window draws what changed, at 2x. Under the
-// history, a screen full of problems, lies the main screen with the camera's picture on the
-// capture tab.
+// The frames of pushing the history over the main screen, and of going back, as the window gets
+// them at 2x, each push or pop starting in the frame that first shows it. Under the history, a
+// screen full of problems, lies the main screen with the camera's picture on the capture tab.
 void historyPushOverMainScreenFrame(benchmark::State& state) {
     auto board = storyboard();
     storeHistory();
@@ -236,31 +228,20 @@ void historyPushOverMainScreenFrame(benchmark::State& state) {
             board->instantiateViewController<NavigationController>("MainNav"));
         setRootViewController(window, nav.get());
         auto* main = qobject_cast<MainVC*>(nav->topViewController());
-        clock->advance(1); // the capture screen is embedded and its camera shows a picture
-        drain();
-        window.updateFrame();
-        std::vector<double> ms;
+        // The capture screen is embedded and its camera shows a picture.
+        bench::WindowFrames frames(*clock, window);
         for (auto _ : state) {
-            if (!nav->isTransitioning()) {
+            frames.begin();
+            const bool starts = !nav->isTransitioning();
+            if (starts) {
                 if (nav->viewControllers().size() == 1)
                     main->onBtnHistory(nullptr);
                 else
                     nav->popViewController(true);
-                drain();
             }
-            const auto start = std::chrono::steady_clock::now();
-            clock->advance(window.refreshInterval());
-            QRegion drawn = window.updateFrame();
-            benchmark::DoNotOptimize(drawn);
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-            state.PauseTiming();
-            drain();
-            state.ResumeTiming();
+            frames.present(starts);
         }
-        state.counters["p50_ms"] = bench::percentile(ms, 0.5);
-        state.counters["p99_ms"] = bench::percentile(ms, 0.99);
+        frames.report(state);
         setRootViewController(window, nullptr);
     }
     CameraBackend::setShared(nullptr);
