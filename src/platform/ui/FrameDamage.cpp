@@ -8,6 +8,7 @@
 namespace pellwick {
 
 QRegion FrameDamage::collect(const std::vector<const Layer*>& roots, const QTransform& device) {
+    changed_ = false;
     QRegion damage;
     for (auto& [layer, drawn] : drawn_)
         drawn.seen = false;

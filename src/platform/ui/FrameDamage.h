@@ -25,7 +25,14 @@ public:
         return it == drawn_.end() ? nullptr : &it->second.subtree;
     }
     /// Forgets every layer, so the next collection damages everything drawn.
-    void reset() { drawn_.clear(); }
+    void reset() {
+        drawn_.clear();
+        changed_ = true;
+    }
+    /// Notes that something in the layer trees changed, so the next collection may find damage.
+    void noteChange() { changed_ = true; }
+    /// False when nothing changed since the last collection, which would then find no damage.
+    bool mayHaveChanged() const { return changed_; }
 
 private:
     struct Drawn {
@@ -37,6 +44,7 @@ private:
     QRect visit(const Layer& layer, const QTransform& toDevice, QRegion& damage);
 
     std::unordered_map<const Layer*, Drawn> drawn_;
+    bool changed_ = true;
 };
 
 } // namespace pellwick

@@ -30,6 +30,16 @@ public:
     }
 };
 
+// The window's picture is opaque: in the screen's format, Qt puts it on screen by copying it.
+constexpr QImage::Format pictureFormat = QImage::Format_RGB32;
+
+// The size of the window's picture in the screen's own pixels.
+QSize framePixels(const Window& window) {
+    const double pixels = window.scale() * window.viewport()->devicePixelRatioF();
+    return QSize(int(std::lround(window.pointSize().width() * pixels)),
+                 int(std::lround(window.pointSize().height() * pixels)));
+}
+
 } // namespace
 
 Window::Window(QWidget* parent)
@@ -55,6 +65,8 @@ Window::Window(QWidget* parent)
     setResizeAnchor(QGraphicsView::NoAnchor);
     // The window draws what changed itself (see updateFrame), not what Qt's items report.
     setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    // The picture covers the viewport: Qt need not fill it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                    QPainter::TextAntialiasing);
     setPointSize(defaultSize);
@@ -214,7 +226,7 @@ void Window::layoutIfNeeded() {
 QImage Window::renderToImage(double scale) {
     layoutIfNeeded();
     const QSizeF size = pointSize() * scale;
-    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size.toSize(), pictureFormat);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHints(renderHints());
@@ -237,6 +249,7 @@ bool Window::isFrameScheduled() const {
 }
 
 void Window::setNeedsRepaint() {
+    damage_->noteChange();
     Clock& clock = Clock::current();
     // A frame asked on a clock that has since been swapped (tests) is gone with it.
     if (frameTask_ && !clock.isScheduled(frameTask_))
@@ -279,11 +292,10 @@ void Window::keyPressEvent(QKeyEvent* event) {
 QRegion Window::updateFrame() {
     layoutIfNeeded();
     const double pixels = scale_ * viewport()->devicePixelRatioF();
-    const QSize size(int(std::lround(size_.width() * pixels)),
-                     int(std::lround(size_.height() * pixels)));
+    const QSize size = framePixels(*this);
     QRegion dirty;
     if (frame_.size() != size) {
-        frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        frame_ = QImage(size, pictureFormat);
         damage_->reset();
         dirty = QRect(QPoint(0, 0), size);
     }
@@ -312,16 +324,22 @@ QRegion Window::updateFrame() {
 }
 
 void Window::paintEvent(QPaintEvent* event) {
+    // The picture is all the window shows: the scene's items draw nothing of their own, so
+    // Qt's walk over them is left out.
     painting_ = event->region();
-    QGraphicsView::paintEvent(event);
+    QPainter painter(viewport());
+    drawBackground(&painter, QRectF(event->rect()));
     painting_ = {};
 }
 
 void Window::drawBackground(QPainter* painter, const QRectF& rect) {
     // Qt paints when it likes too (an expose, a resize). The picture is brought up to date
-    // first; whatever that drew outside the area Qt puts on screen now must reach the screen as
-    // well, or it would wait for the next change there.
-    const QRegion drawn = toViewport(updateFrame());
+    // first, unless nothing changed since it was drawn or a frame is on its way that will draw
+    // the change and put it on screen; whatever the update drew outside the area Qt puts on
+    // screen now must reach the screen as well, or it would wait for the next change there.
+    const bool current =
+        frame_.size() == framePixels(*this) && (!damage_->mayHaveChanged() || isFrameScheduled());
+    const QRegion drawn = current ? QRegion() : toViewport(updateFrame());
     const QRegion painted = painting_.isEmpty()
                                 ? QRegion(painter->transform().mapRect(rect).toAlignedRect())
                                 : painting_;
