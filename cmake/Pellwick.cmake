@@ -60,7 +60,7 @@ function(pellwick_library name)
 endfunction()
 
 # pellwick_test(NAME DEPS...): one GoogleTest program per tests/ folder; every test in it is a
-# CTest test, run headless in its own process.
+# CTest test, run headless in its own process, labelled with the folder (test_app: app).
 function(pellwick_test name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -77,7 +77,8 @@ function(pellwick_test name)
     # entry of an ENVIRONMENT list handed to gtest_discover_tests.
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR "env;${PELLWICK_TEST_ENVIRONMENT}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    string(REGEX REPLACE "^test_" "" label ${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${label})
 endfunction()
 
 # pellwick_bench(NAME SOURCE DEPS...): one Google Benchmark program. With the tests, CTest runs
