@@ -5,6 +5,8 @@
 #include "platform/storage/Preferences.h"
 
 #include "platform/Log.h"
+#include "typeset/LatexParser.h"
+#include "typeset/LatexWriter.h"
 
 #include <algorithm>
 
@@ -76,8 +78,14 @@ bool storeFirst(const SolutionModel& model, QList<SolutionModel> models, const Q
     return store.setDataArray(key, archiveSolutions(models));
 }
 
-bool sameProblem(const SolutionModel& a, const SolutionModel& b) {
-    return a.input == b.input;
+// The problem as the typesetting library reads and writes it back, so that spacing and
+// optional braces do not tell two problems apart (a typed "2x + 3=7" and a photographed
+// "2 x+3=7"); LaTeX it cannot read is taken as it is.
+std::optional<QString> problemOf(const SolutionModel& model) {
+    if (!model.input)
+        return std::nullopt;
+    const std::optional<MathList> list = LatexParser::parse(*model.input);
+    return list ? LatexWriter::write(*list) : *model.input;
 }
 
 } // namespace
@@ -91,13 +99,15 @@ bool addSolution(const SolutionModel& model, const QString& key) {
 }
 
 bool saveBookmark(const SolutionModel& model, Preferences& store) {
-    QList<SolutionModel> models = loadSolutions(bookmarksKey, store);
     // Repeats stored before bookmarks were kept unique go as well.
+    QList<std::optional<QString>> seen{problemOf(model)};
     QList<SolutionModel> unique;
-    for (const SolutionModel& entry : models) {
-        const auto seen = [&entry](const SolutionModel& m) { return sameProblem(m, entry); };
-        if (!sameProblem(entry, model) && std::none_of(unique.begin(), unique.end(), seen))
-            unique.append(entry);
+    for (SolutionModel& entry : loadSolutions(bookmarksKey, store)) {
+        std::optional<QString> problem = problemOf(entry);
+        if (seen.contains(problem))
+            continue;
+        seen.append(std::move(problem));
+        unique.append(std::move(entry));
     }
     return storeFirst(model, std::move(unique), bookmarksKey, store);
 }
@@ -107,9 +117,10 @@ bool saveBookmark(const SolutionModel& model) {
 }
 
 bool isBookmarked(const SolutionModel& model, Preferences& store) {
+    const std::optional<QString> problem = problemOf(model);
     const QList<SolutionModel> bookmarks = loadSolutions(bookmarksKey, store);
     return std::any_of(bookmarks.begin(), bookmarks.end(),
-                       [&model](const SolutionModel& m) { return sameProblem(m, model); });
+                       [&problem](const SolutionModel& m) { return problemOf(m) == problem; });
 }
 
 bool isBookmarked(const SolutionModel& model) {

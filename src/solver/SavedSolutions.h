@@ -36,7 +36,8 @@ bool addSolution(const SolutionModel& model, const QString& key, Preferences& st
 bool addSolution(const SolutionModel& model, const QString& key);
 
 /// Puts `model` first in the bookmarks as `addSolution` does, but the bookmarks hold each
-/// problem (its input) once: older entries of the same problem give way to it.
+/// problem once: older entries of the same problem give way to it. Problems are the same when
+/// their LaTeX reads as the same formula, however it is spaced; entries are stored as given.
 bool saveBookmark(const SolutionModel& model, Preferences& store);
 bool saveBookmark(const SolutionModel& model);
 /// Whether the problem of `model` is among the bookmarks.

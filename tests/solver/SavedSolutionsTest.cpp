@@ -177,6 +177,33 @@ TEST_F(SavedSolutionsTest, BookmarksHoldEachProblemOnce) {
     EXPECT_EQ(inputs(bookmarksKey), QStringList({"new", "x", "y", "z"}));
 }
 
+// A problem is the formula its LaTeX reads as: typed and photographed forms of one problem are
+// one bookmark, kept as last given; LaTeX that does not read is compared as it is.
+TEST_F(SavedSolutionsTest, BookmarksCompareProblemsAsTheFormulaTheirLatexReadsAs) {
+    const struct {
+        const char* stored;
+        const char* asked;
+        bool same;
+    } cases[] = {
+        {"2 x+3=7", "2x + 3=7", true},
+        {"x^2", "x^{2}", true},
+        {R"(\frac12)", R"(\frac{1}{2})", true},
+        {"x^2", "x^3", false},
+        {"2x+3=7", "2x+3=8", false},
+        {R"(\frac{1}{)", R"(\frac{1}{)", true},
+        {R"(\frac{1}{)", R"(\frac{1}{ )", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " | " + c.asked);
+        store.remove(bookmarksKey);
+        saveBookmark(solution(QString::fromUtf8(c.stored)), store);
+        EXPECT_EQ(isBookmarked(solution(QString::fromUtf8(c.asked)), store), c.same);
+        saveBookmark(solution(QString::fromUtf8(c.asked)), store);
+        EXPECT_EQ(inputs(bookmarksKey),
+                  c.same ? QStringList{c.asked} : QStringList({c.asked, c.stored}));
+    }
+}
+
 TEST_F(SavedSolutionsTest, DamagedEntriesAreDroppedAtTheNextAddition) {
     QList<QByteArray> archives = archivesOf({solution("a"), solution("b"), solution("d")});
     archives.insert(2, QByteArray("garbage"));
