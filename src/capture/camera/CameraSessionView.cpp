@@ -22,6 +22,7 @@ constexpr double kShutterPulse = 0.05;   // each half of the shutter's pulse
 constexpr double kReticuleFade = 0.4;    // each half of the focus square's blink
 constexpr double kDismissDuration = 0.3; // the slide away
 constexpr double kRevealDuration = 0.6;  // the preview appearing
+constexpr double kMessageInset = 24;     // the preview's message from the view's sides
 constexpr char kRevealKey[] = "reveal";
 
 } // namespace
@@ -81,6 +82,10 @@ void CameraSessionView::setupCaptureManager(CameraType cameraType) {
     captureManager_->addStillImageOutput();
     captureManager_->addVideoPreviewLayer();
     session->commitConfiguration();
+    showPreviewMessage({});
+    connect(session, &CaptureSession::previewFrame, this, [this] { showPreviewMessage({}); });
+    connect(session, &CaptureSession::previewUnavailable, this,
+            [this](const QString& why) { showPreviewMessage(why); });
 
     // A camera that fails to start, or goes away, gives way to whatever the backend offers then:
     // another camera, or the pictures when it was the only one.
@@ -405,6 +410,26 @@ void CameraSessionView::animateFocusReticuleToPoint(const QPointF& point) {
         kReticuleFade, [fade] { fade(1); }, [fade] { fade(0); });
 }
 
+void CameraSessionView::showPreviewMessage(const QString& why) {
+    if (why.isEmpty()) {
+        if (previewMessage_)
+            previewMessage_->setHidden(true);
+        return;
+    }
+    if (!previewMessage_) {
+        previewMessage_ = new Label;
+        previewMessage_->setTextColor(Qt::white);
+        previewMessage_->setTextAlignment(Qt::AlignHCenter);
+        previewMessage_->setNumberOfLines(0);
+        previewMessage_->setUserInteractionEnabled(false);
+        // Under the focus square and any controls.
+        insertSubview(previewMessage_, 0);
+        setNeedsLayout();
+    }
+    previewMessage_->setText(why);
+    previewMessage_->setHidden(false);
+}
+
 // Layout
 
 void CameraSessionView::layoutSubviews() {
@@ -415,6 +440,8 @@ void CameraSessionView::layoutSubviews() {
         TransactionScope still(true);
         previewLayer_->setFrame(layer().bounds());
     }
+    if (previewMessage_)
+        previewMessage_->setFrame(bounds().adjusted(kMessageInset, 0, -kMessageInset, 0));
     if (cameraShutter_)
         cameraShutter_->setCenter(
             QPointF(0.5 * bounds().width(), bounds().height() - kShutterAbove));

@@ -81,6 +81,8 @@ public:
     CameraToggleButton* cameraToggle() const { return cameraToggle_.get(); }
     CameraDismissButton* cameraDismiss() const { return cameraDismiss_.get(); }
     CameraFocalReticule* focalReticule() const { return focalReticule_; }
+    /// Why the preview is empty, over it; none, or hidden, while the camera shows a picture.
+    Label* previewMessage() const { return previewMessage_; }
     View* topBarView() const { return topBarView_; }
     void setTopBarView(View* view) { topBarView_ = view; }
     Label* ISOLabel() const { return isoLabel_; }
@@ -140,6 +142,8 @@ private:
     void animateThereAndBack(double each, std::function<void()> there, std::function<void()> back);
     void animateShutterRelease();
     void animateFocusReticuleToPoint(const QPointF& point);
+    /// Shows `why` over the empty preview; an empty text hides it.
+    void showPreviewMessage(const QString& why);
     CameraBackend& backend() const;
 
     void cameraSessionManagerDidCaptureImage() override;
@@ -164,6 +168,7 @@ private:
     std::unique_ptr<CameraToggleButton> cameraToggle_;
     std::unique_ptr<CameraDismissButton> cameraDismiss_;
     QPointer<CameraFocalReticule> focalReticule_;
+    QPointer<Label> previewMessage_;
     QPointer<View> topBarView_;
     QPointer<Label> isoLabel_;
     QPointer<Label> apertureLabel_;

@@ -114,6 +114,9 @@ public:
 
 signals:
     void previewFrame(const QImage& frame);
+    /// There is no live picture to show, for the reason given: the preview empties rather than
+    /// keep an earlier picture.
+    void previewUnavailable(const QString& why);
     /// The camera has gone; it stays disconnected.
     void disconnected();
 

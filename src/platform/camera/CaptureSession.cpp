@@ -52,6 +52,11 @@ void CaptureSession::addInput(CaptureDevice* device) {
         if (running_)
             emit previewFrame(frame);
     });
+    noFrames_ =
+        connect(device, &CaptureDevice::previewUnavailable, this, [this](const QString& why) {
+            if (running_)
+                emit previewUnavailable(why);
+        });
     if (running_)
         device->startRunning();
 }
@@ -60,6 +65,7 @@ void CaptureSession::removeInput(CaptureDevice* device) {
     if (!input_ || input_ != device)
         return;
     disconnect(frames_);
+    disconnect(noFrames_);
     if (running_)
         input_->stopRunning();
     input_ = nullptr;
@@ -109,13 +115,17 @@ void CaptureSession::stopRunning() {
 VideoPreviewLayer::VideoPreviewLayer(CaptureSession* session)
     : session_(session) {
     setMasksToBounds(true);
-    if (session)
-        frames_ = QObject::connect(session, &CaptureSession::previewFrame,
-                                   [this](const QImage& frame) { setContents(frame); });
+    if (!session)
+        return;
+    frames_ = QObject::connect(session, &CaptureSession::previewFrame,
+                               [this](const QImage& frame) { setContents(frame); });
+    noFrames_ = QObject::connect(session, &CaptureSession::previewUnavailable,
+                                 [this] { setContents(QImage()); });
 }
 
 VideoPreviewLayer::~VideoPreviewLayer() {
     QObject::disconnect(frames_);
+    QObject::disconnect(noFrames_);
 }
 
 } // namespace pellwick

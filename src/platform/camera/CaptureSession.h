@@ -78,6 +78,8 @@ public:
 signals:
     /// A live picture from the camera, while running.
     void previewFrame(const QImage& frame);
+    /// No live picture from the camera, while running, and why.
+    void previewUnavailable(const QString& why);
 
 private:
     QPointer<CaptureDevice> input_;
@@ -85,9 +87,11 @@ private:
     bool running_ = false;
     int configuring_ = 0;
     QMetaObject::Connection frames_;
+    QMetaObject::Connection noFrames_;
 };
 
-/// A layer that shows a session's live picture, scaled by its video gravity.
+/// A layer that shows a session's live picture, scaled by its video gravity; nothing while the
+/// camera has no picture.
 class VideoPreviewLayer : public Layer {
 public:
     explicit VideoPreviewLayer(CaptureSession* session);
@@ -102,6 +106,7 @@ private:
     QPointer<CaptureSession> session_;
     CaptureConnection connection_;
     QMetaObject::Connection frames_;
+    QMetaObject::Connection noFrames_;
 };
 
 } // namespace pellwick

@@ -72,9 +72,12 @@ Expected<QImage> PictureFileDevice::currentPicture() const {
 
 void PictureFileDevice::sendPreview() {
     const Expected<QImage> picture = currentPicture();
-    // A folder without a readable picture leaves the preview empty; the photograph says why.
+    // A picture that cannot be read is not shown as the one before it: the preview empties and
+    // says why, as the photograph will.
     if (picture)
         emit previewFrame(*picture);
+    else
+        emit previewUnavailable(picture.error().localizedDescription);
 }
 
 void PictureFileDevice::captureStill(StillCompletion done) {

@@ -420,22 +420,42 @@ TEST_F(CameraSessionViewTest, ACameraThatFailsToStartGivesWayToThePicturesSaying
 }
 
 // A folder of pictures played as the only camera: the toggle steps through its pictures, so
-// each can be photographed.
+// each can be photographed. A picture that cannot be read shows as an empty preview saying why,
+// never as the picture before it.
 TEST_F(CameraSessionViewTest, TheToggleStepsThroughAFolderOfPictures) {
     QImage green(300, 300, QImage::Format_RGB32);
     green.fill(Qt::green);
     ASSERT_TRUE(green.save(dir.filePath("b.png")));
+    QFile cut(dir.filePath("c.jpg"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(test::jpegOf(green).chopped(200));
+    cut.close();
     PictureFileCamera camera(dir.path());
     CameraSessionView* view = show(camera);
-    const QSize sizes[] = {{300, 300}, {400, 200}};
-    for (const QSize size : sizes) {
+    EXPECT_EQ(view->previewMessage(), nullptr);
+    const QString cutShort = QStringLiteral("The picture file is cut short.");
+    const struct {
+        QSize size; // 0 × 0: nothing to show
+        QString message;
+    } steps[] = {{{300, 300}, {}}, {{0, 0}, cutShort}, {{400, 200}, {}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.size.width());
         view->onTapToggleButton();
         EXPECT_EQ(view->cameraBeingUsed(), CameraTypeBack);
-        EXPECT_EQ(view->captureManager()->previewLayer()->contents().size(), size);
+        EXPECT_EQ(view->captureManager()->previewLayer()->contents().size(), step.size);
+        Label* message = view->previewMessage();
+        const bool shown = message && !message->isHidden();
+        EXPECT_EQ(shown ? message->text() : QString(), step.message);
         delegate.calls.clear();
         view->takeImage();
         waitForReport();
-        EXPECT_EQ(delegate.image.size(), QSizeF(size));
+        if (step.size.isEmpty()) {
+            ASSERT_EQ(delegate.errors.size(), 1u);
+            EXPECT_EQ(delegate.errors.front().localizedDescription, cutShort);
+            delegate.errors.clear();
+        } else {
+            EXPECT_EQ(delegate.image.size(), QSizeF(step.size));
+        }
     }
 }
 
