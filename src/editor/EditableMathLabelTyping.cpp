@@ -129,8 +129,9 @@ void EditableMathLabel::insertText(const QString& text) {
         return;
     }
     if (text == u"reset") {
+        // The label keeps showing the editor's own (empty) list: with none it has no layout to
+        // place the caret on the next time editing starts.
         setMathList(nullptr);
-        label_->setMathList(nullptr);
         if (delegate_)
             delegate_->textModified(this);
         return;

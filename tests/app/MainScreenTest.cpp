@@ -196,12 +196,19 @@ TEST_F(MainScreenTest, TypingSpacesOperatorsAndAnEmptyEditorHidesWhenEditingEnds
 }
 
 // However the formula is emptied and the keyboard dismissed, the type pane comes back as it was
-// before typing: the editor hidden with no caret, the hint shown, and so the window's picture.
+// before typing: the editor hidden with no caret, the hint shown, and so the window's picture;
+// typing again starts with the caret where it stood the first time.
 TEST_F(MainScreenTest, AnEmptiedFormulaLeavesThePaneAsBeforeTypingHoweverTypingEnds) {
     tapTab(screen->typeTabV);
     test::runFor(*clock, 1);
     window.updateFrame();
     const QImage idle = window.frame();
+    CaretView* caret = screen->typeMathLbl->caretView();
+    touch.tap(screen->typeGuideV, QPointF(100, 40));
+    const QRectF freshCaret = caret->frame();
+    EXPECT_TRUE(screen->typeMathLbl->bounds().contains(freshCaret.center()));
+    touch.tap(screen->typeV, QPointF(200, 350));
+    test::runFor(*clock, 1);
     const auto press = [&](const char* title) {
         auto* keyboard = qobject_cast<MathKeyboardRootView*>(window.inputView());
         ASSERT_NE(keyboard, nullptr);
@@ -229,6 +236,8 @@ TEST_F(MainScreenTest, AnEmptiedFormulaLeavesThePaneAsBeforeTypingHoweverTypingE
         for (const auto& [dismissWay, dismiss] : dismissals) {
             SCOPED_TRACE(std::string(emptyWay) + ", " + dismissWay);
             touch.tap(screen->typeGuideV, QPointF(100, 40));
+            EXPECT_EQ(caret->superview(), screen->typeMathLbl);
+            EXPECT_EQ(caret->frame(), freshCaret);
             for (const char* key : {"2", "+", "x"})
                 press(key);
             ASSERT_TRUE(screen->typeMathLbl->hasText());

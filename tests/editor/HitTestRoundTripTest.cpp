@@ -173,8 +173,12 @@ TEST(HitTesting, AnswersNoPositionAndNoIndexWhereThereIsNone) {
     EXPECT_EQ(closestIndexToPoint(empty, {12, 0}), Index::at(0));
     EXPECT_EQ(closestIndexToPoint(empty, {5, 0}), std::nullopt);
 
-    // Without a display tree (after "reset") a tap has no index and the caret sits at (0, 0).
+    // "reset" leaves an empty formula, laid out as one; a label without a list has no display
+    // tree: a tap has no index and the caret sits at (0, 0).
     e.editor.insertText("reset");
+    e.editor.label()->layoutIfNeeded();
+    EXPECT_NE(e.editor.label()->displayList(), nullptr);
+    e.editor.label()->setMathList(nullptr);
     EXPECT_EQ(e.editor.closestIndexToPoint({100, 100}), std::nullopt);
     EXPECT_EQ(e.editor.caretRectForIndex(Index::at(0)), QPointF(0, 0));
 }
