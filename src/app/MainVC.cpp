@@ -308,10 +308,12 @@ void MainVC::updateInputLatex(EditableMathLabel& label) {
 
 void MainVC::onBtnDrawingClear(View*) {
     drawingV->clear();
+    stopDrawingTimerIfErased();
 }
 
 void MainVC::onBtnDrawingUndo(View*) {
     drawingV->undo();
+    stopDrawingTimerIfErased();
 }
 
 void MainVC::drawingViewIsDrawing(DrawingView&) {
@@ -323,6 +325,13 @@ void MainVC::restartDrawingTimer() {
     delaySeconds_ = 0;
     delayTimer_ =
         std::make_unique<Timer>(drawingTickInterval, true, [this](Timer&) { drawingTimerTick(); });
+}
+
+void MainVC::stopDrawingTimerIfErased() {
+    if (!drawingV->isEmpty())
+        return;
+    delayTimer_.reset();
+    delaySeconds_ = 0;
 }
 
 void MainVC::drawingTimerTick() {
@@ -398,6 +407,9 @@ void MainVC::showPhotoResult(const std::optional<OcrError>& error,
 }
 
 void MainVC::recognizeDrawing() {
+    // A blank canvas is never sent: the request is paid for and could only answer nonsense.
+    if (drawingV->isEmpty())
+        return;
     const std::optional<Image> image = invertedColors(snapshotImage(*drawingV));
     if (!image)
         return;

@@ -141,6 +141,8 @@ private:
     void updateInputLatex(EditableMathLabel& label);
     void setEditorShown(bool shown);
     void restartDrawingTimer();
+    /// An erased canvas has nothing to read: the count towards sending it stops.
+    void stopDrawingTimerIfErased();
     void drawingTimerTick();
     void recognizeDrawing();
     void handleDrawingRecognition(std::optional<OcrError> error,

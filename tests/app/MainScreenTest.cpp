@@ -302,6 +302,42 @@ TEST_F(MainScreenTest, ADrawingIsSentInvertedOnTheThirdIdleTickAndSolvedFromAnyT
     EXPECT_EQ(screen->inputLatex(), QString("y"));
 }
 
+// Whatever is erased before the third tick is not sent; what is left on the canvas is.
+TEST_F(MainScreenTest, AnErasedDrawingIsNeverSent) {
+    ocrAnswers(Response::json(R"({"latex":"x"})"));
+    struct Case {
+        const char* name;
+        int strokes;
+        void (MainVC::*erase)(View*);
+        std::size_t sent;
+    };
+    const Case cases[] = {
+        {"trash", 2, &MainVC::onBtnDrawingClear, 0},
+        {"undo the only stroke", 1, &MainVC::onBtnDrawingUndo, 0},
+        {"undo one of two", 2, &MainVC::onBtnDrawingUndo, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        server.clearRequests();
+        tapTab(screen->drawTabV);
+        for (int i = 0; i < c.strokes; ++i)
+            drawStroke();
+        test::runFor(*clock, 1.0);
+        (screen->*c.erase)(nullptr);
+        const int before = ocrCompletions;
+        test::runFor(*clock, 5.0);
+        EXPECT_EQ(RecognitionService::shared().requestsInFlight(), qsizetype(c.sent));
+        if (c.sent) {
+            ASSERT_TRUE(test::processEventsUntil([&] { return ocrCompletions > before; }));
+        }
+        test::drainMainQueue();
+        EXPECT_EQ(server.requests().size(), c.sent);
+        EXPECT_EQ(screen->isDrawedProblem(), c.sent > 0);
+        EXPECT_FALSE(loading());
+    }
+}
+
 TEST_F(MainScreenTest, RecognitionAnswersOfADrawing) {
     struct Case {
         const char* name;

@@ -57,6 +57,8 @@ public:
 
     const std::vector<Stroke>& strokes() const { return strokes_; }
     bool canUndo() const { return !strokes_.empty(); }
+    /// No stroke, finished or growing, is on the canvas.
+    bool isEmpty() const { return strokes_.empty() && current_.points.empty(); }
     /// Removes the last finished stroke.
     void undo();
     /// Removes every stroke.
