@@ -9,6 +9,7 @@
 #include "capture/MathCaptureViewController.h"
 #include "capture/OcrClient.h"
 #include "capture/widgets/CropPickerView.h"
+#include "editor/EmptySlots.h"
 #include "editor/MathKeyboardRootView.h"
 #include "platform/Dispatch.h"
 #include "platform/Localization.h"
@@ -303,6 +304,7 @@ void MainVC::didEndEditing(EditableMathLabel* label) {
 
 void MainVC::updateInputLatex(EditableMathLabel& label) {
     inputLatex_ = spacedOperators(LatexWriter::write(*label.mathList()));
+    inputTyped_ = true;
     logLine(QStringLiteral("inputLatex: %1").arg(*inputLatex_));
 }
 
@@ -443,6 +445,7 @@ void MainVC::handleDrawingRecognition(std::optional<OcrError> error,
         return;
     }
     inputLatex_ = *latex;
+    inputTyped_ = false;
     drawMathResultMTL->setLatex(*latex);
     if (Preferences::standard().boolean(userRatedKey))
         return;
@@ -451,8 +454,25 @@ void MainVC::handleDrawingRecognition(std::optional<OcrError> error,
 }
 
 void MainVC::onBtnShowSolution(View*) {
-    if (inputLatex_)
-        MathSolutionVC::solveAndPush(*this, *inputLatex_);
+    if (!inputLatex_ || showEmptySlot())
+        return;
+    MathSolutionVC::solveAndPush(*this, *inputLatex_);
+}
+
+bool MainVC::showEmptySlot() {
+    const MathList& typed = *typeMathLbl->mathList();
+    if (!inputTyped_ || !firstEmptySlot(typed, false))
+        return false;
+    // Nothing but empty slots asks nothing, as an emptied formula does: no caret either.
+    if (onlyEmptySlots(typed))
+        return true;
+    if (selectedTab_ != TypeTab) {
+        selectedTab_ = TypeTab;
+        updateTabSelection();
+    }
+    startTyping();
+    typeMathLbl->moveCaretToFirstEmptySlot();
+    return true;
 }
 
 std::optional<QString> MainVC::recognizedProblem(const RecognitionResult& result) {

@@ -139,6 +139,9 @@ private:
     void pushStoryboardScreen(const QString& identifier,
                               const std::function<void(T&)>& prepare = {});
     void updateInputLatex(EditableMathLabel& label);
+    /// A typed formula with a slot still empty is not solved: the caret goes to that slot and
+    /// the keyboard comes up. Answers whether the formula held one.
+    bool showEmptySlot();
     void setEditorShown(bool shown);
     void restartDrawingTimer();
     /// An erased canvas has nothing to read: the count towards sending it stops.
@@ -158,6 +161,7 @@ private:
     bool isDrawedProblem_ = false;
     MathCaptureViewController* mathCaptureVC_ = nullptr; // a child: owned as such
     std::optional<QString> inputLatex_;
+    bool inputTyped_ = false; // `inputLatex_` is the typed formula, not a drawn one
     std::unique_ptr<Timer> delayTimer_;
     int delaySeconds_ = 0;
     std::vector<View*> tabs_;

@@ -2,6 +2,7 @@
 
 #include "editor/CaretPlaces.h"
 #include "editor/DisplayEditing.h"
+#include "editor/EmptySlots.h"
 #include "editor/MathKeyboard.h"
 #include "editor/MathListEditing.h"
 #include "platform/ui/ClassRegistry.h"
@@ -177,6 +178,16 @@ void EditableMathLabel::moveCaretToPoint(QPointF point) {
     insertionIndex_ = closestIndexToPoint(point);
     caretView_->showHandle(false);
     insertionPointChanged();
+}
+
+bool EditableMathLabel::moveCaretToFirstEmptySlot() {
+    const auto slot = firstEmptySlot(*mathList_, label_->labelMode() == MathLabelMode::Display);
+    if (!slot)
+        return false;
+    insertionIndex_ = *slot;
+    caretView_->showHandle(false);
+    insertionPointChanged();
+    return true;
 }
 
 std::optional<MathListIndex> EditableMathLabel::closestIndexToPoint(QPointF point) {

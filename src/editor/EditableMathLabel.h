@@ -99,6 +99,9 @@ public:
     QPointF caretRectForIndex(const std::optional<MathListIndex>& index);
     /// Moves the caret to the index nearest to `point` (editor coordinates).
     void moveCaretToPoint(QPointF point);
+    /// Puts the caret on the first empty slot in reading order; false, and the caret left where
+    /// it was, when there is none.
+    bool moveCaretToFirstEmptySlot();
     /// Re-marks the placeholders and places the caret after a change of list or index.
     void insertionPointChanged();
 

@@ -29,6 +29,7 @@
 #include "solver/SavedSolutions.h"
 #include "solver/StringsUtil.h"
 #include "typeset/MathLabel.h"
+#include "typeset/MathSymbols.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -128,6 +129,16 @@ protected:
         screen->onBtnShowSolution(nullptr);
         ASSERT_TRUE(test::processEventsUntil([&] { return !loading(); }));
         test::runFor(*clock, ViewController::presentationDuration + 0.05);
+    }
+    // Show solution sends nothing, stores nothing and shows no wait, screen or popup.
+    void showSolutionAsksNothing() {
+        screen->onBtnShowSolution(nullptr);
+        EXPECT_FALSE(loading());
+        test::runFor(*clock, ViewController::presentationDuration + 0.05);
+        EXPECT_EQ(top(), screen);
+        EXPECT_EQ(popup(), nullptr);
+        EXPECT_TRUE(server.requests().empty());
+        EXPECT_TRUE(loadHistories().isEmpty());
     }
     ViewController* top() const { return mainNav->topViewController(); }
     AlertPopup* popup() { return test::descendant<AlertPopup>(window.alertLevel()); }
@@ -671,13 +682,48 @@ TEST_F(MainScreenTest, ShowSolutionWithoutAProblemDoesNothing) {
     screen->typeMathLbl->insertText("1");
     screen->typeMathLbl->deleteBackward();
     EXPECT_EQ(screen->inputLatex(), QString(""));
-    screen->onBtnShowSolution(nullptr);
-    EXPECT_FALSE(loading());
-    test::runFor(*clock, ViewController::presentationDuration + 0.05);
-    EXPECT_EQ(top(), screen);
-    EXPECT_EQ(popup(), nullptr);
-    EXPECT_TRUE(server.requests().empty());
-    EXPECT_TRUE(loadHistories().isEmpty());
+    showSolutionAsksNothing();
+}
+
+// A typed formula with a slot still empty is neither sent nor stored: the caret goes to its first
+// empty slot with the keyboard up; one of nothing but empty slots is as empty as no formula.
+TEST_F(MainScreenTest, AFormulaWithAnEmptySlotIsNotSolvedButShowsTheSlot) {
+    const MathListIndex top0 = MathListIndex::at(0);
+    struct Case {
+        std::vector<QString> keys;
+        std::optional<MathListIndex> caret; // none: nothing happens
+    };
+    const Case cases[] = {
+        {{"^"}, std::nullopt},
+        {{"^", "_"}, std::nullopt},
+        {{"1", "/"}, top0.levelIn(SubIndexType::Denominator)},
+        {{"2", "^"}, top0.levelIn(SubIndexType::Superscript)},
+        {{"^", "2"}, top0},
+        {{"x", "+", MathSymbols::squareRoot.toString()},
+         MathListIndex::at(2).levelIn(SubIndexType::Radicand)},
+    };
+    for (const Case& c : cases) {
+        QString typed;
+        for (const QString& key : c.keys)
+            typed += key;
+        SCOPED_TRACE(typed.toStdString());
+        open();
+        ocrAnswers(Response::json(R"({"latex":"x"})"));
+        drawAndRecognize(); // an earlier drawn problem is not what is solved
+        tapTab(screen->typeTabV);
+        screen->startTyping();
+        for (const QString& key : c.keys)
+            screen->typeMathLbl->insertText(key);
+        screen->endTyping();
+        tapTab(screen->drawTabV);
+        server.clearRequests();
+        showSolutionAsksNothing();
+        EXPECT_EQ(window.inputView() != nullptr, c.caret.has_value()) << "the keyboard";
+        if (c.caret) {
+            EXPECT_EQ(screen->selectedTab(), 0);
+            EXPECT_EQ(screen->typeMathLbl->insertionIndex(), c.caret);
+        }
+    }
 }
 
 // The switch asks for a review on every load of the main screen; the asking is rationed as the
