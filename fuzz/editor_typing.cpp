@@ -1,8 +1,10 @@
 // Types random sequences of the keyboard's texts, backspaces, the physical keyboard's caret keys
 // and taps into the editor, and checks the formula after every step: every empty slot holds a
 // placeholder and every placeholder is a visible empty slot, no operator has lost its name, the
-// caret names a real place, the LaTeX written for the list reads back to the same list, and the
-// caret keys walk every place the caret can stand, once each, in reading order.
+// caret rests at a place the caret keys reach, the LaTeX written for the list reads back to the
+// same list, the caret keys walk every place the caret can stand, once each, in reading order,
+// and a structure typed on an empty slot fills it. Before any input, a key of each kind is typed
+// at every place of a few formulas, between a base and its scripts and in every slot included.
 #include "editor/CaretPlaces.h"
 #include "editor/EditableMathLabel.h"
 #include "editor/MathListEditing.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "typeset/LatexParser.h"
 #include "typeset/LatexWriter.h"
+#include "typeset/MathLabel.h"
 
 #include <QApplication>
 
@@ -35,6 +38,28 @@ const std::array<const char16_t*, 44> keyTexts{
     u"\u00D7", u"\u00F7", u"\u2265", u"\u2264", u"\u221E", u"\u00B0", u"\u03B1", u"reset",
     u"\n",     u"\u2190", u"\u2192", u"!",
 };
+
+// One key of each kind the keyboard has, on all its pages and popups, shifted or not: one digit,
+// one letter and one trigonometric name stand for their kin, which the editor treats alike. "⌫"
+// is the backspace key.
+const std::array<const char16_t*, 50> keyKinds{
+    u"7",      u".",      u",",      u"+",      u"\u2212", u"\u00D7", u"\u00F7", u"=",
+    u"(",      u")",      u"()",     u"^",      u"^2",     u"^3",     u"\u2044", u"\u221A",
+    u"\u221B", u"reset",  u"\n",     u"\u2190", u"\u2192", u"<",      u">",      u"\u2264",
+    u"\u2265", u"\u2260", u"||",     u"_",      u"\u221E", u"\u00B0", u"\u2220", u"\u03C0",
+    u"!",      u"%",      u"\u00B1", u"sin",    u"arcsin", u"ln",     u"log",    u"lim",
+    u"\u2211", u"\u222B", u"x",      u"X",      u"e",      u"\u03B1", u"\u03A6", u"\u03BB",
+    u"\u232B", u"0",
+};
+
+// The keys that make a structure: typed on an empty slot, the structure takes its place.
+bool makesAStructure(const QString& key) {
+    static const std::array<QStringView, 16> keys{
+        u"/",  u"\u2044", u"\u221A", u"\u221B", u"^",   u"^2",  u"^3",  u"_",
+        u"()", u"||",     u"sin",    u"cos",    u"tan", u"sec", u"csc", u"cot",
+    };
+    return std::find(keys.begin(), keys.end(), QStringView(key)) != keys.end();
+}
 
 // The lists of an atom that the caret can enter, with their sub-index types.
 std::vector<std::pair<const MathList*, SubIndexType>> partsOf(const MathAtom& atom) {
@@ -146,24 +171,6 @@ void checkCaretWalk(const MathList& list, const std::vector<MathListIndex>& walk
         fail("the caret keys do not run from the start to the end", list);
 }
 
-// Whether `index` names a place in `list`: every level but the last names a part that exists,
-// the last a position from 0 to the list's size (a nucleus level: 1, just after the nucleus).
-bool namesAPlace(const MathList& list, const MathListIndex& index) {
-    const qsizetype position = index.atomPosition();
-    const SubIndexType type = index.subIndexType();
-    if (type == SubIndexType::None)
-        return position >= 0 && position <= list.size();
-    if (position < 0 || position >= list.size())
-        return false;
-    const auto inner = index.subIndex();
-    if (type == SubIndexType::Nucleus)
-        return inner && inner->depth() == 1 && inner->atomPosition() == 1;
-    for (const auto& [part, partType] : partsOf(*list.at(position)))
-        if (partType == type)
-            return inner && namesAPlace(*part, *inner);
-    return false;
-}
-
 struct Editor {
     ManualClock clock;
     Window window;
@@ -177,17 +184,105 @@ struct Editor {
     }
 };
 
+Editor& theEditor() {
+    static Editor& e = *new Editor;
+    return e;
+}
+
+// Formulas that hold every kind of place between them: scripts beside a letter and a function's
+// name and above and below a sum, fractions and roots with and without a degree, parentheses,
+// and empty slots at the top level and deep inside structures.
+const std::array<const char16_t*, 3> sweptFormulas{
+    u"x_{1}^{2}+\\log_{2}\\frac{a}{\\square}",
+    u"\\sum_{n}^{\\square}\\sqrt[3]{\\frac{1}{\\square}}",
+    u"\\square^{2}(\\sqrt{\\square})",
+};
+
+// Whether the caret at `index` is on the placeholder of an emptied part: one without scripts.
+bool inEmptyPart(const MathList& list, const MathListIndex& index) {
+    const MathAtom* atom = atomAtListIndex(list, index);
+    return index.finalSubIndexType() != SubIndexType::Nucleus && atom &&
+           atom->type() == MathAtomType::Placeholder && !atom->hasScripts();
+}
+
+// Types `key` (a keyboard text, or "⌫") at the caret.
+void typeKey(EditableMathLabel& editor, const QString& key) {
+    const MathListIndex at = *editor.insertionIndex();
+    const bool fills = makesAStructure(key) && inEmptyPart(*editor.mathList(), at);
+    if (key == u"\u232B")
+        editor.deleteBackward();
+    else
+        editor.insertText(key);
+    if (fills && inEmptyPart(*editor.mathList(), at))
+        fail("a structure typed on an empty slot left it empty", *editor.mathList());
+}
+
+void checkFormula(const EditableMathLabel& editor) {
+    const MathList& list = *editor.mathList();
+    if (!slotsFilled(list))
+        fail("an empty slot without a placeholder", list);
+    if (!slotsSound(list, true))
+        fail("a placeholder that is no empty slot, or an atom without its nucleus", list);
+    const std::vector<MathListIndex> walk = caretPlaces(list, true);
+    if (!editor.insertionIndex() ||
+        std::find(walk.begin(), walk.end(), *editor.insertionIndex()) == walk.end())
+        fail("the caret rests where the caret keys do not stop", list);
+    checkCaretWalk(list, walk);
+    MathList shown = list;
+    EditableMathLabel::clearPlaceholders(&shown);
+    const QString latex = LatexWriter::write(shown);
+    if (latex.contains(u"\\mathop{}"))
+        fail("a nameless operator", list);
+    const auto read = LatexParser::parse(latex);
+    if (!read || !(*read == shown))
+        fail("does not read back", shown);
+}
+
+// Types `key` into `formula` at each place the caret can rest in it in turn, checking each
+// outcome.
+void typeEverywhere(EditableMathLabel& editor, const MathList& formula, const QString& key) {
+    const std::vector<MathListIndex> places = caretPlaces(formula, true);
+    const auto count = std::ptrdiff_t(places.size());
+    for (std::ptrdiff_t k = 0; k < count; ++k) {
+        editor.setMathList(std::make_shared<MathList>(formula));
+        // Where the caret is drawn for the place, as the caret's handle would move it; failing
+        // that, the caret keys from the nearer end.
+        const MathListIndex& place = places[std::size_t(k)];
+        const QPointF drawn = editor.flipTransform().map(editor.caretRectForIndex(place)) +
+                              editor.label()->frame().topLeft();
+        editor.moveCaretToPoint(drawn + QPointF(0, -5));
+        if (!(editor.insertionIndex() == place)) {
+            const bool fromStart = 2 * k < count;
+            editor.moveCaret(fromStart ? CaretMove::ToStart : CaretMove::ToEnd);
+            for (std::ptrdiff_t step = 0; step < std::min(k, count - 1 - k); ++step)
+                editor.moveCaret(fromStart ? CaretMove::Forward : CaretMove::Back);
+            if (!(editor.insertionIndex() == place))
+                fail("the caret keys do not reach a place", formula);
+        }
+        typeKey(editor, key);
+        checkFormula(editor);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: a GUI application torn down by the exit handlers crashes in Qt.
     new QApplication(*argc, *argv);
+    // Random typing seldom puts the caret between a base and its scripts or on an empty slot deep
+    // in a structure: on every run, each kind of key is first typed at every place of these.
+    EditableMathLabel& editor = *theEditor().editor;
+    editor.becomeFirstResponder();
+    for (const char16_t* latex : sweptFormulas)
+        for (const char16_t* key : keyKinds)
+            typeEverywhere(editor, *LatexParser::parse(QString::fromUtf16(latex)),
+                           QString::fromUtf16(key));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Editor& e = *new Editor;
+    Editor& e = theEditor();
     EditableMathLabel& editor = *e.editor;
     editor.setMathList(nullptr);
     editor.becomeFirstResponder();
@@ -199,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t op = data[i];
         if (op < keyTexts.size() * 4) {
-            editor.insertText(QString::fromUtf16(keyTexts[op % keyTexts.size()]));
+            typeKey(editor, QString::fromUtf16(keyTexts[op % keyTexts.size()]));
         } else if (op < 200) {
             editor.deleteBackward();
         } else if (op >= firstMove) {
@@ -230,22 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             e.clock.advance(1);
             touch.tap(&editor, point);
         }
-        const MathList& list = *editor.mathList();
-        if (!slotsFilled(list))
-            fail("an empty slot without a placeholder", list);
-        if (!slotsSound(list, true))
-            fail("a placeholder that is no empty slot, or an atom without its nucleus", list);
-        if (!editor.insertionIndex() || !namesAPlace(list, *editor.insertionIndex()))
-            fail("the caret names no place", list);
-        checkCaretWalk(list, caretPlaces(list, true));
-        MathList shown = list;
-        EditableMathLabel::clearPlaceholders(&shown);
-        const QString latex = LatexWriter::write(shown);
-        if (latex.contains(u"\\mathop{}"))
-            fail("a nameless operator", list);
-        const auto read = LatexParser::parse(latex);
-        if (!read || !(*read == shown))
-            fail("does not read back", shown);
+        checkFormula(editor);
     }
     return 0;
 }
