@@ -2,7 +2,8 @@
 // loading veil, and until the OCR request has reached the service, for a 48-megapixel and a
 // 12-megapixel picture. The program runs as it does for a user: a window on screen, the real
 // clock, the event loop, the OCR stand-in on 127.0.0.1. Beside them, the longest single turn of
-// the event loop on that way: the time the window could not answer.
+// the event loop on that way (the time the window could not answer), and on the way on until
+// the answer's preview has come in.
 #include "NoisyPhotograph.h"
 #include "OcrService.h"
 #include "Percentile.h"
@@ -90,16 +91,20 @@ struct PictureRoad {
         auto* crop = qobject_cast<ImageCropViewController*>(main->presentedViewController());
         return crop ? crop->cropView() : nullptr;
     }
-    // Waits for the answer, the crop screen to go and the preview to come, and goes back.
-    void finish() {
-        turnUntil([this] {
+    // Waits for the answer, the crop screen to go and the preview to come in, and goes back;
+    // returns the longest turn until the preview is in.
+    double finish() {
+        double longest = turnUntil([this] {
             return !ActivityIndicatorPresenter::shared().isAnimating() &&
                    !main->presentedViewController() && nav->viewControllers().size() > 1;
         });
-        turnFor(0.6);
+        QElapsedTimer pushing;
+        pushing.start();
+        longest = std::max(longest, turnUntil([&] { return pushing.elapsed() >= 600; }));
         nav->popToRootViewController(false);
         server.clearRequests();
         turnFor(0.3);
+        return longest;
     }
     // Whether the window's picture shows the veil: the crop screen's bar, darkened.
     bool veilShown(QRgb barBefore) const {
@@ -122,7 +127,7 @@ void doneToVeilAndRequest(benchmark::State& state) {
     const QSize size(int(state.range(0)), int(state.range(0)) * 3 / 4);
     PictureRoad road(size);
     TouchDriver touch(road.window);
-    std::vector<double> veil, request, longest;
+    std::vector<double> veil, request, longest, longestToPreview;
     for (auto _ : state) {
         ImageCropView* crop = road.openCropScreen();
         if (!crop) {
@@ -140,11 +145,12 @@ void doneToVeilAndRequest(benchmark::State& state) {
         request.push_back(double(timer.nsecsElapsed()) / 1e6);
         longest.push_back(turn);
         state.SetIterationTime(request.back() / 1000);
-        road.finish();
+        longestToPreview.push_back(std::max(turn, road.finish()));
     }
     state.counters["veil_ms"] = bench::percentile(veil, 0.5);
     state.counters["request_ms"] = bench::percentile(request, 0.5);
     state.counters["longest_turn_ms"] = bench::percentile(longest, 0.5);
+    state.counters["longest_turn_to_preview_ms"] = bench::percentile(longestToPreview, 0.5);
     state.counters["megapixels"] = double(size.width()) * size.height() / 1e6;
 }
 BENCHMARK(doneToVeilAndRequest)
