@@ -453,8 +453,10 @@ TEST(TypesetterGeometry, AssembliesAreNoDarkerWhereTheirPiecesJoin) {
     const GlyphStretcher stretcher(font);
     const std::pair<char32_t, bool> assemblies[] = {{0x2192, true}, {0x21D2, true}, {0x23DE, true},
                                                     {'(', false},   {'{', false},   {'|', false}};
-    for (const auto& [character, horizontal] : assemblies) {
-        const GlyphId g = font.glyphFor(character);
+    for (const auto& assembly : assemblies) {
+        // A plain variable, not a structured binding: the lambdas below capture it.
+        const bool horizontal = assembly.second;
+        const GlyphId g = font.glyphFor(assembly.first);
         const auto glyph = horizontal ? stretcher.fill(g, 7 * em) : stretcher.vertical(g, 5 * em);
         ASSERT_TRUE(glyph->isAssembly());
         const QRectF ink = glyph->inkBounds();
@@ -493,7 +495,7 @@ TEST(TypesetterGeometry, AssembliesAreNoDarkerWhereTheirPiecesJoin) {
                     const int beside = std::max(inkOfLine(from - 2), inkOfLine(to + 1));
                     for (int line = from; line < to; ++line)
                         EXPECT_LE(inkOfLine(line), beside + 16)
-                            << std::hex << int(character) << std::dec << " at " << ratio
+                            << std::hex << int(assembly.first) << std::dec << " at " << ratio
                             << "x, join " << i << ", line " << line;
                 }
             }
