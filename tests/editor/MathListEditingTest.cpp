@@ -75,6 +75,8 @@ std::vector<EditCase> editCases() {
          [](MathList& l) { removeAtomAtListIndex(l, nucleus(0)); }, "{}^{2}"},
         {"removing a nucleus after a scripted atom keeps its scripts", "a_{1}b^{2}",
          [](MathList& l) { removeAtomAtListIndex(l, nucleus(1)); }, "a_{1}{}^{2}"},
+        {"removing a nucleus after an operator keeps its scripts", "a+b^{2}",
+         [](MathList& l) { removeAtomAtListIndex(l, nucleus(2)); }, "a+{}^{2}"},
         {"remove a run", "abcd",
          [](MathList& l) { removeAtomsInListIndexRange(l, MathListRange(Index::at(1), 2)); }, "ad"},
         {"remove a run in a numerator", "\\frac{abc}{d}",
