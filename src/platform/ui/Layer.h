@@ -235,6 +235,17 @@ private:
         quint64 version = 0;
     };
     mutable BodyImage bodyImage_;
+    // The layer and its sublayers drawn as one picture (for opacity, a mask or a shadow), kept
+    // while nothing in the tree changes or animates and the device places it the same.
+    struct GroupImage {
+        QImage picture;
+        QTransform device;
+        QRect area;
+        int hints = 0;
+        quint64 newest = 0;     // the newest version in the tree when drawn
+        std::size_t layers = 0; // how many layers the tree held
+    };
+    mutable GroupImage groupImage_;
 
     std::vector<std::unique_ptr<Running>> animations_;
     int anonymousKeys_ = 0;

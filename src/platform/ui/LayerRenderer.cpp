@@ -195,6 +195,8 @@ void LayerRenderer::renderOwnSpace(QPainter& painter, const Layer& layer) {
         renderGroup(painter, layer, opacity);
         return;
     }
+    if (!layer.groupImage_.picture.isNull())
+        layer.groupImage_ = {};
     const double before = painter.opacity();
     painter.setOpacity(before * opacity);
     drawBody(painter, layer);
@@ -235,28 +237,7 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
     if (area.isEmpty())
         return;
 
-    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    const QTransform toPicture = device * QTransform::fromTranslate(-area.x(), -area.y());
-    {
-        QPainter p(&picture);
-        p.setRenderHints(painter.renderHints());
-        p.setTransform(toPicture);
-        drawBody(p, layer);
-        if (const auto& mask = layer.mask()) {
-            QImage cut(area.size(), QImage::Format_ARGB32_Premultiplied);
-            cut.fill(Qt::transparent);
-            {
-                QPainter m(&cut);
-                m.setRenderHints(painter.renderHints());
-                m.setTransform(toPicture);
-                render(m, *mask);
-            }
-            p.resetTransform();
-            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            p.drawImage(0, 0, cut);
-        }
-    }
+    const QImage picture = groupPicture(painter, layer, area);
 
     painter.save();
     painter.resetTransform();
@@ -286,6 +267,71 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
     onPixels(painter);
     painter.drawImage(area.topLeft(), picture);
     painter.restore();
+}
+
+// The newest version in the layer's tree (its mask's included) and how many layers it holds.
+// Versions only rise and a layer added to a tree takes a new one, so any change in the tree
+// raises the newest, and a removal lowers the count. The layer's own placing (opacity, place,
+// shadow) is left out: the picture does not hold it. False when something in the tree animates.
+bool LayerRenderer::treeState(const Layer& layer, bool root, double now, quint64& newest,
+                              std::size_t& layers) {
+    const bool animates =
+        std::any_of(layer.animations_.begin(), layer.animations_.end(), [&](const auto& running) {
+            return now < running->end &&
+                   !(root && detail::placesDrawing(running->animation->keyPath));
+        });
+    if (animates)
+        return false;
+    newest = std::max(newest, root ? layer.drawingVersion_ : layer.version_);
+    ++layers;
+    if (layer.mask_ && !treeState(*layer.mask_, false, now, newest, layers))
+        return false;
+    return std::all_of(layer.sublayers_.begin(), layer.sublayers_.end(), [&](const auto& sub) {
+        return treeState(*sub, false, now, newest, layers);
+    });
+}
+
+// A fading screen lays the same picture at each frame's opacity, drawn once rather than at
+// every frame.
+QImage LayerRenderer::groupPicture(QPainter& painter, const Layer& layer, const QRect& area) {
+    Layer::GroupImage& kept = layer.groupImage_;
+    const QTransform device = painter.deviceTransform();
+    const int hints = int(painter.renderHints());
+    quint64 newest = 0;
+    std::size_t layers = 0;
+    const bool still = treeState(layer, true, Clock::current().now(), newest, layers);
+    if (imagesMode == LayerImages::Kept && still && !kept.picture.isNull() &&
+        kept.device == device && kept.area == area && kept.hints == hints &&
+        kept.newest == newest && kept.layers == layers)
+        return kept.picture;
+
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const QTransform toPicture = device * QTransform::fromTranslate(-area.x(), -area.y());
+    {
+        QPainter p(&picture);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(toPicture);
+        drawBody(p, layer);
+        if (const auto& mask = layer.mask()) {
+            QImage cut(area.size(), QImage::Format_ARGB32_Premultiplied);
+            cut.fill(Qt::transparent);
+            {
+                QPainter m(&cut);
+                m.setRenderHints(painter.renderHints());
+                m.setTransform(toPicture);
+                render(m, *mask);
+            }
+            p.resetTransform();
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.drawImage(0, 0, cut);
+        }
+    }
+    // A picture drawn afresh for checking leaves the kept one alone.
+    if (imagesMode == LayerImages::Kept)
+        kept = still ? Layer::GroupImage{picture, device, area, hints, newest, layers}
+                     : Layer::GroupImage{};
+    return picture;
 }
 
 bool LayerRenderer::clearOfCorners(const Layer& layer, const QRectF& bounds, double radius) {

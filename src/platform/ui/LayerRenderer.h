@@ -68,6 +68,9 @@ private:
     static const Layer::BodyImage* bodyImage(QPainter& painter, const Layer& layer);
     static bool outsideCull(const QPainter& painter, const Layer& layer);
     static void renderGroup(QPainter& painter, const Layer& layer, double opacity);
+    static QImage groupPicture(QPainter& painter, const Layer& layer, const QRect& area);
+    static bool treeState(const Layer& layer, bool root, double now, quint64& newest,
+                          std::size_t& layers);
     static QRectF extent(const Layer& layer);
     /// Whether no sublayer reaches into the rounded corners, so that cutting the sublayers to the
     /// bounds' rectangle cuts them to the rounded one too.

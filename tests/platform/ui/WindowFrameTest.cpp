@@ -205,6 +205,36 @@ TEST_F(WindowFrameTest, ASlidingScreenKeepsItsDrawingAndRestsOnFreshPixels) {
         EXPECT_LE(label->draws, 2) << "drawn when it came in sight and at most once more at rest";
 }
 
+// A row fading out while its cells change, come, go and move: every frame shows the row as it
+// is then, not the picture of it laid at the fade's start.
+TEST_F(WindowFrameTest, AFadingRowFollowsChangesWithinIt) {
+    window.updateFrame();
+    View* row = rows[3];
+    View::animate(0.5, 0, {}, [row] { row->setAlpha(0.1); });
+    const std::vector<std::function<void()>> during = {
+        {},
+        [this] { cells[26]->setBackgroundColor(Qt::blue); },
+        {},
+        [this] { cells[27]->setHidden(true); },
+        [this] { delete cells[28]; },
+        [row] {
+            auto* added = new View(QRectF(200, 4, 30, 30));
+            added->setBackgroundColor(Qt::magenta);
+            row->addSubview(added);
+        },
+        [this] { cells[29]->setCenter(cells[29]->center() + QPointF(5, 0)); },
+        [this] { cells[30]->layer().setMask(std::make_shared<Layer>()); },
+        {},
+    };
+    for (const auto& change : during) {
+        if (change)
+            change();
+        clock->advance(1.0 / 60);
+        window.updateFrame();
+        expectFrameIsWhole("a frame of the fade");
+    }
+}
+
 // A view far wider than the window, as a long formula is, draws only what the window shows of
 // it when it changes, so that a change costs the same however wide it is.
 TEST_F(WindowFrameTest, AViewFarWiderThanTheWindowDrawsWhatTheWindowShows) {
