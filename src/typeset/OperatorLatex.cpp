@@ -78,6 +78,15 @@ bool readOperatorName(Reader& reader, MathList& list, const Command&) {
     MathList argument = reader.readArgument();
     reader.setFont(font);
     const auto limits = starred ? OperatorLimits::DisplayOnly : OperatorLimits::Never;
+    // An operator named by an operator (\operatorname\ln) is that operator, as \mathop reads it,
+    // so that what is written of it reads back the same.
+    if (argument.size() == 1 && argument.at(0)->type() == MathAtomType::LargeOperator) {
+        std::unique_ptr<MathAtom> inner = argument.takeAt(0);
+        inner->as<LargeOperatorAtom>()->setLimits(limits);
+        inner->setFontStyle(font); // read in roman for a name, which it is not
+        list.append(std::move(inner));
+        return false;
+    }
     std::unique_ptr<MathAtom> op = operatorOf(std::move(argument), FontStyle::Roman, limits);
     if (const auto* symbol = latex::symbolForAtom(MathAtomType::LargeOperator, op->nucleus());
         symbol && symbol->limits == limits && !op->nucleus().isEmpty())

@@ -96,6 +96,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\operatorname*{arg\\,max}_x", u"\\argmax_{x}"},
         {u"\\mathop{\\&}\\operatorname{a\\%\\#\\{b}",
          u"\\operatorname*{\\&}\\operatorname{a\\%\\#\\{b}"},
+        // An operator named by an operator is that operator.
+        {u";\\operatorname\\ln x+\\operatorname{\\sum}", u";\\ln x+\\sum\\nolimits"},
         {u"\\left( x \\middle| y \\right.", u"\\left(x\\middle|y\\right."},
         {u"\\left\\lbrace a \\right\\rbrace", u"\\left\\{a\\right\\}"},
         {u"\\Big( x \\bigr]", u"\\Big(x\\bigr]"},
