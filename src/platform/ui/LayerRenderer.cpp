@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -84,6 +85,13 @@ bool sameButTranslation(const QTransform& a, const QTransform& b) {
 // part in sight, so that it costs what the screen shows when it changes.
 bool keptWhole(const QSize& size, const QPaintDevice& device) {
     return size.width() <= device.width() * 3 / 2 && size.height() <= device.height() * 3 / 2;
+}
+
+// Whether a layer covers more pixels on the device than drawing a shape of it costs to set up.
+bool largeOnDevice(const QPainter& painter, const Layer& layer) {
+    const QRectF bounds = layer.bounds();
+    return bounds.width() * bounds.height() * std::abs(painter.deviceTransform().determinant()) >=
+           256 * 256;
 }
 
 // Readies a painter to lay a picture pixel for pixel. Smoothing has nothing to do there, and
@@ -470,9 +478,7 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
 void LayerRenderer::probeDrawing(const QPainter& painter, const Layer& layer) {
     if (!layer.view_ || layer.drawsNothing_ || layer.drawingProbed_)
         return;
-    const double pixels = layer.bounds_.width() * layer.bounds_.height() *
-                          std::abs(painter.deviceTransform().determinant());
-    if (pixels < 256 * 256)
+    if (!largeOnDevice(painter, layer))
         return;
     layer.drawingProbed_ = true;
     QImage scrap(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -481,14 +487,29 @@ void LayerRenderer::probeDrawing(const QPainter& painter, const Layer& layer) {
     layer.drawsNothing_ = !layer.view_->drawInto(p, layer.bounds_);
 }
 
+// A layer that shows nothing but its view's drawing lays that drawing's picture itself when it
+// falls pixel for pixel: a picture of it would cost as much to lay, and memory.
+bool LayerRenderer::laysViewAlone(const QPainter& painter, const Layer& layer) {
+    if (typeid(layer) != typeid(Layer) || !layer.view_ || layer.drawsNothing_ ||
+        !layer.contents_.isNull() || layer.masksToBounds() ||
+        layer.presentedOr("borderWidth", layer.borderWidth()) > 0 ||
+        layer.presentedOr("backgroundColor", layer.backgroundColor()).alpha() > 0)
+        return false;
+    const auto picture = viewPicture(painter, layer);
+    return !picture || picture->onPixels;
+}
+
 void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
     probeDrawing(painter, layer);
-    // A plain rectangle is drawn as fast as its image would be; anything more is kept.
-    const bool plain = typeid(layer) == typeid(Layer) && layer.cornerRadius() <= 0 &&
-                       layer.borderWidth() <= 0 && layer.contents_.isNull() &&
-                       (!layer.view_ || layer.drawsNothing_);
+    // A plain rectangle is filled as fast as its picture would be laid, and a large rounded one
+    // several times faster; anything more is kept.
+    const bool plain = typeid(layer) == typeid(Layer) && layer.borderWidth() <= 0 &&
+                       layer.contents_.isNull() && (!layer.view_ || layer.drawsNothing_) &&
+                       (layer.cornerRadius() <= 0 || largeOnDevice(painter, layer));
     const Layer::BodyImage* image =
-        imagesMode != LayerImages::None && !plain ? bodyImage(painter, layer) : nullptr;
+        imagesMode != LayerImages::None && !plain && !laysViewAlone(painter, layer)
+            ? bodyImage(painter, layer)
+            : nullptr;
     auto lay = [&painter, image](const QImage& picture) {
         if (picture.isNull())
             return;
@@ -612,22 +633,28 @@ void LayerRenderer::drawContents(QPainter& painter, const Layer& layer) {
     painter.drawImage(target, image);
 }
 
-void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
-    if (layer.drawsNothing_ || !layer.view_)
-        return;
+std::optional<LayerRenderer::ViewPicture> LayerRenderer::viewPicture(const QPainter& painter,
+                                                                     const Layer& layer) {
     const QRectF bounds = layer.bounds_;
-    const double scale =
-        std::max(1.0, std::sqrt(std::abs(painter.deviceTransform().determinant())));
+    const QTransform device = painter.deviceTransform();
+    const double scale = std::max(1.0, std::sqrt(std::abs(device.determinant())));
     const QSize pixels(int(std::ceil(bounds.width() * scale - 1e-6)),
                        int(std::ceil(bounds.height() * scale - 1e-6)));
     if (pixels.isEmpty())
-        return;
+        return std::nullopt;
     // Store pixels per point: the whole bounds would fill `pixels` exactly.
     const double sx = pixels.width() / bounds.width(), sy = pixels.height() / bounds.height();
-    QRect shown(QPoint(0, 0), pixels);
+    // Only the part the view's drawing reaches is kept.
+    const QRectF reach = layer.view_->drawingArea() & bounds;
+    if (reach.isEmpty())
+        return std::nullopt;
+    QRect shown = QRectF((reach.x() - bounds.x()) * sx, (reach.y() - bounds.y()) * sy,
+                         reach.width() * sx, reach.height() * sy)
+                      .toAlignedRect() &
+                  QRect(QPoint(0, 0), pixels);
     if (const QPaintDevice* target = painter.device(); target && !keptWhole(pixels, *target)) {
         bool invertible = false;
-        const QTransform back = painter.deviceTransform().inverted(&invertible);
+        const QTransform back = device.inverted(&invertible);
         if (invertible) {
             const QRectF onDevice = back.mapRect(QRectF(0, 0, target->width(), target->height()));
             shown &= QRectF((onDevice.x() - bounds.x()) * sx, (onDevice.y() - bounds.y()) * sy,
@@ -637,9 +664,33 @@ void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
         }
     }
     if (shown.isEmpty())
+        return std::nullopt;
+    ViewPicture picture;
+    picture.shown = shown;
+    picture.area = QRectF(bounds.x() + shown.x() / sx, bounds.y() + shown.y() / sy,
+                          shown.width() / sx, shown.height() / sy);
+    picture.scale = QSizeF(sx, sy);
+    // The device takes the bounds to whole pixels, one store pixel to each.
+    if (device.type() <= QTransform::TxScale) {
+        const QRectF whole = device.mapRect(bounds);
+        const QPointF corner = whole.topLeft();
+        const QPoint at(int(std::lround(corner.x())), int(std::lround(corner.y())));
+        constexpr double slack = 1e-4;
+        if (std::abs(corner.x() - at.x()) < slack && std::abs(corner.y() - at.y()) < slack &&
+            std::abs(whole.width() - pixels.width()) < slack &&
+            std::abs(whole.height() - pixels.height()) < slack)
+            picture.onPixels = at + shown.topLeft();
+    }
+    return picture;
+}
+
+void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
+    if (layer.drawsNothing_ || !layer.view_)
         return;
-    const QRectF area(bounds.x() + shown.x() / sx, bounds.y() + shown.y() / sy, shown.width() / sx,
-                      shown.height() / sy);
+    const auto picture = viewPicture(painter, layer);
+    if (!picture)
+        return;
+    const QRect& shown = picture->shown;
     QImage& store = layer.backingStore_;
     if (layer.needsDisplay_ || layer.backingArea_ != shown || store.isNull()) {
         store = QImage(shown.size(), QImage::Format_ARGB32_Premultiplied);
@@ -650,10 +701,10 @@ void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                          QPainter::TextAntialiasing);
         p.translate(-shown.topLeft());
-        p.scale(sx, sy);
-        p.translate(-bounds.topLeft());
-        p.setClipRect(area);
-        if (!layer.view_->drawInto(p, area)) {
+        p.scale(picture->scale.width(), picture->scale.height());
+        p.translate(-layer.bounds_.topLeft());
+        p.setClipRect(picture->area);
+        if (!layer.view_->drawInto(p, picture->area)) {
             layer.drawsNothing_ = true;
             p.end();
             store = QImage();
@@ -661,7 +712,14 @@ void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
             return;
         }
     }
-    painter.drawImage(area, store);
+    if (picture->onPixels) {
+        painter.save();
+        onPixels(painter);
+        painter.drawImage(*picture->onPixels, store);
+        painter.restore();
+    } else {
+        painter.drawImage(picture->area, store);
+    }
 }
 
 } // namespace pellwick

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <optional>
+
 class QImage;
 class QPaintDevice;
 class QPainter;
@@ -61,6 +63,17 @@ public:
     };
 
 private:
+    /// Where a view's kept drawing goes: the part of its store pixels in sight, that part in
+    /// the layer's space, store pixels per point, and where it falls on the device when it
+    /// falls there pixel for pixel.
+    struct ViewPicture {
+        QRect shown;
+        QRectF area;
+        QSizeF scale;
+        std::optional<QPoint> onPixels;
+    };
+    static std::optional<ViewPicture> viewPicture(const QPainter& painter, const Layer& layer);
+    static bool laysViewAlone(const QPainter& painter, const Layer& layer);
     static void drawBody(QPainter& painter, const Layer& layer);
     static void probeDrawing(const QPainter& painter, const Layer& layer);
     static void drawBelow(QPainter& painter, const Layer& layer);
