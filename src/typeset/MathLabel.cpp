@@ -66,6 +66,10 @@ void MathLabel::layoutSubviews() {
     m_content.displayList(bounds().size());
 }
 
+QRectF MathLabel::drawingArea() const {
+    return m_content.drawnArea(bounds().size()).translated(bounds().topLeft());
+}
+
 void MathLabel::draw(QPainter& painter, const QRectF&) {
     painter.save();
     painter.translate(bounds().topLeft());

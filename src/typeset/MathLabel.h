@@ -45,6 +45,7 @@ public:
     QSizeF sizeThatFits(const QSizeF& size) const override;
     void layoutSubviews() override;
     void draw(QPainter& painter, const QRectF& rect) override;
+    QRectF drawingArea() const override;
 
 signals:
     /// The formula, its size or its placement changed: what fits it may have too.

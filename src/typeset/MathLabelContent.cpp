@@ -144,6 +144,18 @@ QSizeF MathLabelContent::sizeThatFits(const QSizeF&) {
             content.height() + m_insets.top() + m_insets.bottom()};
 }
 
+QRectF MathLabelContent::drawnArea(const QSizeF& bounds) {
+    if (!m_error.isEmpty())
+        return QRectF(QPointF(0, 0), bounds);
+    const MathListDisplay* display = displayList(bounds);
+    if (!display)
+        return {};
+    const QRectF extent = extentOf(*display).translated(display->position());
+    constexpr double margin = 2; // smoothing, and the rounding of the ink's measures
+    return QRectF(extent.x(), bounds.height() - extent.bottom(), extent.width(), extent.height())
+        .adjusted(-margin, -margin, margin, margin);
+}
+
 void MathLabelContent::paint(QPainter& painter, const QSizeF& bounds) {
     if (!m_error.isEmpty()) {
         painter.save();

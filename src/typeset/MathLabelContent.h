@@ -65,6 +65,9 @@ public:
     /// The formula's size plus the insets (or the error text's size).
     QSizeF sizeThatFits(const QSizeF& size);
 
+    /// Where `paint` puts ink in `bounds` (painter coordinates, y down), with a margin for
+    /// smoothed edges; the whole bounds for an error text.
+    QRectF drawnArea(const QSizeF& bounds);
     /// Paints the formula, or the error text, into `bounds` (painter coordinates, y down).
     void paint(QPainter& painter, const QSizeF& bounds);
 

@@ -100,6 +100,40 @@ TEST(MathLabel, SizeThatFitsHoldsAllTheInk) {
     }
 }
 
+TEST(MathLabel, ItsKeptDrawingHoldsAllItsInk) {
+    // The window keeps a label's drawing only where its ink falls: ink past the formula's box
+    // (an overlap to the right, a negative space, an accent, limits, a mark below, a smashed
+    // fraction) and an error text must all be kept, pixel for pixel as drawn straight.
+    for (const char* latex :
+         {"\\rlap{xxxxxxxx}y", "\\mkern-18mu x", "\\hat{l}f", "\\sum_{k=1}^{n}k", "\\text{\\d{q}}",
+          "\\smash{\\frac{1}{2}}", "\\frac{1}{"}) {
+        MathLabel view(QRectF(0, 0, 240, 90));
+        view.setFontSize(30);
+        view.setTextAlignment(MathTextAlignment::Center);
+        view.setLatex(QString::fromUtf8(latex));
+        view.layoutIfNeeded();
+        const QImage kept = view.renderToImage(2);
+        QImage straight(kept.size(), QImage::Format_ARGB32_Premultiplied);
+        straight.fill(Qt::transparent);
+        {
+            QPainter painter(&straight);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.scale(2, 2);
+            view.draw(painter, view.bounds());
+        }
+        ASSERT_EQ(kept.size(), straight.size()) << latex;
+        int differing = 0, inked = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                const QRgb a = kept.pixel(x, y), b = straight.pixel(x, y);
+                differing += std::abs(qAlpha(a) - qAlpha(b)) > 2 || std::abs(qRed(a) - qRed(b)) > 2;
+                inked += qAlpha(b) > 0;
+            }
+        EXPECT_EQ(differing, 0) << latex;
+        EXPECT_GT(inked, 0) << latex;
+    }
+}
+
 TEST(MathLabel, DrawsWhatTheMathsFontLacksFromAFallbackFont) {
     // Cyrillic comes from the system's fonts; a private-use character from none, and is
     // reported.

@@ -484,6 +484,10 @@ void View::draw(QPainter&, const QRectF&) {
     drewNothing_ = true;
 }
 
+QRectF View::drawingArea() const {
+    return bounds();
+}
+
 bool View::drawInto(QPainter& painter, const QRectF& rect) {
     drewNothing_ = false;
     draw(painter, rect);

@@ -149,6 +149,9 @@ public:
     /// Draws the view's own content in its coordinates; `rect` is the area to draw. The result
     /// is kept until `setNeedsDisplay` or a size change. The base draws nothing.
     virtual void draw(QPainter& painter, const QRectF& rect);
+    /// The part of the bounds `draw` reaches, in the same coordinates: the kept picture of the
+    /// drawing covers only that. The base says the whole bounds.
+    virtual QRectF drawingArea() const;
     /// Renders the view and its subtree (after a pending layout) into an image of the bounds'
     /// size times `scale`, without a window.
     QImage renderToImage(double scale = 1.0);
