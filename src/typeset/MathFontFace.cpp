@@ -172,8 +172,18 @@ GlyphId MathFontFace::scriptForm(GlyphId glyph, int level) const {
 QRawFont MathFontFace::rawFont(double pixelSize) const {
     std::lock_guard lock(m_rawFontsMutex);
     auto it = m_rawFonts.find(pixelSize);
-    if (it == m_rawFonts.end())
-        it = m_rawFonts.emplace(pixelSize, QRawFont(m_data, pixelSize)).first;
+    if (it == m_rawFonts.end()) {
+        // Another size of a face already read shares it: reading the data again would match and
+        // set the face up anew, which costs milliseconds at a screen's first showing.
+        QRawFont font;
+        if (m_rawFonts.empty()) {
+            font = QRawFont(m_data, pixelSize);
+        } else {
+            font = m_rawFonts.begin()->second;
+            font.setPixelSize(pixelSize);
+        }
+        it = m_rawFonts.emplace(pixelSize, font).first;
+    }
     return it->second;
 }
 

@@ -1,6 +1,9 @@
 #include "typeset/MathFont.h"
 #include "typeset/FontLocator.h"
 
+#include <QImage>
+#include <QRawFont>
+
 #include <gtest/gtest.h>
 
 using namespace pellwick;
@@ -61,4 +64,27 @@ TEST(MathFont, MissingFontFileGivesAClearError) {
     qputenv("PELLWICK_RESOURCES", "/nonexistent");
     EXPECT_TRUE(FontLocator::locate("nothing-like-this", &error).isEmpty());
     EXPECT_TRUE(error.contains("nothing-like-this"));
+}
+
+TEST(MathFont, ASizeMadeFromAnotherDrawsAsOneReadAfresh) {
+    // Sizes after the first share the face already read; they must draw exactly as a face read
+    // for that size alone.
+    const QString path = FontLocator::locate("math");
+    ASSERT_FALSE(path.isEmpty());
+    const auto shared = MathFontFace::load(path);
+    ASSERT_TRUE(shared);
+    shared->rawFont(30);
+    for (double size : {17.5, 30.0, 64.0}) {
+        const auto fresh = MathFontFace::load(path); // reads the font for this size alone
+        ASSERT_TRUE(fresh);
+        const QRawFont made = shared->rawFont(size), read = fresh->rawFont(size);
+        EXPECT_EQ(made.pixelSize(), size);
+        EXPECT_EQ(made.ascent(), read.ascent()) << size;
+        const QList<quint32> glyphs = read.glyphIndexesForString(QStringLiteral("fx+\u222B"));
+        ASSERT_FALSE(glyphs.isEmpty());
+        EXPECT_EQ(made.advancesForGlyphIndexes(glyphs), read.advancesForGlyphIndexes(glyphs));
+        for (quint32 glyph : glyphs)
+            EXPECT_EQ(made.alphaMapForGlyph(glyph), read.alphaMapForGlyph(glyph))
+                << size << " glyph " << glyph;
+    }
 }
