@@ -246,6 +246,7 @@ void historyPushOverMainScreenFrame(benchmark::State& state) {
     }
     CameraBackend::setShared(nullptr);
 }
-BENCHMARK(historyPushOverMainScreenFrame)->Unit(benchmark::kMillisecond);
+// One run of a set length, so that the process's first push is among the frames reported.
+BENCHMARK(historyPushOverMainScreenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -67,15 +67,23 @@ void WindowFrames::begin() {
 }
 
 void WindowFrames::present(bool first) {
-    clock_.advance(window_.refreshInterval());
+    // A frame due at once (the first of a push after a while of nothing) is drawn at once and is
+    // this frame; otherwise the clock moves a refresh, to the next.
+    const int painted = paints_;
+    clock_.advance(0);
     runPostedEvents();
+    if (paints_ == painted) {
+        clock_.advance(window_.refreshInterval());
+        runPostedEvents();
+    }
     const double cpu = cpuMs() - cpuStart_;
     cpu_.push_back(cpu);
     wall_.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart_)
             .count());
-    if (first)
+    if (first || firstFollows_)
         firstCpu_.push_back(cpu);
+    firstFollows_ = first;
 }
 
 void WindowFrames::settle() {

@@ -33,8 +33,9 @@ public:
     /// Starts timing a frame: what the program does from here on counts in it.
     void begin();
     /// Brings the frame to the window and ends its timing. A first frame is one the user sees
-    /// the first time (a screen's first push, a page's first showing) and is reported apart
-    /// too; it counts in the percentiles all the same.
+    /// the first time (a screen's first push, a page's first showing); it and the frame after
+    /// it, where what it brings first comes into sight, are reported apart too, and count in
+    /// the percentiles all the same.
     void present(bool first = false);
     /// A frame with nothing before it: the clock's refresh and what it brings.
     void next() {
@@ -58,6 +59,7 @@ private:
     double cpuStart_ = 0;
     std::vector<double> wall_, cpu_, firstCpu_;
     int paints_ = 0;
+    bool firstFollows_ = false;
 };
 
 /// The anchor of the frame benchmarks: a bare Qt window of the phone window's size at 2x, fully
