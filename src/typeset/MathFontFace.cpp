@@ -3,6 +3,7 @@
 #include "typeset/FontLocator.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 #include <hb-ot.h>
 #include <hb.h>
@@ -74,6 +75,11 @@ std::shared_ptr<const MathFontFace> MathFontFace::load(const QString& path, QStr
     for (hb_codepoint_t l = HB_SET_VALUE_INVALID; hb_set_next(lookups, &l);)
         face->m_scriptLookups.push_back(l);
     hb_set_destroy(lookups);
+    // Qt's drawing font is set up here, where the face is read, rather than at the first
+    // formula drawn, which would take a millisecond or two from that frame; every size shares
+    // it. Drawing fonts need the GUI application.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        face->rawFont(20);
     return face;
 }
 

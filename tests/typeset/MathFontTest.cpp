@@ -1,6 +1,7 @@
 #include "typeset/MathFont.h"
 #include "typeset/FontLocator.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRawFont>
 
@@ -67,17 +68,18 @@ TEST(MathFont, MissingFontFileGivesAClearError) {
 }
 
 TEST(MathFont, ASizeMadeFromAnotherDrawsAsOneReadAfresh) {
-    // Sizes after the first share the face already read; they must draw exactly as a face read
+    // Every size shares the face's first drawing font; each must draw exactly as a font read
     // for that size alone.
     const QString path = FontLocator::locate("math");
     ASSERT_FALSE(path.isEmpty());
-    const auto shared = MathFontFace::load(path);
-    ASSERT_TRUE(shared);
-    shared->rawFont(30);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    const auto face = MathFontFace::load(path);
+    ASSERT_TRUE(face);
+    face->rawFont(30);
     for (double size : {17.5, 30.0, 64.0}) {
-        const auto fresh = MathFontFace::load(path); // reads the font for this size alone
-        ASSERT_TRUE(fresh);
-        const QRawFont made = shared->rawFont(size), read = fresh->rawFont(size);
+        const QRawFont made = face->rawFont(size), read(data, size);
         EXPECT_EQ(made.pixelSize(), size);
         EXPECT_EQ(made.ascent(), read.ascent()) << size;
         const QList<quint32> glyphs = read.glyphIndexesForString(QStringLiteral("fx+\u222B"));
