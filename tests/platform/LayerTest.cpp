@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 
 using namespace pellwick;
@@ -148,4 +149,62 @@ TEST(Layer, ContentsGravityPlacesTheImage) {
     for (const Case& c : cases)
         EXPECT_EQ(LayerRenderer::placeContents(bounds, size, c.gravity), c.expected)
             << int(c.gravity);
+}
+
+namespace {
+
+// A view that paints all its bounds itself.
+class PaintedView : public View {
+public:
+    using View::View;
+    void draw(QPainter& painter, const QRectF&) override { painter.fillRect(bounds(), Qt::blue); }
+};
+
+} // namespace
+
+TEST(Layer, RoundedCornersCutWhatReachesThemEvenThroughContainers) {
+    // Whatever is drawn into a rounded corner is cut there, however deep in containers that draw
+    // nothing themselves it lies; what stays clear of the corners is drawn as it is.
+    struct Case {
+        const char* name;
+        std::function<View*()> content; // placed in a full-size container
+    };
+    const Case cases[] = {
+        {"a filled view over all of it",
+         [] {
+             auto* v = new View(QRectF(0, 0, 40, 40));
+             v->setBackgroundColor(Qt::blue);
+             return v;
+         }},
+        {"a view that paints all of itself", [] { return new PaintedView(QRectF(0, 0, 40, 40)); }},
+        {"a small view in the corner",
+         [] {
+             auto* v = new View(QRectF(30, 0, 10, 10));
+             v->setBackgroundColor(Qt::blue);
+             return v;
+         }},
+        {"a small view in the middle",
+         [] {
+             auto* v = new View(QRectF(15, 15, 10, 10));
+             v->setBackgroundColor(Qt::blue);
+             return v;
+         }},
+    };
+    for (const Case& c : cases) {
+        View card(QRectF(0, 0, 40, 40));
+        card.setClipsToBounds(true);
+        card.layer().setCornerRadius(12);
+        auto* container = new View(QRectF(0, 0, 40, 40));
+        card.addSubview(container);
+        View* content = c.content();
+        container->addSubview(content);
+        for (double scale : {1.0, 2.0}) {
+            const QImage image = card.renderToImage(scale);
+            const int far = int(39 * scale);
+            for (const QPoint corner : {QPoint(0, 0), QPoint(far, 0), QPoint(0, far)})
+                EXPECT_EQ(alphaAt(image, corner.x(), corner.y()), 0) << c.name << " at " << scale;
+            const QPointF middle = content->frame().center() * scale;
+            EXPECT_EQ(image.pixelColor(middle.toPoint()), QColor(Qt::blue)) << c.name;
+        }
+    }
 }

@@ -344,18 +344,45 @@ QImage LayerRenderer::groupPicture(QPainter& painter, const Layer& layer, const 
 
 bool LayerRenderer::clearOfCorners(const Layer& layer, const QRectF& bounds, double radius) {
     const QSizeF corner(radius, radius);
-    const QRectF corners[] = {
+    const Corners corners = {
         QRectF(bounds.topLeft(), corner),
         QRectF(QPointF(bounds.right() - radius, bounds.top()), corner),
         QRectF(QPointF(bounds.left(), bounds.bottom() - radius), corner),
         QRectF(QPointF(bounds.right() - radius, bounds.bottom() - radius), corner),
     };
-    return std::all_of(layer.sublayers().begin(), layer.sublayers().end(), [&](const auto& sub) {
-        if (sub->isHidden())
+    return std::none_of(layer.sublayers().begin(), layer.sublayers().end(), [&](const auto& sub) {
+        return drawsIn(*sub, sub->toSuperlayer(true), corners);
+    });
+}
+
+// Only what draws counts: a container that draws nothing itself (a button holding a title, say)
+// reaches only as far as what it holds does. A layer of a kind of its own, masked or casting a
+// shadow is taken to draw all it may.
+bool LayerRenderer::drawsIn(const Layer& layer, const QTransform& toCorners,
+                            const Corners& corners) {
+    if (layer.isHidden())
+        return false;
+    auto reaches = [&](const QRectF& area) {
+        const QRectF mapped = toCorners.mapRect(area);
+        return std::any_of(corners.begin(), corners.end(),
+                           [&](const QRectF& c) { return c.intersects(mapped); });
+    };
+    if (!reaches(extent(layer)))
+        return false;
+    if (typeid(layer) != typeid(Layer) || layer.mask() || shadowVisible(layer))
+        return true;
+    const bool ownDrawing =
+        layer.presentedOr("backgroundColor", layer.backgroundColor()).alpha() > 0 ||
+        layer.presentedOr("borderWidth", layer.borderWidth()) > 0 || !layer.contents_.isNull();
+    if (ownDrawing && reaches(layer.drawingBounds()))
+        return true;
+    if (layer.view_ && reaches(layer.view_->drawingArea())) {
+        learnWhetherDrawing(layer);
+        if (!layer.drawsNothing_)
             return true;
-        const QRectF area = sub->toSuperlayer(true).mapRect(extent(*sub));
-        return std::none_of(std::begin(corners), std::end(corners),
-                            [&](const QRectF& c) { return c.intersects(area); });
+    }
+    return std::any_of(layer.sublayers_.begin(), layer.sublayers_.end(), [&](const auto& sub) {
+        return drawsIn(*sub, sub->toSuperlayer(true) * toCorners, corners);
     });
 }
 
@@ -472,19 +499,23 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
     return &image;
 }
 
-// Whether a large view draws anything is learnt by drawing it once onto a scrap pixel, before an
-// image of its size is made for it: a screen of container views would otherwise fill screens of
-// empty images on its first frame. A small view learns it when it is first drawn.
-void LayerRenderer::probeDrawing(const QPainter& painter, const Layer& layer) {
+// Whether a view draws anything is learnt by drawing it once onto a scrap pixel.
+void LayerRenderer::learnWhetherDrawing(const Layer& layer) {
     if (!layer.view_ || layer.drawsNothing_ || layer.drawingProbed_)
-        return;
-    if (!largeOnDevice(painter, layer))
         return;
     layer.drawingProbed_ = true;
     QImage scrap(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&scrap);
     p.setClipRect(QRect(0, 0, 1, 1));
     layer.drawsNothing_ = !layer.view_->drawInto(p, layer.bounds_);
+}
+
+// A large view learns it before an image of its size is made for it: a screen of container views
+// would otherwise fill screens of empty images on its first frame. A small view learns it when it
+// is first drawn.
+void LayerRenderer::probeDrawing(const QPainter& painter, const Layer& layer) {
+    if (largeOnDevice(painter, layer))
+        learnWhetherDrawing(layer);
 }
 
 // A layer that shows nothing but its view's drawing lays that drawing's picture itself when it

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <array>
 #include <optional>
 
 class QImage;
@@ -75,6 +76,7 @@ private:
     static std::optional<ViewPicture> viewPicture(const QPainter& painter, const Layer& layer);
     static bool laysViewAlone(const QPainter& painter, const Layer& layer);
     static void drawBody(QPainter& painter, const Layer& layer);
+    static void learnWhetherDrawing(const Layer& layer);
     static void probeDrawing(const QPainter& painter, const Layer& layer);
     static void drawBelow(QPainter& painter, const Layer& layer);
     static void drawAbove(QPainter& painter, const Layer& layer);
@@ -88,6 +90,10 @@ private:
     /// Whether no sublayer reaches into the rounded corners, so that cutting the sublayers to the
     /// bounds' rectangle cuts them to the rounded one too.
     static bool clearOfCorners(const Layer& layer, const QRectF& bounds, double radius);
+    using Corners = std::array<QRectF, 4>;
+    /// Whether anything the layer or its sublayers draw may fall in `corners`, which are in the
+    /// space `toCorners` takes the layer's own into.
+    static bool drawsIn(const Layer& layer, const QTransform& toCorners, const Corners& corners);
 };
 
 } // namespace pellwick
