@@ -104,7 +104,14 @@ void pageSwitchWithCrossFade(benchmark::State& state) {
     }
     scene.frames.report(state);
 }
-BENCHMARK(pageSwitchWithCrossFade)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// One run of a set length each, so that the process's first showing of each page is among the
+// frames reported.
+BENCHMARK(pageSwitchWithCrossFade)
+    ->ArgName("first")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(150)
+    ->Unit(benchmark::kMillisecond);
 
 // A key tapped on the keyboard under a formula being edited in the window, until the window has
 // its next frame with what changed. Three keys, then three backspaces, over a short problem, so
