@@ -324,12 +324,15 @@ void Layer::addAnimation(const Animation& animation, const std::string& key) {
     Running* raw = running.get();
     animations_.push_back(std::move(running));
     Layer* layer = this;
-    raw->startTask = clock.schedule(raw->begin, [layer, raw] {
+    // An animation of where or how the drawing shows (place, opacity) leaves the drawing itself,
+    // and the pictures kept of it, alone as it starts and ends.
+    const bool drawingChanges = !detail::placesDrawing(anim.keyPath);
+    raw->startTask = clock.schedule(raw->begin, [layer, raw, drawingChanges] {
         raw->startTask = 0;
         raw->started = true;
         if (raw->animation->didStart)
             raw->animation->didStart();
-        layer->setNeedsRedraw();
+        layer->setNeedsRedraw(drawingChanges);
     });
     if (std::isfinite(raw->end))
         raw->endTask = clock.schedule(raw->end, [layer, raw] {
@@ -337,12 +340,13 @@ void Layer::addAnimation(const Animation& animation, const std::string& key) {
             layer->finishAnimation(raw, true);
         });
     AnimationEngine::instance().layerStartedAnimating(this);
-    setNeedsRedraw();
+    setNeedsRedraw(drawingChanges);
 }
 
 void Layer::finishAnimation(Running* running, bool finished) {
     // A callback may drop the last owner of this layer (a view deleted in a completion).
     const auto keepAlive = weak_from_this().lock();
+    const bool drawingChanges = !detail::placesDrawing(running->animation->keyPath);
     Clock::current().cancel(running->startTask);
     Clock::current().cancel(running->endTask);
     running->startTask = running->endTask = 0;
@@ -355,7 +359,7 @@ void Layer::finishAnimation(Running* running, bool finished) {
             animations_.erase(it);
         }
     }
-    setNeedsRedraw();
+    setNeedsRedraw(drawingChanges);
     // Callbacks last: they may add or remove animations on this layer.
     Animation& anim = *running->animation;
     auto didStop = anim.didStop;

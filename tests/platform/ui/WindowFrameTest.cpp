@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/View.h"
@@ -232,6 +233,47 @@ TEST_F(WindowFrameTest, AFadingRowFollowsChangesWithinIt) {
         clock->advance(1.0 / 60);
         window.updateFrame();
         expectFrameIsWhole("a frame of the fade");
+    }
+}
+
+// A layer that counts how often its own drawing is made.
+struct CountedLayer : Layer {
+    mutable int draws = 0;
+    void drawContent(QPainter& painter) const override {
+        ++draws;
+        painter.fillRect(bounds(), Qt::darkCyan);
+    }
+};
+
+// Fading or sliding a layer shows the drawing it has; nothing in it is drawn again, neither as
+// the animation starts nor as it ends, whether the layer fades alone or with what it holds.
+TEST_F(WindowFrameTest, AFadeOrASlideDrawsNothingAgain) {
+    for (const char* key : {"opacity", "position"}) {
+        for (const bool holding : {false, true}) {
+            auto layer = std::make_shared<CountedLayer>();
+            layer->setFrame(QRectF(20, 20, 100, 60));
+            if (holding) {
+                auto inner = std::make_shared<Layer>();
+                inner->setFrame(QRectF(10, 10, 20, 20));
+                inner->setBackgroundColor(Qt::yellow);
+                layer->addSublayer(inner);
+            }
+            root->layer().addSublayer(layer);
+            window.updateFrame();
+            const int drawn = layer->draws;
+            BasicAnimation change(key);
+            change.duration = 0.2;
+            change.toValue =
+                std::string(key) == "opacity" ? LayerValue(0.4) : LayerValue(QPointF(200, 300));
+            layer->addAnimation(change, "change");
+            for (int frame = 0; frame < 20; ++frame) {
+                clock->advance(1.0 / 60);
+                window.updateFrame();
+            }
+            EXPECT_EQ(layer->draws, drawn) << key << (holding ? ", holding a layer" : "");
+            expectFrameIsWhole(key);
+            layer->removeFromSuperlayer();
+        }
     }
 }
 
