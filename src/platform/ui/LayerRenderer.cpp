@@ -87,11 +87,12 @@ bool keptWhole(const QSize& size, const QPaintDevice& device) {
     return size.width() <= device.width() * 3 / 2 && size.height() <= device.height() * 3 / 2;
 }
 
-// Whether a layer covers more pixels on the device than drawing a shape of it costs to set up.
-bool largeOnDevice(const QPainter& painter, const Layer& layer) {
+// Whether a layer covers more pixels on the device than a square of `side` pixels: more than
+// drawing a shape of it costs to set up, at the default.
+bool largeOnDevice(const QPainter& painter, const Layer& layer, double side = 256) {
     const QRectF bounds = layer.bounds();
     return bounds.width() * bounds.height() * std::abs(painter.deviceTransform().determinant()) >=
-           256 * 256;
+           side * side;
 }
 
 // Readies a painter to lay a picture pixel for pixel. Smoothing has nothing to do there, and
@@ -510,11 +511,12 @@ void LayerRenderer::learnWhetherDrawing(const Layer& layer) {
     layer.drawsNothing_ = !layer.view_->drawInto(p, layer.bounds_);
 }
 
-// A large view learns it before an image of its size is made for it: a screen of container views
-// would otherwise fill screens of empty images on its first frame. A small view learns it when it
-// is first drawn.
+// A view of some size learns it before an image of its size is made for it: a screen of container
+// views, or a keyboard of keys holding their titles, would otherwise fill and drop an empty image
+// for each on its first frame, each of them fresh memory. A small view learns it when it is first
+// drawn, which costs less than drawing it twice.
 void LayerRenderer::probeDrawing(const QPainter& painter, const Layer& layer) {
-    if (largeOnDevice(painter, layer))
+    if (largeOnDevice(painter, layer, 96))
         learnWhetherDrawing(layer);
 }
 
@@ -532,11 +534,13 @@ bool LayerRenderer::laysViewAlone(const QPainter& painter, const Layer& layer) {
 
 void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
     probeDrawing(painter, layer);
-    // A plain rectangle is filled as fast as its picture would be laid, and a large rounded one
-    // several times faster; anything more is kept.
+    // A plain rectangle is filled as fast as its picture would be laid. A rounded one of any size
+    // (a key, a card) is filled too: a large one fills several times faster than its picture is
+    // laid, and a middling one costs a few microseconds more a frame, less than the fresh memory
+    // its picture would take when it first shows. Anything more is kept.
     const bool plain = typeid(layer) == typeid(Layer) && layer.borderWidth() <= 0 &&
                        layer.contents_.isNull() && (!layer.view_ || layer.drawsNothing_) &&
-                       (layer.cornerRadius() <= 0 || largeOnDevice(painter, layer));
+                       (layer.cornerRadius() <= 0 || largeOnDevice(painter, layer, 96));
     const Layer::BodyImage* image =
         imagesMode != LayerImages::None && !plain && !laysViewAlone(painter, layer)
             ? bodyImage(painter, layer)
