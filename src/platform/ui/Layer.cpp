@@ -120,6 +120,10 @@ void Layer::setHidden(bool hidden) {
     if (hidden_ == hidden)
         return;
     hidden_ = hidden;
+    // The picture of the layer as one (for a fade, say) is not drawn while hidden; its memory
+    // goes to the next picture. Its own drawing stays, to show at once when it comes back.
+    if (hidden)
+        groupImage_ = {};
     setNeedsRedraw(false);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/AnimationEngine.h"
 #include "platform/ui/FrameDamage.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/PictureMemory.h"
 #include "platform/ui/View.h"
 
 #include <QImage>
@@ -314,8 +315,7 @@ QImage LayerRenderer::groupPicture(QPainter& painter, const Layer& layer, const 
         kept.newest == newest && kept.layers == layers)
         return kept.picture;
 
-    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    QImage picture = PictureMemory::transparent(area.size());
     const QTransform toPicture = device * QTransform::fromTranslate(-area.x(), -area.y());
     {
         QPainter p(&picture);
@@ -486,8 +486,7 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
     if (area.isEmpty())
         return &image;
     auto draw = [&](void (*part)(QPainter&, const Layer&)) {
-        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
+        QImage picture = PictureMemory::transparent(area.size());
         QPainter p(&picture);
         p.setRenderHints(painter.renderHints());
         p.setTransform(onImage);
@@ -728,8 +727,7 @@ void LayerRenderer::drawView(QPainter& painter, const Layer& layer) {
     const QRect& shown = picture->shown;
     QImage& store = layer.backingStore_;
     if (layer.needsDisplay_ || layer.backingArea_ != shown || store.isNull()) {
-        store = QImage(shown.size(), QImage::Format_ARGB32_Premultiplied);
-        store.fill(Qt::transparent);
+        store = PictureMemory::transparent(shown.size());
         layer.backingArea_ = shown;
         const_cast<Layer&>(layer).needsDisplay_ = false;
         QPainter p(&store);

@@ -1,0 +1,81 @@
+#include "platform/ui/PictureMemory.h"
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace pellwick {
+
+namespace {
+
+struct Block {
+    uchar* data;
+    qsizetype bytes;
+};
+
+// Blocks waiting, by size. Never destroyed: a picture may go after the program's statics.
+struct Waiting {
+    std::mutex mutex;
+    std::multimap<qsizetype, uchar*> blocks;
+    qsizetype bytes = 0;
+};
+
+Waiting& waiting() {
+    static Waiting* const all = new Waiting;
+    return *all;
+}
+
+void giveBack(void* info) {
+    const Block* block = static_cast<Block*>(info);
+    Waiting& all = waiting();
+    {
+        std::lock_guard lock(all.mutex);
+        if (all.bytes + block->bytes <= PictureMemory::kept) {
+            all.blocks.emplace(block->bytes, block->data);
+            all.bytes += block->bytes;
+            delete block;
+            return;
+        }
+    }
+    std::free(block->data);
+    delete block;
+}
+
+// A waiting block of at least `bytes` and not far larger, or fresh memory.
+Block take(qsizetype bytes) {
+    Waiting& all = waiting();
+    {
+        std::lock_guard lock(all.mutex);
+        const auto it = all.blocks.lower_bound(bytes);
+        if (it != all.blocks.end() && it->first <= bytes + bytes / 4) {
+            const Block block{it->second, it->first};
+            all.bytes -= it->first;
+            all.blocks.erase(it);
+            return block;
+        }
+    }
+    return {static_cast<uchar*>(std::malloc(std::size_t(bytes))), bytes};
+}
+
+} // namespace
+
+QImage PictureMemory::transparent(const QSize& size) {
+    if (size.isEmpty())
+        return {};
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    const Block block = take(stride * size.height());
+    if (!block.data)
+        return {};
+    QImage picture(block.data, size.width(), size.height(), stride,
+                   QImage::Format_ARGB32_Premultiplied, &giveBack, new Block(block));
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+qsizetype PictureMemory::waiting() {
+    Waiting& all = pellwick::waiting();
+    std::lock_guard lock(all.mutex);
+    return all.bytes;
+}
+
+} // namespace pellwick
