@@ -88,9 +88,12 @@ bool keptWhole(const QSize& size, const QPaintDevice& device) {
     return size.width() <= device.width() * 3 / 2 && size.height() <= device.height() * 3 / 2;
 }
 
-// Whether a layer covers more pixels on the device than a square of `side` pixels: more than
-// drawing a shape of it costs to set up, at the default.
-bool largeOnDevice(const QPainter& painter, const Layer& layer, double side = 256) {
+// Sides of the squares that tell a large layer (its shape costs less to fill than its picture to
+// lay) and one of some size (its picture's memory costs more than filling it again).
+constexpr double largeSide = 256, middlingSide = 96;
+
+// Whether a layer covers more pixels on the device than a square of `side` pixels.
+bool largeOnDevice(const QPainter& painter, const Layer& layer, double side = largeSide) {
     const QRectF bounds = layer.bounds();
     return bounds.width() * bounds.height() * std::abs(painter.deviceTransform().determinant()) >=
            side * side;
@@ -356,6 +359,13 @@ bool LayerRenderer::clearOfCorners(const Layer& layer, const QRectF& bounds, dou
     });
 }
 
+// Whether the layer draws anything of its own besides its view's drawing: a background, a border
+// or an image.
+bool LayerRenderer::drawsOwnBody(const Layer& layer) {
+    return layer.presentedOr("backgroundColor", layer.backgroundColor()).alpha() > 0 ||
+           layer.presentedOr("borderWidth", layer.borderWidth()) > 0 || !layer.contents_.isNull();
+}
+
 // Only what draws counts: a container that draws nothing itself (a button holding a title, say)
 // reaches only as far as what it holds does. A layer of a kind of its own, masked or casting a
 // shadow is taken to draw all it may.
@@ -372,10 +382,7 @@ bool LayerRenderer::drawsIn(const Layer& layer, const QTransform& toCorners,
         return false;
     if (typeid(layer) != typeid(Layer) || layer.mask() || shadowVisible(layer))
         return true;
-    const bool ownDrawing =
-        layer.presentedOr("backgroundColor", layer.backgroundColor()).alpha() > 0 ||
-        layer.presentedOr("borderWidth", layer.borderWidth()) > 0 || !layer.contents_.isNull();
-    if (ownDrawing && reaches(layer.drawingBounds()))
+    if (drawsOwnBody(layer) && reaches(layer.drawingBounds()))
         return true;
     if (layer.view_ && reaches(layer.view_->drawingArea())) {
         learnWhetherDrawing(layer);
@@ -515,7 +522,7 @@ void LayerRenderer::learnWhetherDrawing(const Layer& layer) {
 // for each on its first frame, each of them fresh memory. A small view learns it when it is first
 // drawn, which costs less than drawing it twice.
 void LayerRenderer::probeDrawing(const QPainter& painter, const Layer& layer) {
-    if (largeOnDevice(painter, layer, 96))
+    if (largeOnDevice(painter, layer, middlingSide))
         learnWhetherDrawing(layer);
 }
 
@@ -523,9 +530,7 @@ void LayerRenderer::probeDrawing(const QPainter& painter, const Layer& layer) {
 // falls pixel for pixel: a picture of it would cost as much to lay, and memory.
 bool LayerRenderer::laysViewAlone(const QPainter& painter, const Layer& layer) {
     if (typeid(layer) != typeid(Layer) || !layer.view_ || layer.drawsNothing_ ||
-        !layer.contents_.isNull() || layer.masksToBounds() ||
-        layer.presentedOr("borderWidth", layer.borderWidth()) > 0 ||
-        layer.presentedOr("backgroundColor", layer.backgroundColor()).alpha() > 0)
+        layer.masksToBounds() || drawsOwnBody(layer))
         return false;
     const auto picture = viewPicture(painter, layer);
     return !picture || picture->onPixels;
@@ -539,7 +544,7 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
     // its picture would take when it first shows. Anything more is kept.
     const bool plain = typeid(layer) == typeid(Layer) && layer.borderWidth() <= 0 &&
                        layer.contents_.isNull() && (!layer.view_ || layer.drawsNothing_) &&
-                       (layer.cornerRadius() <= 0 || largeOnDevice(painter, layer, 96));
+                       (layer.cornerRadius() <= 0 || largeOnDevice(painter, layer, middlingSide));
     const Layer::BodyImage* image =
         imagesMode != LayerImages::None && !plain && !laysViewAlone(painter, layer)
             ? bodyImage(painter, layer)

@@ -90,6 +90,7 @@ private:
     /// Whether no sublayer reaches into the rounded corners, so that cutting the sublayers to the
     /// bounds' rectangle cuts them to the rounded one too.
     static bool clearOfCorners(const Layer& layer, const QRectF& bounds, double radius);
+    static bool drawsOwnBody(const Layer& layer);
     using Corners = std::array<QRectF, 4>;
     /// Whether anything the layer or its sublayers draw may fall in `corners`, which are in the
     /// space `toCorners` takes the layer's own into.
