@@ -87,7 +87,9 @@ bool readOperatorName(Reader& reader, MathList& list, const Command&) {
         list.append(std::move(inner));
         return false;
     }
-    std::unique_ptr<MathAtom> op = operatorOf(std::move(argument), FontStyle::Roman, limits);
+    // Letters switched back to the surrounding maths' font (\operatorname{\mit ab}) name it as
+    // they do in \mathop, which is how the operator is written when it is not a name.
+    std::unique_ptr<MathAtom> op = operatorOf(std::move(argument), font, limits);
     if (const auto* symbol = latex::symbolForAtom(MathAtomType::LargeOperator, op->nucleus());
         symbol && symbol->limits == limits && !op->nucleus().isEmpty())
         op = MathAtomFactory::atomForLatexSymbolName(symbol->name);

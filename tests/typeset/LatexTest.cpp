@@ -96,6 +96,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\operatorname*{arg\\,max}_x", u"\\argmax_{x}"},
         {u"\\mathop{\\&}\\operatorname{a\\%\\#\\{b}",
          u"\\operatorname*{\\&}\\operatorname{a\\%\\#\\{b}"},
+        // Letters of the surrounding maths' font name it, as they do in \mathop.
+        {u"\\operatorname{\\mit ab}", u"\\operatorname{ab}"},
         // An operator named by an operator is that operator.
         {u";\\operatorname\\ln x+\\operatorname{\\sum}", u";\\ln x+\\sum\\nolimits"},
         {u"\\left( x \\middle| y \\right.", u"\\left(x\\middle|y\\right."},
