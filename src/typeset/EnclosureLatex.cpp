@@ -104,12 +104,14 @@ bool readFramedText(Reader& reader, MathList& list, const Command& command) {
     return false;
 }
 
-// \angln, the actuarial angle of n that interest tables write.
-bool readAngleOfN(Reader& reader, MathList& list, const Command&) {
-    auto atom = std::make_unique<EnclosureAtom>(K::ActuarialAngle);
-    MathList n;
-    n.append(reader.styled(MathAtomFactory::atomForCharacter(U'n')));
-    atom->setInnerList(std::move(n));
+// Enclosures of a fixed character: \angln, the actuarial angle of n that interest tables write,
+// and \mathstrut, as tall and deep as a parenthesis and of no width.
+bool readEnclosedCharacter(Reader& reader, MathList& list, const Command& command) {
+    const bool strut = command.name == u"mathstrut";
+    auto atom = std::make_unique<EnclosureAtom>(strut ? K::VerticalPhantom : K::ActuarialAngle);
+    MathList inner;
+    inner.append(reader.styled(MathAtomFactory::atomForCharacter(strut ? U'(' : U'n')));
+    atom->setInnerList(std::move(inner));
     list.append(reader.styled(std::move(atom)));
     return false;
 }
@@ -118,8 +120,10 @@ bool readAngleOfN(Reader& reader, MathList& list, const Command&) {
 
 std::span<const CommandEntry> enclosureCommands() {
     static const std::vector<CommandEntry> entries = [] {
-        std::vector<CommandEntry> out{
-            {u"fbox", readFramedText}, {u"framebox", readFramedText}, {u"angln", readAngleOfN}};
+        std::vector<CommandEntry> out{{u"fbox", readFramedText},
+                                      {u"framebox", readFramedText},
+                                      {u"angln", readEnclosedCharacter},
+                                      {u"mathstrut", readEnclosedCharacter}};
         for (const EnclosureCommand& command : commands) {
             if (command.kind != K::SmashTop && command.kind != K::SmashBottom)
                 out.push_back({command.name, readEnclosure});

@@ -380,6 +380,15 @@ void Reader::readCharacter(MathList& list) {
     }
     if (code < 0x20 || code == 0x7F)
         fail(QStringLiteral("Unexpected control character"), start);
+    // A character and the variation selector after it that a symbol stands for are that symbol.
+    if (const qsizetype end = m_pos + 1;
+        end <= m_text.size() && m_text[m_pos] >= u'\uFE00' && m_text[m_pos] <= u'\uFE0F') {
+        if (const auto* symbol = latex::symbolForNucleus(m_text.mid(start, end - start))) {
+            m_pos = end;
+            list.append(styled(MathAtomFactory::atomForLatexSymbolName(symbol->name)));
+            return;
+        }
+    }
     auto atom = MathAtomFactory::atomForCharacter(code);
     if (!atom)
         atom = std::make_unique<MathAtom>(MathAtomType::Ordinary,

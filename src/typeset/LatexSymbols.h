@@ -27,6 +27,9 @@ const Symbol* symbolForName(QStringView name);
 const Symbol* symbolForCharacter(char32_t character);
 /// The canonical symbol for an atom of this type and nucleus.
 const Symbol* symbolForAtom(MathAtomType type, QStringView nucleus);
+/// The first symbol whose nucleus is `text` (a character and a variation selector: ⊋︀), of any
+/// type.
+const Symbol* symbolForNucleus(QStringView text);
 
 /// A delimiter of \left, \right, \middle and \big: the name ("(", "{", "langle", "|", ".") after
 /// the optional backslash, and whether it had one. The answer is the delimiter character, empty

@@ -425,6 +425,18 @@ bool isArrowKind(StackKind kind) {
     case StackKind::LeftRightArrow:
     case StackKind::RightLeftArrows:
     case StackKind::RightLeftHarpoons:
+    case StackKind::MapsToArrow:
+    case StackKind::HookRightArrow:
+    case StackKind::HookLeftArrow:
+    case StackKind::TwoHeadRightArrow:
+    case StackKind::TwoHeadLeftArrow:
+    case StackKind::LongEqual:
+    case StackKind::DoubleLeftRightArrow:
+    case StackKind::RightHarpoonUp:
+    case StackKind::RightHarpoonDown:
+    case StackKind::LeftHarpoonUp:
+    case StackKind::LeftHarpoonDown:
+    case StackKind::LeftRightHarpoons:
         return true;
     default:
         return false;

@@ -448,26 +448,39 @@ private:
 
 /// What a stack is written as.
 enum class StackKind : quint8 {
-    Over,                ///< \overset{over}{base}
-    Under,               ///< \underset{under}{base}
-    Relation,            ///< \stackrel{over}{base}: a relation
-    RightArrow,          ///< \xrightarrow[under]{over}: an arrow as long as its labels
-    LeftArrow,           ///< \xleftarrow[under]{over}
-    UnderRightArrow,     ///< \underrightarrow{base}: an arrow under its base
-    UnderLeftArrow,      ///< \underleftarrow{base}
-    UnderLeftRightArrow, ///< \underleftrightarrow{base}
-    OverBrace,           ///< \overbrace{base}^{over}: a brace over its base, the label above it
-    UnderBrace,          ///< \underbrace{base}_{under}
-    DoubleRightArrow,    ///< \xRightarrow[under]{over}
-    DoubleLeftArrow,     ///< \xLeftarrow[under]{over}
-    LeftRightArrow,      ///< \xleftrightarrow[under]{over}
-    RightLeftArrows,     ///< \xrightleftarrows[under]{over}
-    OverDoubleArrow,     ///< \Overrightarrow{base}: a double arrow over its base
-    OverBracket,         ///< \overbracket{base}^{over}: a square bracket over its base
-    UnderBracket,        ///< \underbracket{base}_{under}
-    UnderGroup,          ///< \undergroup{base}_{under}: a round bracket under its base
-    OverGroup,           ///< \overgroup{base}^{over}: a round bracket over its base
-    RightLeftHarpoons,   ///< \xrightleftharpoons[under]{over}
+    Over,                 ///< \overset{over}{base}
+    Under,                ///< \underset{under}{base}
+    Relation,             ///< \stackrel{over}{base}: a relation
+    RightArrow,           ///< \xrightarrow[under]{over}: an arrow as long as its labels
+    LeftArrow,            ///< \xleftarrow[under]{over}
+    UnderRightArrow,      ///< \underrightarrow{base}: an arrow under its base
+    UnderLeftArrow,       ///< \underleftarrow{base}
+    UnderLeftRightArrow,  ///< \underleftrightarrow{base}
+    OverBrace,            ///< \overbrace{base}^{over}: a brace over its base, the label above it
+    UnderBrace,           ///< \underbrace{base}_{under}
+    DoubleRightArrow,     ///< \xRightarrow[under]{over}
+    DoubleLeftArrow,      ///< \xLeftarrow[under]{over}
+    LeftRightArrow,       ///< \xleftrightarrow[under]{over}
+    RightLeftArrows,      ///< \xrightleftarrows[under]{over}
+    OverDoubleArrow,      ///< \Overrightarrow{base}: a double arrow over its base
+    OverBracket,          ///< \overbracket{base}^{over}: a square bracket over its base
+    UnderBracket,         ///< \underbracket{base}_{under}
+    UnderGroup,           ///< \undergroup{base}_{under}: a round bracket under its base
+    OverGroup,            ///< \overgroup{base}^{over}: a round bracket over its base
+    RightLeftHarpoons,    ///< \xrightleftharpoons[under]{over}
+    MapsToArrow,          ///< \xmapsto[under]{over}
+    HookRightArrow,       ///< \xhookrightarrow[under]{over}
+    HookLeftArrow,        ///< \xhookleftarrow[under]{over}
+    TwoHeadRightArrow,    ///< \xtwoheadrightarrow[under]{over}
+    TwoHeadLeftArrow,     ///< \xtwoheadleftarrow[under]{over}
+    LongEqual,            ///< \xlongequal[under]{over}: an equals sign as long as its labels
+    DoubleLeftRightArrow, ///< \xLeftrightarrow[under]{over}
+    RightHarpoonUp,       ///< \xrightharpoonup[under]{over}
+    RightHarpoonDown,     ///< \xrightharpoondown[under]{over}
+    LeftHarpoonUp,        ///< \xleftharpoonup[under]{over}
+    LeftHarpoonDown,      ///< \xleftharpoondown[under]{over}
+    LeftRightHarpoons,    ///< \xleftrightharpoons[under]{over}
+    UnderTilde,           ///< \utilde{base}: a wide tilde under its base
 };
 
 /// Whether a stack is a brace or bracket over or under its base, whose label is its first script

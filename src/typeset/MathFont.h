@@ -33,6 +33,9 @@ public:
     double mu() const { return m_size / 18.0; }
 
     GlyphId glyphFor(char32_t codePoint) const { return m_face->glyphFor(codePoint); }
+    GlyphId variantGlyph(char32_t codePoint, char32_t selector) const {
+        return m_face->variantGlyph(codePoint, selector);
+    }
     double advance(GlyphId g) const { return m_face->metrics(g).advance * m_scale; }
     double ascent(GlyphId g) const { return m_face->metrics(g).yMax * m_scale; }
     double descent(GlyphId g) const { return -m_face->metrics(g).yMin * m_scale; }

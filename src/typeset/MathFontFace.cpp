@@ -105,6 +105,27 @@ GlyphId MathFontFace::glyphFor(char32_t codePoint) const {
     return glyph;
 }
 
+GlyphId MathFontFace::variantGlyph(char32_t codePoint, char32_t selector) const {
+    hb_codepoint_t glyph = 0;
+    if (hb_font_get_variation_glyph(m_font, codePoint, selector, &glyph))
+        return glyph;
+    // Shapes a font keeps without a code point, by the names fonts of TeX's give them: the small
+    // integral of \smallint.
+    struct Named {
+        char32_t codePoint, selector;
+        const char* name;
+    };
+    static constexpr Named named[] = {
+        {0x222B, 0xFE00, "integral.small"},
+    };
+    for (const Named& n : named) {
+        if (n.codePoint == codePoint && n.selector == selector &&
+            hb_font_get_glyph_from_name(m_font, n.name, -1, &glyph))
+            return glyph;
+    }
+    return 0;
+}
+
 bool MathFontFace::isExtendedShape(GlyphId glyph) const {
     return glyph < m_extended.size() && m_extended[glyph];
 }

@@ -135,6 +135,10 @@ public:
 
     /// The glyph the font maps a code point to, or 0 when it has none.
     GlyphId glyphFor(char32_t codePoint) const;
+    /// The font's own glyph for a code point and a variation selector after it: from its
+    /// variation sequences, else the unencoded alternate it names for the sequence; 0 when it
+    /// has neither.
+    GlyphId variantGlyph(char32_t codePoint, char32_t selector) const;
 
     const GlyphMetrics& metrics(GlyphId glyph) const {
         return glyph < m_metrics.size() ? m_metrics[glyph] : m_metrics[0];

@@ -39,9 +39,21 @@ std::optional<QString> nameCharacters(const MathAtom& atom) {
     return out;
 }
 
+// amsmath sets the "-" and "*" of an operator's name as text's hyphen and asterisk, not as the
+// minus and asterisk operator of maths: \operatorname{x*y-z}.
+QString textSigns(const QString& characters) {
+    if (characters == u"\u2212")
+        return QStringLiteral("-");
+    if (characters == u"\u2217")
+        return QStringLiteral("*");
+    return characters;
+}
+
 // The name a formula spells when it is characters and name spaces of one alphabet, `font` or
-// upright roman; none when it is anything else.
-std::optional<QString> nameOf(const MathList& formula, FontStyle font) {
+// upright roman, and no letter of it is slanted: only letters switched to roman name an
+// operator, as in TeX (\mathop{x} is an italic x); none when it is anything else. With
+// `operatorName`, its "-" and "*" are text's.
+std::optional<QString> nameOf(const MathList& formula, FontStyle font, bool operatorName) {
     const FontStyle style = formula.isEmpty() ? font : formula.at(0)->fontStyle();
     if (style != font && style != FontStyle::Roman)
         return std::nullopt;
@@ -53,7 +65,15 @@ std::optional<QString> nameOf(const MathList& formula, FontStyle font) {
         const std::optional<QString> characters = nameCharacters(*atom);
         if (!characters)
             return std::nullopt;
-        name += atom->type() == MathAtomType::Space ? *characters : atom->nucleus();
+        if (atom->type() == MathAtomType::Space) {
+            name += *characters;
+            continue;
+        }
+        for (char32_t c : atom->nucleus().toUcs4()) {
+            if (isSlanted(c, style))
+                return std::nullopt;
+        }
+        name += operatorName ? textSigns(atom->nucleus()) : atom->nucleus();
     }
     return name;
 }
@@ -61,8 +81,8 @@ std::optional<QString> nameOf(const MathList& formula, FontStyle font) {
 // An operator of a formula: named after its characters when it is a name, else drawn as it
 // stands (\operatorname{\frac{d}{dx}}, \mathop{\overline{\mathrm{lim}}}).
 std::unique_ptr<LargeOperatorAtom> operatorOf(MathList formula, FontStyle font,
-                                              OperatorLimits limits) {
-    if (std::optional<QString> name = nameOf(formula, font))
+                                              OperatorLimits limits, bool operatorName) {
+    if (std::optional<QString> name = nameOf(formula, font, operatorName))
         return MathAtomFactory::operatorWithName(std::move(*name), limits);
     auto op = MathAtomFactory::operatorWithName({}, limits);
     op->setBody(std::move(formula));
@@ -87,9 +107,9 @@ bool readOperatorName(Reader& reader, MathList& list, const Command&) {
         list.append(std::move(inner));
         return false;
     }
-    // Letters switched back to the surrounding maths' font (\operatorname{\mit ab}) name it as
-    // they do in \mathop, which is how the operator is written when it is not a name.
-    std::unique_ptr<MathAtom> op = operatorOf(std::move(argument), font, limits);
+    // Letters switched back to the maths italic (\operatorname{\mit ab}) are drawn as they are,
+    // as in \mathop, which is how the operator is written when it is not a name.
+    std::unique_ptr<MathAtom> op = operatorOf(std::move(argument), font, limits, true);
     if (const auto* symbol = latex::symbolForAtom(MathAtomType::LargeOperator, op->nucleus());
         symbol && symbol->limits == limits && !op->nucleus().isEmpty())
         op = MathAtomFactory::atomForLatexSymbolName(symbol->name);
@@ -104,8 +124,8 @@ bool readMathOperator(Reader& reader, MathList& list, const Command&) {
         list.append(std::move(argument));
         return false;
     }
-    list.append(
-        reader.styled(operatorOf(std::move(argument), reader.font(), OperatorLimits::DisplayOnly)));
+    list.append(reader.styled(
+        operatorOf(std::move(argument), reader.font(), OperatorLimits::DisplayOnly, false)));
     return false;
 }
 

@@ -1,7 +1,8 @@
 // Stacks: what is set over and under a base (\overset \underset \stackrel), extensible arrows
-// with labels (\xrightarrow, \underrightarrow), and braces with labels (\overbrace).
+// with labels (\xrightarrow, \underrightarrow), braces with labels (\overbrace), and \utilde.
 #include "typeset/LatexFamilies.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pellwick::latex {
@@ -31,6 +32,20 @@ constexpr std::pair<QStringView, K> kinds[] = {
     {u"undergroup", K::UnderGroup},
     {u"overgroup", K::OverGroup},
     {u"xrightleftharpoons", K::RightLeftHarpoons},
+    {u"xmapsto", K::MapsToArrow},
+    {u"xhookrightarrow", K::HookRightArrow},
+    {u"xhookleftarrow", K::HookLeftArrow},
+    {u"xtwoheadrightarrow", K::TwoHeadRightArrow},
+    {u"xtwoheadleftarrow", K::TwoHeadLeftArrow},
+    {u"xlongequal", K::LongEqual},
+    {u"xLeftrightarrow", K::DoubleLeftRightArrow},
+    {u"xrightharpoonup", K::RightHarpoonUp},
+    {u"xrightharpoondown", K::RightHarpoonDown},
+    {u"xleftharpoonup", K::LeftHarpoonUp},
+    {u"xleftharpoondown", K::LeftHarpoonDown},
+    {u"xleftrightharpoons", K::LeftRightHarpoons},
+    {u"xtofrom", K::RightLeftArrows},
+    {u"utilde", K::UnderTilde},
 };
 
 bool readStack(Reader& reader, MathList& list, const Command& command) {
@@ -84,10 +99,10 @@ std::span<const CommandEntry> stackCommands() {
 }
 
 void writeStack(Writer& writer, const StackAtom& atom, FontStyle context) {
-    for (const auto& [name, kind] : kinds) {
-        if (kind == atom.kind())
-            writer.command(name);
-    }
+    // The first name of a kind is the one written.
+    const auto named = std::find_if(std::begin(kinds), std::end(kinds),
+                                    [&](const auto& entry) { return entry.second == atom.kind(); });
+    writer.command(named->first);
     const MathList empty;
     if (isArrowKind(atom.kind())) {
         if (atom.under())

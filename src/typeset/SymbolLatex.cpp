@@ -3,6 +3,8 @@
 #include "typeset/LatexSymbols.h"
 #include "typeset/MathAtomFactory.h"
 
+#include <algorithm>
+
 namespace pellwick::latex {
 
 namespace {
@@ -30,9 +32,21 @@ bool readClass(Reader& reader, MathList& list, const Command& command) {
     return false;
 }
 
+// \not by itself: TeX's zero-width slash, a relation, which what follows is set over. It comes
+// before a space (\not\!\!D) or nothing (\not{}).
+constexpr QStringView loneNot = u"\u0338";
+
 bool readNegation(Reader& reader, MathList& list, const Command& command) {
     reader.skipSpaces();
     MathList target = reader.readArgument();
+    if (std::all_of(target.begin(), target.end(), [](const auto& atom) {
+            return atom->type() == MathAtomType::Space && !atom->hasScripts();
+        })) {
+        list.append(reader.styled(std::make_unique<MathAtom>(
+            MathAtomType::Relation, MathAtomFactory::staticText(loneNot))));
+        list.append(std::move(target));
+        return false;
+    }
     const MathAtom* atom = target.size() == 1 ? target.at(0) : nullptr;
     if (!atom || atom->hasScripts() || !MathAtom::isPlainType(atom->type()) ||
         atom->type() == MathAtomType::Boundary || atom->delimiterSize() != 0 ||
@@ -164,6 +178,11 @@ void writePlain(Writer& writer, const MathAtom& atom, FontStyle context, bool in
         return;
     }
     if (nucleus.isEmpty()) {
+        writer.text(u"{}");
+        return;
+    }
+    if (type == MathAtomType::Relation && nucleus == loneNot) {
+        writer.command(u"not");
         writer.text(u"{}");
         return;
     }

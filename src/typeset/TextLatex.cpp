@@ -107,13 +107,34 @@ FontStyle changed(FontStyle style, const FaceChange& change) {
 
 // Letters of other languages: \ss, \o, \i ...
 constexpr std::pair<QStringView, char16_t> textLetters[] = {
-    {u"i", u'\u0131'},  {u"j", u'\u0237'},
-    {u"aa", u'\u00E5'}, {u"AA", u'\u00C5'},
-    {u"ae", u'\u00E6'}, {u"AE", u'\u00C6'},
-    {u"oe", u'\u0153'}, {u"OE", u'\u0152'},
-    {u"o", u'\u00F8'},  {u"O", u'\u00D8'},
-    {u"ss", u'\u00DF'}, {u"L", u'\u0141'},
-    {u"l", u'\u0142'},  {u"textellipsis", u'\u2026'},
+    {u"i", u'\u0131'},
+    {u"j", u'\u0237'},
+    {u"aa", u'\u00E5'},
+    {u"AA", u'\u00C5'},
+    {u"ae", u'\u00E6'},
+    {u"AE", u'\u00C6'},
+    {u"oe", u'\u0153'},
+    {u"OE", u'\u0152'},
+    {u"o", u'\u00F8'},
+    {u"O", u'\u00D8'},
+    {u"ss", u'\u00DF'},
+    {u"L", u'\u0141'},
+    {u"l", u'\u0142'},
+    {u"textellipsis", u'\u2026'},
+    // Signs of text
+    {u"S", u'\u00A7'},
+    {u"textsection", u'\u00A7'},
+    {u"P", u'\u00B6'},
+    {u"textparagraph", u'\u00B6'},
+    {u"copyright", u'\u00A9'},
+    {u"textcopyright", u'\u00A9'},
+    {u"textregistered", u'\u00AE'},
+    {u"textdegree", u'\u00B0'},
+    {u"dag", u'\u2020'},
+    {u"textdagger", u'\u2020'},
+    {u"ddag", u'\u2021'},
+    {u"textdaggerdbl", u'\u2021'},
+    {u"textbullet", u'\u2022'},
 };
 
 std::optional<char16_t> textLetter(QStringView name) {

@@ -1,5 +1,6 @@
 #include "typeset/Typesetter.h"
 
+#include "typeset/BorrowedShapes.h"
 #include "typeset/CompositeDisplay.h"
 #include "typeset/DotSymbols.h"
 #include "typeset/FallbackFont.h"
@@ -234,12 +235,44 @@ void setDots(LineDisplay& line, const MathFont& f, const DotSymbol& shape, QStri
     x = end;
 }
 
+// The glyph of a delimiter, or of the one whose shape it borrows when the font lacks it.
+GlyphId delimiterGlyph(const MathFont& f, char32_t c) {
+    const GlyphId g = f.glyphFor(c);
+    const QStringView shape = g == 0 ? borrowedShape(c) : QStringView();
+    return shape.size() == 1 ? f.glyphFor(shape[0].unicode()) : g;
+}
+
 // Sets `text` on `line` from `x` on, one glyph per code point in the font style; the symbols
 // made of dots as TeX makes them, primes in scripts in the font's script forms.
 SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyle style,
                 LineStyle lineStyle, double x, LayoutDiagnostics* diagnostics) {
     SetText out;
     const int level = scriptLevelOf(lineStyle);
+    // A glyph standing for `stands` (of `c`), taking its room.
+    auto place = [&](GlyphId g, QStringView stands, char32_t c) {
+        double advance = f.advance(g);
+        if (c == ' ' && isTextStyle(style)) // an interword space of text, or a typewriter's
+            advance = f.size() * (style == FontStyle::TextTypewriter ? 0.525 : 1.0 / 3);
+        line.addGlyph(g, x, stands, x + advance);
+        x += advance;
+        out.ascent = std::max(out.ascent, f.ascent(g));
+        out.descent = std::max(out.descent, f.descent(g));
+        out.lastGlyph = g;
+        out.lastSlanted = isSlanted(c, style);
+        ++out.glyphs;
+    };
+    // A combining mark (\not's slash, a text accent) centred on the glyph before it, taking no
+    // room.
+    auto overlay = [&](GlyphId g, QStringView stands) {
+        const double baseCentre =
+            line.glyphX().back() + f.inkRect(line.glyphs().back()).center().x();
+        const double markX = baseCentre - f.inkRect(g).center().x();
+        line.addGlyph(g, markX, {}, markX);
+        if (!stands.isEmpty())
+            line.addText(stands, x);
+        out.ascent = std::max(out.ascent, f.ascent(g));
+        out.descent = std::max(out.descent, f.descent(g));
+    };
     qsizetype at = 0;
     while (at < text.size()) {
         const qsizetype start = at;
@@ -261,33 +294,76 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
             continue;
         }
         if (QChar::category(c) == QChar::Mark_NonSpacing && out.glyphs > 0) {
-            // A combining mark (\not's slash, a text accent) is centred on the glyph before it
-            // and takes no room.
+            overlay(f.glyphFor(c), text.mid(start, at - start));
+            continue;
+        }
+        if (QChar::category(c) == QChar::Mark_NonSpacing && text.size() == at - start) {
+            // A mark alone (\not\!\!D), as TeX's \not: taking no room, over a relation's
+            // width after it.
             const GlyphId g = f.glyphFor(c);
-            const double baseCentre =
-                line.glyphX().back() + f.inkRect(line.glyphs().back()).center().x();
-            const double markX = baseCentre - f.inkRect(g).center().x();
-            line.addGlyph(g, markX, {}, markX);
-            line.addText(text.mid(start, at - start), x);
+            const double markX = x + f.advance(f.glyphFor('=')) / 2 - f.inkRect(g).center().x();
+            line.addGlyph(g, markX, text, x);
             out.ascent = std::max(out.ascent, f.ascent(g));
             out.descent = std::max(out.descent, f.descent(g));
             continue;
         }
-        GlyphId g = f.glyphFor(styledCodePoint(c, style));
+        // A variation sequence that the font draws with a glyph of its own.
+        GlyphId g = 0;
+        if (qsizetype next = at; next < text.size()) {
+            const char32_t selector = nextCodePoint(text, next);
+            if (selector >= 0xFE00 && selector <= 0xFE0F) {
+                g = f.variantGlyph(c, selector);
+                if (g != 0)
+                    at = next;
+            }
+        }
+        if (g == 0)
+            g = f.glyphFor(styledCodePoint(c, style));
         if (g == 0)
             g = f.glyphFor(c);
         if (level > 0 && isPrime(c) && !isTextStyle(style))
             g = f.scriptForm(g, level);
-        if (g == 0 && (c == 0x2ACB || c == 0x2ACC))
-            g = f.glyphFor(c - 0x2ACB + 0x228A); // which the font lacks: the nearest it has
+        if (const QStringView shape = g == 0 ? borrowedShape(c) : QStringView(); !shape.isEmpty()) {
+            // The nearest shapes the font has: the first stands for the character.
+            QStringView stands = text.mid(start, at - start);
+            if (shape.size() == 2 && QChar::category(shape[1].unicode()) == QChar::Mark_Enclosing) {
+                // A character in a circle: the circle's room, a thin space each side, the
+                // character in its middle.
+                const GlyphId base = f.glyphFor(shape[0].unicode());
+                const GlyphId ring = f.glyphFor(shape[1].unicode());
+                const QRectF ringInk = f.inkRect(ring);
+                const double centre = x + f.mu() + ringInk.width() / 2;
+                const double end = centre + ringInk.width() / 2 + f.mu();
+                line.addGlyph(base, centre - f.inkRect(base).center().x(), stands, end);
+                line.addGlyph(ring, centre - ringInk.center().x(), {}, end);
+                x = end;
+                out.ascent = std::max({out.ascent, f.ascent(base), f.ascent(ring)});
+                out.descent = std::max({out.descent, f.descent(base), f.descent(ring)});
+                out.lastGlyph = ring;
+                out.lastSlanted = false;
+                out.glyphs += 2;
+                continue;
+            }
+            for (qsizetype i = 0; i < shape.size();) {
+                const char32_t piece = nextCodePoint(shape, i);
+                if (QChar::category(piece) == QChar::Mark_NonSpacing)
+                    overlay(f.glyphFor(piece), stands);
+                else
+                    place(f.glyphFor(piece), stands, c);
+                stands = {};
+            }
+            continue;
+        }
         if (g == 0) {
             // Drawn from a fallback font, or shown as missing and reported.
             bool found = false;
             const auto fallback = FallbackFont::forCharacter(c, f.size(), &found);
-            if (!found && diagnostics) {
+            if (diagnostics) {
                 const QString character = QString::fromUcs4(&c, 1);
-                if (!diagnostics->missingCharacters.contains(character))
-                    diagnostics->missingCharacters += character;
+                QString& listed =
+                    found ? diagnostics->fallbackCharacters : diagnostics->missingCharacters;
+                if (!listed.contains(character))
+                    listed += character;
             }
             if (fallback) {
                 const QList<quint32> ids =
@@ -307,16 +383,7 @@ SetText setText(LineDisplay& line, const MathFont& f, QStringView text, FontStyl
                 continue;
             }
         }
-        double advance = f.advance(g);
-        if (c == ' ' && isTextStyle(style)) // an interword space of text, or a typewriter's
-            advance = f.size() * (style == FontStyle::TextTypewriter ? 0.525 : 1.0 / 3);
-        line.addGlyph(g, x, text.mid(start, at - start), x + advance);
-        x += advance;
-        out.ascent = std::max(out.ascent, f.ascent(g));
-        out.descent = std::max(out.descent, f.descent(g));
-        out.lastGlyph = g;
-        out.lastSlanted = isSlanted(c, style);
-        ++out.glyphs;
+        place(g, text.mid(start, at - start), c);
     }
     if (text.isEmpty())
         line.addText({}, x);
@@ -787,7 +854,7 @@ DisplayPtr ListBuilder::makeDelimiter(char32_t c, double height) const {
         empty->setWidth(f.size() * 0.12);
         return empty;
     }
-    return centredOnAxis(GlyphStretcher(f).vertical(f.glyphFor(c), height), f);
+    return centredOnAxis(GlyphStretcher(f).vertical(delimiterGlyph(f, c), height), f);
 }
 
 DisplayPtr ListBuilder::makeSizedDelimiter(const MathAtom& atom) const {
@@ -803,7 +870,8 @@ DisplayPtr ListBuilder::makeSizedDelimiter(const MathAtom& atom) const {
     const double shortest = delimiterShortest(size, f);
     const GlyphId paren = stretcher.nearestVariant(f.glyphFor('('), size, shortest);
     const double height = paren != 0 ? f.ascent(paren) + f.descent(paren) : size;
-    return centredOnAxis(stretcher.sized(f.glyphFor(c), height, delimiterShortest(height, f)), f);
+    return centredOnAxis(
+        stretcher.sized(delimiterGlyph(f, c), height, delimiterShortest(height, f)), f);
 }
 
 DisplayPtr ListBuilder::makeInner(const InnerAtom& atom) {

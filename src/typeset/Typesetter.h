@@ -11,6 +11,8 @@ struct LayoutDiagnostics {
     /// Characters that neither the maths font nor a fallback font has, each once, in order; they
     /// are drawn as a missing glyph's box where a font database is running.
     QString missingCharacters;
+    /// Characters that the maths font lacks and a fallback font draws, each once, in order.
+    QString fallbackCharacters;
 };
 
 /// Lays math lists out into display trees by TeX's rules for mathematics, as the font's OpenType

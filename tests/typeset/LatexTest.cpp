@@ -96,8 +96,15 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\operatorname*{arg\\,max}_x", u"\\argmax_{x}"},
         {u"\\mathop{\\&}\\operatorname{a\\%\\#\\{b}",
          u"\\operatorname*{\\&}\\operatorname{a\\%\\#\\{b}"},
-        // Letters of the surrounding maths' font name it, as they do in \mathop.
-        {u"\\operatorname{\\mit ab}", u"\\operatorname{ab}"},
+        // Letters in the maths italic stay italic letters, in \operatorname as in \mathop; only
+        // letters in roman name an operator.
+        {u"\\operatorname{\\mit ab}", u"\\mathop{ab}\\nolimits"},
+        {u"\\mathop{x}\\limits^{a}_{b}a\\mathop{f}b\\mathop{xy}",
+         u"\\mathop{x}\\limits_{b}^{a}a\\mathop{f}b\\mathop{xy}"},
+        // A name's "-" and "*" are text's hyphen and asterisk, as amsmath sets them.
+        {u"\\operatorname{x*y-z}-x", u"\\operatorname{x*y-z}-x"},
+        // \not before a space or nothing is TeX's slash alone, set over what follows.
+        {u"\\not \\! \\! D_{V}\\not{}=", u"\\not{}\\!\\!D_{V}\\not{}="},
         // An operator named by an operator is that operator.
         {u";\\operatorname\\ln x+\\operatorname{\\sum}", u";\\ln x+\\sum\\nolimits"},
         {u"\\left( x \\middle| y \\right.", u"\\left(x\\middle|y\\right."},
@@ -241,6 +248,26 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
          u"a\\quad\\mkern3.6mu b\\ c"},
         {u"\\color{#ff0000}x\\textcolor{ #0F0 }{y}", u"\\color{#ff0000}{x\\color{#0F0}{y}}"},
         {u"\\'e\\d{o}\\t{ab}", u"\\acute{e}\\d{o}\\t{ab}"},
+        // The extensible arrows of mathtools and its kin, \utilde, and the spaces and strut of
+        // amsmath.
+        {u"\\xmapsto{f}\\xhookrightarrow[a]{}\\xhookleftarrow{b}\\xtwoheadrightarrow{c}",
+         u"\\xmapsto{f}\\xhookrightarrow[a]{}\\xhookleftarrow{b}\\xtwoheadrightarrow{c}"},
+        {u"\\xtwoheadleftarrow{a}\\xlongequal[b]{c}\\xLeftrightarrow{d}\\xtofrom{e}",
+         u"\\xtwoheadleftarrow{a}\\xlongequal[b]{c}\\xLeftrightarrow{d}\\xrightleftarrows{e}"},
+        {u"\\xrightharpoonup{a}\\xrightharpoondown{b}\\xleftharpoonup{c}"
+         u"\\xleftharpoondown{d}\\xleftrightharpoons{e}\\utilde{AB}",
+         u"\\xrightharpoonup{a}\\xrightharpoondown{b}\\xleftharpoonup{c}"
+         u"\\xleftharpoondown{d}\\xleftrightharpoons{e}\\utilde{AB}"},
+        {u"a\\enskip b\\negthickspace c\\negmedspace d\\mathstrut",
+         u"a\\enspace b\\negthickspace c\\negmedspace d\\vphantom{(}"},
+        // Other names of alphabets, delimiters of the packages, and their signs in text.
+        {u"\\Bbb{R}\\bold{v}\\frak{g}", u"\\mathbb{R}\\mathbf{v}\\mathfrak{g}"},
+        {u"\\left\\llbracket x\\right\\rrbracket\\bigl\\lgroup y\\bigr\\rgroup"
+         u"\\left\\ulcorner z\\right\\lrcorner\\left\\lBrace w\\right\\rBrace",
+         u"\\left\\llbracket x\\right\\rrbracket\\bigl\\lgroup y\\bigr\\rgroup"
+         u"\\left\\ulcorner z\\right\\lrcorner\\left\\lBrace w\\right\\rBrace"},
+        {u"\\text{\\S 2, \\P, \\copyright, 5\\textdegree}\\S\\P",
+         u"\\text{\u00A72, \u00B6, \u00A9, 5\u00B0}\\S\\P"},
         {u"\\text{\\'{\\i}\\t{oo}\\ss\\bf\\small{} \\(x\\)}",
          u"\\text{\u00EDo\u0361o\u00DF}{\\small\\textbf{ }x}"},
         {u"\\begin{array}{cc}a&b\\\\\\cline{2-2}c&d\\\\\\cline{1-2}\\end{array}",

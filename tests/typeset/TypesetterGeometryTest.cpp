@@ -753,6 +753,29 @@ TEST(TypesetterGeometry, OperatorNamesKeepTheirSpacesAndSymbols) {
     ASSERT_TRUE(line);
     EXPECT_EQ(line->glyphs(), std::vector<GlyphId>{font.glyphFor(0x0393)});
 
+    // A name's "*" and "-" are text's asterisk and hyphen, as amsmath sets them.
+    const auto signs = layoutLatex(u"\\operatorname{x*y-z}", font);
+    const auto* name = only<LineDisplay>(*signs, Display::Kind::Line);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->glyphs(),
+              (std::vector<GlyphId>{font.glyphFor('x'), font.glyphFor('*'), font.glyphFor('y'),
+                                    font.glyphFor('-'), font.glyphFor('z')}));
+
+    // \mathop keeps its letters in the maths italic they were written in.
+    for (QStringView latex : {u"\\mathop{x}\\limits^{a}_{b}", u"a\\mathop{x}b"}) {
+        const auto root = layoutLatex(latex, font);
+        const MathListDisplay* body = nullptr;
+        if (const auto* op = only<LargeOperatorDisplay>(*root, Display::Kind::LargeOperator))
+            body = static_cast<const InnerDisplay*>(op->nucleus())->inner();
+        else if (const auto* inner = only<InnerDisplay>(*root, Display::Kind::Inner))
+            body = inner->inner();
+        ASSERT_TRUE(body) << latex.toString().toStdString();
+        const auto* letter = only<LineDisplay>(*body, Display::Kind::Line);
+        ASSERT_TRUE(letter);
+        EXPECT_EQ(letter->glyphs(),
+                  std::vector<GlyphId>{font.glyphFor(styledCodePoint(U'x', FontStyle::Default))});
+    }
+
     // A colour box holds text: upright, its spaces kept.
     const auto boxed = layoutLatex(u"\\colorbox{yellow}{a b}", font);
     const auto* box = only<InnerDisplay>(*boxed, Display::Kind::Inner);
