@@ -162,12 +162,9 @@ TEST(PackageSymbols, ACharacterTakesTheClassOfItsName) {
     const MathFont font = mathFont(20);
     const auto width = [&](QStringView latex) { return laidOut(latex, font)->width(); };
     const std::pair<QStringView, QStringView> same[] = {
-        {u"A\u2ACCB", u"A\\supsetneqq B"},
-        {u"A\u2ACBB", u"A\\subsetneqq B"},
-        {u"A\u2268B", u"A\\lneqq B"},
-        {u"A\u228B\uFE00B", u"A\\varsupsetneq B"},
-        {u"a\u2A74b", u"a\\Coloneqq b"},
-        {u"a\u2AC5b", u"a\\subseteqq b"},
+        {u"A\u2ACCB", u"A\\supsetneqq B"}, {u"A\u2ACBB", u"A\\subsetneqq B"},
+        {u"A\u2268B", u"A\\lneqq B"},      {u"A\u228B\uFE00B", u"A\\varsupsetneq B"},
+        {u"a\u2A74b", u"a\\Coloneqq b"},   {u"a\u2AC5b", u"a\\subseteqq b"},
     };
     for (const auto& [typed, named] : same) {
         EXPECT_NEAR(width(typed), width(named), 1e-9) << typed.toString().toStdString();
@@ -202,7 +199,8 @@ TEST(PackageSymbols, CharactersTheFontLacksBorrowItsNearestShapes) {
         EXPECT_EQ(line->text(), LatexParser::parse(latex)->at(0)->nucleus());
     }
     // A delimiter the font lacks borrows the shape of the one it has, in every size.
-    for (QStringView latex : {u"\\left\\lBrace x\\right\\rBrace", u"\\Bigl\\lBrace x\\Bigr\\rBrace"}) {
+    for (QStringView latex :
+         {u"\\left\\lBrace x\\right\\rBrace", u"\\Bigl\\lBrace x\\Bigr\\rBrace"}) {
         EXPECT_GT(laidOut(latex, font)->width(),
                   laidOut(u"\\left. x\\right.", font)->width() + 0.4 * font.size())
             << latex.toString().toStdString();
