@@ -91,8 +91,8 @@ std::unique_ptr<LargeOperatorAtom> operatorOf(MathList formula, FontStyle font,
 
 // \operatorname{sgn} and \operatorname*{arg\,max}: maths in upright roman, its characters and
 // spaces one name; an empty name or other maths as amsmath allows them.
-bool readOperatorName(Reader& reader, MathList& list, const Command&) {
-    const bool starred = reader.skip(u'*');
+bool readOperatorName(Reader& reader, MathList& list, const Command& command) {
+    const bool starred = reader.skip(u'*') || command.name == u"operatornamewithlimits";
     const FontStyle font = reader.font();
     reader.setFont(FontStyle::Roman);
     MathList argument = reader.readArgument();
@@ -130,8 +130,11 @@ bool readMathOperator(Reader& reader, MathList& list, const Command&) {
 }
 
 constexpr CommandEntry commands[] = {
-    {u"limits", readLimits},        {u"nolimits", readLimits},
-    {u"displaylimits", readLimits}, {u"operatorname", readOperatorName},
+    {u"limits", readLimits},
+    {u"nolimits", readLimits},
+    {u"displaylimits", readLimits},
+    {u"operatorname", readOperatorName},
+    {u"operatornamewithlimits", readOperatorName},
     {u"mathop", readMathOperator},
 };
 

@@ -152,6 +152,7 @@ bool readIgnored(Reader&, MathList&, const Command&) {
 
 constexpr CommandEntry commands[] = {
     {u"hspace", readHorizontalSpace},
+    {u"mspace", readHorizontalSpace},
     {u"mkern", readKern},
     {u"mskip", readKern},
     {u"kern", readKern},

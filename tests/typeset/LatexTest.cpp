@@ -260,6 +260,10 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
          u"\\xleftharpoondown{d}\\xleftrightharpoons{e}\\utilde{AB}"},
         {u"a\\enskip b\\negthickspace c\\negmedspace d\\mathstrut",
          u"a\\enspace b\\negthickspace c\\negmedspace d\\vphantom{(}"},
+        {u"\\Hat{\\Hat{A}}\\Vec{v}\\ddddot{x}\\overleftharpoon{AB}\\overrightharpoon{v}",
+         u"\\hat{\\hat{A}}\\vec{v}\\ddddot{x}\\overleftharpoon{AB}\\overrightharpoon{v}"},
+        {u"a\\mspace{3mu}b\\operatornamewithlimits{ess\\,sup}_x",
+         u"a\\,b\\operatorname*{ess\\,sup}_{x}"},
         // Other names of alphabets, delimiters of the packages, and their signs in text.
         {u"\\Bbb{R}\\bold{v}\\frak{g}", u"\\mathbb{R}\\mathbf{v}\\mathfrak{g}"},
         {u"\\left\\llbracket x\\right\\rrbracket\\bigl\\lgroup y\\bigr\\rgroup"
