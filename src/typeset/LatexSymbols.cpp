@@ -370,6 +370,7 @@ constexpr Symbol commands[] = {
     {u"unlhd", T::BinaryOperator, u"\u22B4"},
     {u"unrhd", T::BinaryOperator, u"\u22B5"},
     {u"bigcirc", T::BinaryOperator, u"\u25EF"},
+    {u"And", T::BinaryOperator, u"&"},
     // Relations of LaTeX, amssymb, latexsym and stmaryrd
     {u"sqsubset", T::Relation, u"\u228F"},
     {u"sqsupset", T::Relation, u"\u2290"},
@@ -432,6 +433,7 @@ constexpr Symbol commands[] = {
     {u"between", T::Relation, u"\u226C"},
     {u"pitchfork", T::Relation, u"\u22D4"},
     {u"varpropto", T::Relation, u"\u221D"},
+    {u"eqsim", T::Relation, u"\u2242"},
     {u"blacktriangleleft", T::Relation, u"\u25C0"},
     {u"blacktriangleright", T::Relation, u"\u25B6"},
     {u"backepsilon", T::Relation, u"\u220D"},

@@ -135,6 +135,20 @@ constexpr std::pair<QStringView, char16_t> textLetters[] = {
     {u"ddag", u'\u2021'},
     {u"textdaggerdbl", u'\u2021'},
     {u"textbullet", u'\u2022'},
+    {u"textendash", u'\u2013'},
+    {u"textemdash", u'\u2014'},
+    {u"textquoteleft", u'\u2018'},
+    {u"textquoteright", u'\u2019'},
+    {u"textquotedblleft", u'\u201C'},
+    {u"textquotedblright", u'\u201D'},
+    {u"textunderscore", u'_'},
+    {u"textdollar", u'$'},
+    {u"textbraceleft", u'{'},
+    {u"textbraceright", u'}'},
+    {u"textless", u'<'},
+    {u"textgreater", u'>'},
+    {u"textbar", u'|'},
+    {u"textbardbl", u'\u2016'},
 };
 
 std::optional<char16_t> textLetter(QStringView name) {

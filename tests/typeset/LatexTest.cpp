@@ -272,6 +272,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
          u"\\left\\ulcorner z\\right\\lrcorner\\left\\lBrace w\\right\\rBrace"},
         {u"\\text{\\S 2, \\P, \\copyright, 5\\textdegree}\\S\\P",
          u"\\text{\u00A72, \u00B6, \u00A9, 5\u00B0}\\S\\P"},
+        {u"\\text{\\textquotedblleft a\\textendash b\\textunderscore\\textbraceleft\\textbar}",
+         u"\\text{\u201Ca\u2013b\\_\\{|}"},
         {u"\\text{\\'{\\i}\\t{oo}\\ss\\bf\\small{} \\(x\\)}",
          u"\\text{\u00EDo\u0361o\u00DF}{\\small\\textbf{ }x}"},
         {u"\\begin{array}{cc}a&b\\\\\\cline{2-2}c&d\\\\\\cline{1-2}\\end{array}",

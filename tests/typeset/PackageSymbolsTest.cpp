@@ -74,7 +74,7 @@ const SymbolList lists[] = {
      u"ggg gggtr gtrless gtreqless gtreqqless eqcirc circeq triangleq thicksim thickapprox "
      u"supseteqq Supset sqsupset succcurlyeq curlyeqsucc succsim succapprox vartriangleright "
      u"trianglerighteq Vdash shortmid shortparallel between pitchfork varpropto "
-     u"blacktriangleleft therefore backepsilon blacktriangleright because"},
+     u"blacktriangleleft therefore backepsilon blacktriangleright because eqsim"},
     {"amssymb", T::Relation,
      u"nless nleq nleqslant nleqq lneq lneqq lvertneqq lnsim lnapprox nprec npreceq precneqq "
      u"precnsim precnapprox nsim nshortmid nmid nvdash nvDash ntriangleleft ntrianglelefteq "
@@ -100,6 +100,7 @@ const SymbolList lists[] = {
     {"amsmath", T::LargeOperator,
      u"iint iiint iiiint idotsint injlim projlim varinjlim varprojlim varliminf varlimsup"},
     {"amsmath", T::Relation, u"implies impliedby iff"},
+    {"amsmath", T::BinaryOperator, u"And"},
     {"amsmath", T::Ordinary, u"dotsc dotsb dotsm dotsi dotso"},
     {"amsmath", T::Open, u"lvert lVert"},
     {"amsmath", T::Close, u"rvert rVert"},
