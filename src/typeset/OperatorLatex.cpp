@@ -51,8 +51,8 @@ QString textSigns(const QString& characters) {
 
 // The name a formula spells when it is characters and name spaces of one alphabet, `font` or
 // upright roman, and no letter of it is slanted: only letters switched to roman name an
-// operator, as in TeX (\mathop{x} is an italic x); none when it is anything else. With
-// `operatorName`, its "-" and "*" are text's.
+// operator, as in TeX (\mathop{x} is an italic x); none when it is anything else. The "-" and
+// "*" of `operatorName`'s argument are text's.
 std::optional<QString> nameOf(const MathList& formula, FontStyle font, bool operatorName) {
     const FontStyle style = formula.isEmpty() ? font : formula.at(0)->fontStyle();
     if (style != font && style != FontStyle::Roman)
@@ -73,7 +73,11 @@ std::optional<QString> nameOf(const MathList& formula, FontStyle font, bool oper
             if (isSlanted(c, style))
                 return std::nullopt;
         }
-        name += operatorName ? textSigns(atom->nucleus()) : atom->nucleus();
+        // Elsewhere a minus stays maths, which a name cannot hold (\mathop{\mathrm{a-b}}).
+        const QString signs = textSigns(atom->nucleus());
+        if (signs != atom->nucleus() && !operatorName)
+            return std::nullopt;
+        name += signs;
     }
     return name;
 }

@@ -102,7 +102,8 @@ TEST(LatexReaderTest, ReadsConstructsAsTheirCanonicalForm) {
         {u"\\mathop{x}\\limits^{a}_{b}a\\mathop{f}b\\mathop{xy}",
          u"\\mathop{x}\\limits_{b}^{a}a\\mathop{f}b\\mathop{xy}"},
         // A name's "-" and "*" are text's hyphen and asterisk, as amsmath sets them.
-        {u"\\operatorname{x*y-z}-x", u"\\operatorname{x*y-z}-x"},
+        {u"\\operatorname{x*y-z}-x\\mathop{\\rm a-b}",
+         u"\\operatorname{x*y-z}-x\\mathop{\\mathrm{a-b}}"},
         // \not before a space or nothing is TeX's slash alone, set over what follows.
         {u"\\not \\! \\! D_{V}\\not{}=", u"\\not{}\\!\\!D_{V}\\not{}="},
         // An operator named by an operator is that operator.
