@@ -1,9 +1,10 @@
-// A picture from disk, from Done on the crop screen: how long until the frame that shows the
-// loading veil, and until the OCR request has reached the service, for a 48-megapixel and a
-// 12-megapixel picture. The program runs as it does for a user: a window on screen, the real
-// clock, the event loop, the OCR stand-in on 127.0.0.1. Beside them, the longest single turn of
-// the event loop on that way (the time the window could not answer), and on the way on until
-// the answer's preview has come in.
+// A picture from disk, picked: how long until the veil shows and until the crop screen has its
+// picture, and the reader alone, whole and at the size kept. From Done on the crop screen: how
+// long until the frame that shows the loading veil, and until the OCR request has reached the
+// service. Each for a 48-megapixel and a 12-megapixel picture. The program runs as it does for a
+// user: a window on screen, the real clock, the event loop, the OCR stand-in on 127.0.0.1. Beside
+// them, the longest single turn of the event loop on that way (the time the window could not
+// answer), and on the way on until the answer's preview has come in.
 #include "NoisyPhotograph.h"
 #include "OcrService.h"
 #include "Percentile.h"
@@ -18,10 +19,12 @@
 #include "platform/ui/ImageCropViewController.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PictureFile.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/Window.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -81,15 +84,25 @@ struct PictureRoad {
     }
     ~PictureRoad() { setRootViewController(window, nullptr); }
 
+    // Picks the picture, as the file dialog's Return does.
+    void pick() {
+        ImagePicker::ScopedChooser chooser([this] { return std::optional<QString>(picture); });
+        main->onBtnImagePicker(nullptr);
+    }
+    ImageCropViewController* cropScreen() const {
+        return qobject_cast<ImageCropViewController*>(main->presentedViewController());
+    }
     // Picks the picture and waits for the crop screen to settle.
     ImageCropView* openCropScreen() {
-        {
-            ImagePicker::ScopedChooser chooser([this] { return std::optional<QString>(picture); });
-            main->onBtnImagePicker(nullptr);
-        }
+        pick();
+        turnUntil([this] { return cropScreen() != nullptr; });
         turnFor(1);
-        auto* crop = qobject_cast<ImageCropViewController*>(main->presentedViewController());
-        return crop ? crop->cropView() : nullptr;
+        return cropScreen() ? cropScreen()->cropView() : nullptr;
+    }
+    void closeCropScreen() {
+        if (cropScreen())
+            cropScreen()->cropView()->cancel();
+        turnFor(0.8);
     }
     // Waits for the answer, the crop screen to go and the preview to come in, and goes back;
     // returns the longest turn until the preview is in.
@@ -122,6 +135,65 @@ struct PictureRoad {
     std::unique_ptr<NavigationController> nav;
     MainVC* main = nullptr;
 };
+
+// From the file dialog's answer: until the loading veil is up, until the crop screen is
+// presented with the picture, and the longest turn of the event loop until it has settled.
+void pickToCropScreen(benchmark::State& state) {
+    const QSize size(int(state.range(0)), int(state.range(0)) * 3 / 4);
+    PictureRoad road(size);
+    std::vector<double> veil, crop, longest;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        road.pick();
+        double turn = turnUntil([] { return ActivityIndicatorPresenter::shared().isAnimating(); });
+        veil.push_back(double(timer.nsecsElapsed()) / 1e6);
+        turn = std::max(turn, turnUntil([&] { return road.cropScreen() != nullptr; }));
+        crop.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(crop.back() / 1000);
+        QElapsedTimer settling;
+        settling.start();
+        turn = std::max(turn, turnUntil([&] { return settling.elapsed() >= 800; }));
+        longest.push_back(turn);
+        if (!road.cropScreen()) {
+            state.SkipWithError("no crop screen");
+            return;
+        }
+        road.closeCropScreen();
+    }
+    state.counters["veil_ms"] = bench::percentile(veil, 0.5);
+    state.counters["crop_screen_ms"] = bench::percentile(crop, 0.5);
+    state.counters["longest_turn_ms"] = bench::percentile(longest, 0.5);
+    state.counters["megapixels"] = double(size.width()) * size.height() / 1e6;
+}
+BENCHMARK(pickToCropScreen)
+    ->ArgName("width")
+    ->Arg(8000)
+    ->Arg(4000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The picture reader alone on a photograph's JPEG, whole and kept at the picker's size: a
+// reduced JPEG is decoded at that size, not decoded whole and scaled.
+void readPhotograph(benchmark::State& state) {
+    static const QByteArray jpeg = [] {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        bench::noisyPhotograph(7, QSize(8000, 6000)).save(&buffer, "JPEG", 90);
+        return data;
+    }();
+    const qint64 kept = state.range(0) ? keptPicturePixels : maximumPicturePixels;
+    for (auto _ : state) {
+        const Expected<Image> picture = readPictureData(jpeg, maximumPicturePixels, kept);
+        if (!picture) {
+            state.SkipWithError("unreadable");
+            return;
+        }
+        benchmark::DoNotOptimize(picture->bitmap().constBits());
+    }
+}
+BENCHMARK(readPhotograph)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void doneToVeilAndRequest(benchmark::State& state) {
     const QSize size(int(state.range(0)), int(state.range(0)) * 3 / 4);

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the picture reader, then turns what it reads upright and crops it:
-// a picture or a clear error, never a crash.
+// a picture within the pixels kept or a clear error, never a crash.
 #include "capture/ImageResize.h"
 #include "platform/ui/PictureFile.h"
 
@@ -7,13 +7,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-    // A smaller bound than the program's keeps each run fast; the checks are the same.
-    const auto picture = pellwick::readPictureData(bytes, 4'000'000);
+    // Smaller bounds than the program's keep each run fast; the checks are the same. Pictures
+    // above a quarter megapixel are read at a reduced size, as large photographs are.
+    constexpr qint64 kept = 1 << 18;
+    const auto picture = pellwick::readPictureData(bytes, 4'000'000, kept);
     if (!picture) {
         if (picture.error().localizedDescription.isEmpty())
             std::abort();
         return 0;
     }
+    if (qint64(picture->bitmap().width()) * picture->bitmap().height() > kept)
+        std::abort();
     const pellwick::Image upright = pellwick::fixOrientation(*picture);
     if (upright.bitmap().size() != picture->size().toSize())
         std::abort();

@@ -262,11 +262,15 @@ void MainVC::openImagePicker() {
     if (!ImagePicker::isAvailable())
         return;
     ImagePicker::Callbacks callbacks;
+    // A large photograph takes a while to read: the veil shows the window has heard.
+    callbacks.reading = [] { showLoading(); };
     callbacks.picked = [screen = QPointer<MainVC>(this)](const Image& image) {
+        hideLoading();
         if (screen)
             screen->presentCropScreen(image);
     };
     callbacks.unreadable = [screen = QPointer<MainVC>(this)](const QString&, const Error& error) {
+        hideLoading();
         if (!screen)
             return;
         // A picture cut short or too large says so; anything else is no picture at all.

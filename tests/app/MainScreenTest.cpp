@@ -463,12 +463,15 @@ TEST_F(MainScreenTest, APhotographWithoutMathShowsThePopupAndStays) {
     }
 }
 
-// A picture from disk: the crop screen at 16:9, then recognition, then the preview.
+// A picture from disk: the veil while it is read, the crop screen at 16:9, then recognition,
+// then the preview.
 class PictureFromDiskTest : public MainScreenTest {
 protected:
     ImageCropViewController* pick(const QString& path) {
         ImagePicker::ScopedChooser chooser([path] { return std::optional<QString>(path); });
         screen->onBtnImagePicker(nullptr);
+        EXPECT_TRUE(loading()) << "while the picture is read";
+        EXPECT_TRUE(test::processEventsUntil([&] { return !loading(); }));
         test::runFor(*clock, ViewController::presentationDuration + 0.05);
         return qobject_cast<ImageCropViewController*>(screen->presentedViewController());
     }

@@ -214,6 +214,11 @@ protected:
             touch->move(screen->drawingV, {double(x), y + (x % 40 ? 15 : 0)});
         touch->release(screen->drawingV, {260, y});
     }
+    // The picture is read off the main thread, under the loading veil.
+    static void waitForPicture() {
+        ASSERT_TRUE(test::processEventsUntil(
+            [] { return !ActivityIndicatorPresenter::shared().isAnimating(); }));
+    }
     // Picks a sample picture from disk and sends the cut that the crop screen opens with; waits
     // for the answer and for the crop screen to close.
     void sendPictureFromDisk() {
@@ -223,6 +228,7 @@ protected:
             ImagePicker::ScopedChooser chooser(
                 [picture] { return std::optional<QString>(picture); });
             tap(screen->photoIconV);
+            waitForPicture();
             test::runFor(*clock, ViewController::presentationDuration + 0.05);
         }
         auto* crop = qobject_cast<ImageCropViewController*>(screen->presentedViewController());
@@ -600,6 +606,7 @@ TEST_F(RoadsTest, EveryScreenSettlesWhenLeftAlone) {
     {
         ImagePicker::ScopedChooser chooser([picture] { return std::optional<QString>(picture); });
         tap(screen->photoIconV);
+        waitForPicture();
         test::runFor(*clock, ViewController::presentationDuration + 0.05);
     }
     ASSERT_NE(qobject_cast<ImageCropViewController*>(screen->presentedViewController()), nullptr);
@@ -646,6 +653,7 @@ TEST_F(RoadsTest, TheScreenFollowsEveryChange) {
              ImagePicker::ScopedChooser chooser(
                  [picture] { return std::optional<QString>(picture); });
              tap(screen->photoIconV);
+             waitForPicture();
              test::runFor(*clock, ViewController::presentationDuration + 0.05);
              crop = qobject_cast<ImageCropViewController*>(screen->presentedViewController());
          }},

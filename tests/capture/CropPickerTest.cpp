@@ -110,6 +110,22 @@ TEST_F(CropPickerTest, PictureFitsAndCropsWholeOrInPartAtItsResolution) {
     EXPECT_EQ(results.image.bitmap().pixel(0, 0), qRgb(300 / 8, 200 / 8, 0));
 }
 
+// A photograph's cut takes tenths of a second: it is made on the program's worker pool, so
+// while its threads are all held nothing is reported, however long the main queue runs.
+TEST_F(CropPickerTest, CutsOffTheMainThread) {
+    picker->setImage(picture(1200, 800));
+    settle();
+    {
+        test::HeldPool pool;
+        picker->crop();
+        EXPECT_TRUE(test::drainMainQueueToEmpty());
+        EXPECT_TRUE(results.calls.empty()) << "the picture was cut on the main thread";
+    }
+    waitForCut();
+    EXPECT_EQ(results.calls, std::vector<QString>{"image"});
+    EXPECT_EQ(results.image.bitmap().size(), QSize(1200, 800));
+}
+
 TEST_F(CropPickerTest, CropErrorsEmptyPictureAtOnceAndMissedPictureLater) {
     std::vector<QString> order;
     picker->crop([&](const std::optional<Error>& error, const Image& image) {

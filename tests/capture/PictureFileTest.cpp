@@ -60,6 +60,38 @@ TEST(PictureFile, PhotographsTakenTurnedComeOutUprightAndCropToTheRightQuadrant)
     }
 }
 
+// Above the pixels kept, a picture is read at a half, quarter or eighth of its sides: the tag's
+// turn still applies to the smaller stored pixels, and the quadrants land where they did.
+TEST(PictureFile, PicturesAboveTheKeptPixelsAreReadSmallerAndStillUpright) {
+    const auto picture =
+        readPicture(fixture("quadrants-orientation-6.jpg"), maximumPicturePixels, 24 * 16);
+    ASSERT_TRUE(picture) << picture.error().localizedDescription.toStdString();
+    EXPECT_EQ(picture->orientation(), ImageOrientation::Right);
+    EXPECT_EQ(picture->bitmap().size(), QSize(16, 24));
+    const Image upright = fixOrientation(*picture);
+    ASSERT_EQ(upright.bitmap().size(), QSize(24, 16));
+    const QImage& px = upright.bitmap();
+    EXPECT_TRUE(near(px.pixelColor(3, 2), red));
+    EXPECT_TRUE(near(px.pixelColor(21, 2), green));
+    EXPECT_TRUE(near(px.pixelColor(3, 14), blue));
+    EXPECT_TRUE(near(px.pixelColor(21, 14), yellow));
+
+    const struct {
+        QSize size;
+        qint64 kept;
+        QSize read;
+    } sizes[] = {
+        {{8000, 6000}, keptPicturePixels, {4000, 3000}},
+        {{4032, 3024}, keptPicturePixels, {4032, 3024}}, // a phone's 12 megapixels, whole
+        {{7071, 7071}, keptPicturePixels, {3535, 3535}},
+        {{20000, 2500}, keptPicturePixels, {10000, 1250}},
+        {{30000, 30000}, 1'000'000, {3750, 3750}}, // an eighth at most
+        {{5, 3}, 1, {1, 1}},
+    };
+    for (const auto& c : sizes)
+        EXPECT_EQ(keptPictureSize(c.size, c.kept), c.read) << c.size.width();
+}
+
 TEST(PictureFile, BadFilesGiveAClearErrorAndNoPicture) {
     QTemporaryDir dir;
     const auto write = [&](const QString& name, const QByteArray& data) {

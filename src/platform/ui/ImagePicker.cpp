@@ -1,5 +1,6 @@
 #include "platform/ui/ImagePicker.h"
 
+#include "platform/Dispatch.h"
 #include "platform/Localization.h"
 #include "platform/ui/PictureFile.h"
 #include "platform/ui/PicturesFolder.h"
@@ -54,14 +55,20 @@ void ImagePicker::pick(const Callbacks& callbacks) {
             callbacks.cancelled();
         return;
     }
-    const Expected<Image> image = readPicture(*path);
-    if (!image) {
-        if (callbacks.unreadable)
-            callbacks.unreadable(*path, image.error());
-        return;
-    }
-    if (callbacks.picked)
-        callbacks.picked(*image);
+    if (callbacks.reading)
+        callbacks.reading();
+    dispatchBackground([path = *path, callbacks]() mutable {
+        Expected<Image> image = readPicture(path, maximumPicturePixels, keptPicturePixels);
+        dispatchMain(
+            [path = std::move(path), callbacks = std::move(callbacks), image = std::move(image)] {
+                if (!image) {
+                    if (callbacks.unreadable)
+                        callbacks.unreadable(path, image.error());
+                } else if (callbacks.picked) {
+                    callbacks.picked(*image);
+                }
+            });
+    });
 }
 
 ImagePicker::ScopedChooser::ScopedChooser(Chooser chooser)

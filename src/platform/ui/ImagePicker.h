@@ -12,11 +12,15 @@ namespace pellwick {
 
 /// Picks a picture from disk, standing in for a phone's photo library: a file dialog that
 /// shows only pictures, starting in the user's pictures folder. The file is read with the
-/// program's picture reader (`readPicture`), with its limits. The answer comes through exactly
-/// one of the callbacks.
+/// program's picture reader (`readPicture`), with its limits, kept at `keptPicturePixels`,
+/// off the main thread: a large photograph takes tenths of a second. The answer comes through
+/// exactly one of `picked`, `cancelled` and `unreadable`, on a later turn of the main queue
+/// once a file was chosen.
 class ImagePicker {
 public:
     struct Callbacks {
+        /// A file was chosen and is being read: the place to show that something is happening.
+        std::function<void()> reading;
         std::function<void(const Image&)> picked;
         /// The user closed the dialog without choosing.
         std::function<void()> cancelled;

@@ -7,6 +7,8 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace pellwick {
 
 namespace {
@@ -37,7 +39,8 @@ ImageOrientation orientationOf(QImageIOHandler::Transformations t) {
     return ImageOrientation::Up;
 }
 
-Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels) {
+Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels,
+                     qint64 keptPixels) {
     QImageReader reader(&device);
     reader.setAutoTransform(false);
     if (!reader.canRead())
@@ -61,6 +64,9 @@ Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels
     // gave no size is still bounded here.
     reader.setAllocationLimit(int(maxPixels * 4 / (1024 * 1024) + 16));
     const QImageIOHandler::Transformations transformation = reader.transformation();
+    // The size is that of the stored pixels, before the tag's turn, as is the scaled size.
+    if (size.isValid() && keptPictureSize(size, keptPixels) != size)
+        reader.setScaledSize(keptPictureSize(size, keptPixels));
     QImage bitmap = reader.read();
     if (bitmap.isNull())
         return Unexpected(pictureError(
@@ -69,10 +75,25 @@ Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels
     if (qint64(bitmap.width()) * bitmap.height() > maxPixels)
         return Unexpected(pictureError(PictureFileError::TooLarge,
                                        localized(QStringLiteral("The picture is too large."))));
+    // A format whose header gave no size was read whole.
+    if (qint64(bitmap.width()) * bitmap.height() > keptPixels)
+        bitmap = bitmap.scaled(keptPictureSize(bitmap.size(), keptPixels), Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation);
     return Image(std::move(bitmap), 1.0, orientationOf(transformation));
 }
 
 } // namespace
+
+QSize keptPictureSize(QSize size, qint64 keptPixels) {
+    // Halves, as a JPEG's blocks of 8 × 8 pixels decode straight to 4 × 4, 2 × 2 or 1 × 1; the
+    // reader takes an exact half, quarter or eighth for that without scaling after.
+    for (const int part : {1, 2, 4, 8}) {
+        const QSize kept(std::max(1, size.width() / part), std::max(1, size.height() / part));
+        if (qint64(kept.width()) * kept.height() <= keptPixels || part == 8)
+            return kept;
+    }
+    return size;
+}
 
 bool jpegHasEnd(const QByteArray& data) {
     const auto byte = [&](qsizetype i) { return quint8(data[i]); };
@@ -103,7 +124,7 @@ bool jpegHasEnd(const QByteArray& data) {
     return false;
 }
 
-Expected<Image> readPicture(const QString& path, qint64 maxPixels) {
+Expected<Image> readPicture(const QString& path, qint64 maxPixels, qint64 keptPixels) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Unexpected(pictureError(
@@ -116,14 +137,14 @@ Expected<Image> readPicture(const QString& path, qint64 maxPixels) {
             pictureError(PictureFileError::TooLarge,
                          localized(QStringLiteral("The picture file is too large."))));
     const QByteArray data = file.readAll();
-    return readPictureData(data, maxPixels);
+    return readPictureData(data, maxPixels, keptPixels);
 }
 
-Expected<Image> readPictureData(const QByteArray& data, qint64 maxPixels) {
+Expected<Image> readPictureData(const QByteArray& data, qint64 maxPixels, qint64 keptPixels) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    return read(buffer, data, maxPixels);
+    return read(buffer, data, maxPixels, keptPixels);
 }
 
 } // namespace pellwick

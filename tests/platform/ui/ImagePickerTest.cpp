@@ -3,6 +3,7 @@
 #include "platform/ui/PicturesFolder.h"
 
 #include "TestPictures.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,15 @@ struct Outcome {
     int error = 0; // the picture reader's code, when unreadable
 };
 
-Outcome pickWith(ImagePicker::Chooser chooser) {
+// Picks, and counts the calls of `reading`; the answer is waited for on the main queue.
+Outcome pickWith(ImagePicker::Chooser chooser, int* reading = nullptr) {
     ImagePicker::ScopedChooser scoped(std::move(chooser));
-    Outcome outcome;
+    std::optional<Outcome> outcome;
     ImagePicker::pick({
+        [reading] {
+            if (reading)
+                ++*reading;
+        },
         [&](const Image& image) {
             outcome = {"picked", image.bitmap().size()};
         },
@@ -35,45 +41,80 @@ Outcome pickWith(ImagePicker::Chooser chooser) {
             outcome = {"unreadable", {}, error.code};
         },
     });
-    return outcome;
+    EXPECT_TRUE(test::processEventsUntil([&] { return outcome.has_value(); }));
+    return outcome.value_or(Outcome{"none", {}});
+}
+
+QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& data) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    return file.fileName();
 }
 
 TEST(ImagePickerTest, AnswersThroughOneCallbackWithThePictureReadersLimits) {
     QTemporaryDir dir;
-    const auto write = [&](const QString& name, const QByteArray& data) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
-        return file.fileName();
-    };
     const QString picture = dir.filePath("formula.png");
     QImage(30, 20, QImage::Format_RGB32).save(picture);
-    // 48 megapixels, as phones take them: more than Qt reads by default, within our limit.
+    // 48 megapixels, as phones take them: more than Qt reads by default, within our limit, and
+    // read at half its width and height.
     const QByteArray photo = test::blackPhotograph(QSize(8000, 6000));
 
     struct Case {
         std::optional<QString> path;
         Outcome outcome;
+        int reading;
     };
     const Case cases[] = {
-        {picture, {"picked", QSize(30, 20)}},
-        {write("phone.jpg", photo), {"picked", QSize(8000, 6000)}},
-        {std::nullopt, {"cancelled", {}}},
-        {write("notes.png", "not a picture"),
-         {"unreadable", {}, int(PictureFileError::NotReadable)}},
-        {dir.filePath("missing.png"), {"unreadable", {}, int(PictureFileError::NotReadable)}},
-        {write("cut.jpg", photo.left(photo.size() * 2 / 3)),
-         {"unreadable", {}, int(PictureFileError::Truncated)}},
-        {write("huge.jpg", test::jpegClaiming(QSize(10000, 10000))),
-         {"unreadable", {}, int(PictureFileError::TooLarge)}},
+        {picture, {"picked", QSize(30, 20)}, 1},
+        {write(dir, "phone.jpg", photo), {"picked", QSize(4000, 3000)}, 1},
+        {write(dir, "phone-12mp.jpg", test::blackPhotograph(QSize(4032, 3024))),
+         {"picked", QSize(4032, 3024)},
+         1},
+        {std::nullopt, {"cancelled", {}}, 0},
+        {write(dir, "notes.png", "not a picture"),
+         {"unreadable", {}, int(PictureFileError::NotReadable)},
+         1},
+        {dir.filePath("missing.png"), {"unreadable", {}, int(PictureFileError::NotReadable)}, 1},
+        {write(dir, "empty.jpg", {}), {"unreadable", {}, int(PictureFileError::NotReadable)}, 1},
+        {write(dir, "cut.jpg", photo.left(photo.size() * 2 / 3)),
+         {"unreadable", {}, int(PictureFileError::Truncated)},
+         1},
+        {write(dir, "huge.jpg", test::jpegClaiming(QSize(10000, 10000))),
+         {"unreadable", {}, int(PictureFileError::TooLarge)},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.value_or("(cancel)").toStdString());
-        const Outcome outcome = pickWith([&] { return c.path; });
+        int reading = 0;
+        const Outcome outcome = pickWith([&] { return c.path; }, &reading);
         EXPECT_EQ(outcome.kind, c.outcome.kind);
         EXPECT_EQ(outcome.size, c.outcome.size);
         EXPECT_EQ(outcome.error, c.outcome.error);
+        EXPECT_EQ(reading, c.reading);
     }
+}
+
+// The file is read on the program's worker pool: while its threads are all held, the main
+// thread says it is reading and answers nothing, and answers once they are let go.
+TEST(ImagePickerTest, ReadsThePictureOffTheMainThread) {
+    QTemporaryDir dir;
+    const QString path = write(dir, "phone.jpg", test::blackPhotograph(QSize(800, 600)));
+    ImagePicker::ScopedChooser scoped([&] { return std::optional<QString>(path); });
+    int reading = 0;
+    std::optional<QSize> picked;
+    {
+        test::HeldPool pool;
+        ImagePicker::pick({[&] { ++reading; },
+                           [&](const Image& image) { picked = image.bitmap().size(); },
+                           {},
+                           {}});
+        EXPECT_EQ(reading, 1);
+        EXPECT_TRUE(test::drainMainQueueToEmpty());
+        EXPECT_FALSE(picked) << "the picture was read on the main thread";
+    }
+    ASSERT_TRUE(test::processEventsUntil([&] { return picked.has_value(); }));
+    EXPECT_EQ(*picked, QSize(800, 600));
 }
 
 TEST(ImagePickerTest, DialogsStartInThePicturesFolderOrAtHome) {
