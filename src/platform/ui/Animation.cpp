@@ -1,6 +1,7 @@
 #include "platform/ui/Animation.h"
 
 #include "platform/ui/AnimationEngine.h"
+#include "platform/ui/FrameLog.h"
 #include "platform/ui/MainThreadCheck.h"
 #include "platform/ui/View.h"
 
@@ -475,6 +476,7 @@ void AnimationEngine::scheduleFrame() {
 }
 
 void AnimationEngine::tick() {
+    const FrameLog::Cause cause("animation");
     const double now = Clock::current().now();
     for (auto it = layers_.begin(); it != layers_.end();) {
         Layer* layer = *it;

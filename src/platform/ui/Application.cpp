@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/Localization.h"
+#include "platform/ui/FrameLog.h"
 #include "platform/ui/StoreReview.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int applicationMain(int argc, char** argv, std::unique_ptr<ApplicationDelegate> 
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("PELLWICK_EXIT_AFTER_FIRST_FRAME"))
         app.installEventFilter(new ExitAfterFirstFrame(&app));
+    FrameLog::startFromEnvironment();
     // The names place the settings and preferences files.
     QCoreApplication::setOrganizationName(QStringLiteral("Pellwick"));
     QCoreApplication::setApplicationName(QStringLiteral("pellwick"));

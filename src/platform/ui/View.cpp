@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/ui/AnimationEngine.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/FrameLog.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MainThreadCheck.h"
@@ -413,6 +414,7 @@ void View::scheduleLayout() {
         if (alive.expired() || !*alive.lock())
             return;
         top->layoutScheduled_ = false;
+        const FrameLog::Cause cause("layout");
         if (!top->superview_)
             top->layoutIfNeeded();
     });

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ui/FrameDamage.h"
+#include "platform/ui/FrameLog.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/PhysicalKeys.h"
@@ -256,6 +257,8 @@ void Window::setNeedsRepaint() {
         frameTask_ = 0;
     if (frameTask_)
         return;
+    if (FrameLog* log = FrameLog::active())
+        log->frameRequested();
     const double due = std::max(clock.now(), lastFrame_ + refreshInterval());
     QPointer<Window> self(this);
     frameTask_ = clock.schedule(due, [self] {
@@ -271,7 +274,14 @@ void Window::presentFrame() {
     // A window not on screen draws when it is shown.
     if (!isVisible())
         return;
-    viewport()->update(toViewport(updateFrame()));
+    FrameLog* log = FrameLog::active();
+    if (log)
+        log->frameBegins();
+    const FrameLog::Cause cause("frame"); // what asks for a frame while this one is drawn
+    const QRegion drawn = updateFrame();
+    if (log)
+        log->frameDrawn(!drawn.isEmpty());
+    viewport()->update(toViewport(drawn));
 }
 
 QRegion Window::toViewport(const QRegion& pixels) const {
@@ -323,7 +333,18 @@ QRegion Window::updateFrame() {
     return dirty;
 }
 
+bool Window::event(QEvent* event) {
+    const bool handled = QGraphicsView::event(event);
+    // Qt's paint of a window from its picture ends in putting the pixels on screen, here.
+    if (event->type() == QEvent::UpdateRequest)
+        if (FrameLog* log = FrameLog::active())
+            log->shown();
+    return handled;
+}
+
 void Window::paintEvent(QPaintEvent* event) {
+    if (FrameLog* log = FrameLog::active())
+        log->painted();
     // The picture is all the window shows: the scene's items draw nothing of their own, so
     // Qt's walk over them is left out.
     painting_ = event->region();
