@@ -1,5 +1,6 @@
 #include "typeset/CompositeDisplay.h"
 
+#include "typeset/JoinedOutline.h"
 #include "typeset/MathListDisplay.h"
 
 #include <QPainter>
@@ -28,8 +29,11 @@ void CompositeDisplay::draw(QPainter& painter, QPointF origin) const {
     };
     for (const Fill& f : m_fills)
         painter.fillRect(toPainterRect(f.area), f.color);
-    for (const Part& p : m_parts)
-        p.display->draw(painter, origin);
+    const Display* joined = m_join ? m_join->glyph : nullptr;
+    for (const Part& p : m_parts) {
+        if (p.display.get() != joined)
+            p.display->draw(painter, origin);
+    }
     if (!m_strokes.empty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -40,11 +44,20 @@ void CompositeDisplay::draw(QPainter& painter, QPointF origin) const {
         }
         painter.restore();
     }
-    if (m_rules.empty())
-        return;
-    for (const QRectF& r : m_rules)
-        painter.fillRect(QRectF(at.x() + r.x(), at.y() - r.y() - r.height(), r.width(), r.height()),
-                         textColor());
+    for (std::size_t i = 0; i < m_rules.size(); ++i) {
+        if (!m_join || i != m_join->rule)
+            painter.fillRect(toPainterRect(m_rules[i]), textColor());
+    }
+    if (m_join) {
+        QPainterPath rule;
+        rule.addRect(toPainterRect(m_rules[m_join->rule]));
+        const QPainterPath glyph =
+            m_join->glyph->outline(toPainter(origin, m_join->glyph->position()));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(unitedOutline(glyph, rule), m_join->glyph->textColor());
+        painter.restore();
+    }
 }
 
 QRectF CompositeDisplay::inkBounds() const {

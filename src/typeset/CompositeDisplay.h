@@ -1,6 +1,7 @@
 #pragma once
 
 #include "typeset/Display.h"
+#include "typeset/GlyphDisplay.h"
 
 #include <QLineF>
 
@@ -35,6 +36,9 @@ protected:
         return raw;
     }
     void addRule(const QRectF& rule) { m_rules.push_back(rule); }
+    /// Draws the last rule added and `glyph`, a part, as one outline (a radical sign and its
+    /// bar), so that where they overlap is painted once.
+    void joinLastRuleTo(const GlyphDisplay* glyph) { m_join = Join{m_rules.size() - 1, glyph}; }
     /// A rectangle filled with its own colour under the parts (a \colorbox background).
     void addFill(const QRectF& area, const QColor& color) { m_fills.push_back({area, color}); }
     /// A straight stroke in the text colour over the parts (a \cancel line).
@@ -55,10 +59,15 @@ private:
         QLineF line;
         double width;
     };
+    struct Join {
+        std::size_t rule;
+        const GlyphDisplay* glyph;
+    };
     std::vector<Part> m_parts;
     std::vector<QRectF> m_rules;
     std::vector<Fill> m_fills;
     std::vector<Stroke> m_strokes;
+    std::optional<Join> m_join;
 };
 
 class MathListDisplay;
@@ -98,19 +107,25 @@ public:
     MathListDisplay* radicand() const { return m_radicand; }
     /// Null for a square root.
     MathListDisplay* degree() const { return m_degree; }
-    Display* radicalSign() const { return m_sign; }
+    GlyphDisplay* radicalSign() const { return m_sign; }
 
     // Layout's side.
-    void setSign(DisplayPtr sign, QPointF offset) { m_sign = addPart(std::move(sign), offset); }
+    void setSign(std::unique_ptr<GlyphDisplay> sign, QPointF offset) {
+        m_sign = addPart(std::move(sign), offset);
+    }
     void setRadicand(std::unique_ptr<MathListDisplay> radicand, QPointF offset);
     void setDegree(std::unique_ptr<MathListDisplay> degree, QPointF offset);
-    void addBar(const QRectF& bar) { addRule(bar); }
+    /// The overbar, joined to the sign set before it.
+    void addBar(const QRectF& bar) {
+        addRule(bar);
+        joinLastRuleTo(m_sign);
+    }
     void finish() { fitToParts(); }
 
 private:
     MathListDisplay* m_radicand = nullptr;
     MathListDisplay* m_degree = nullptr;
-    Display* m_sign = nullptr;
+    GlyphDisplay* m_sign = nullptr;
 };
 
 /// A large operator with its limits set above and below it.

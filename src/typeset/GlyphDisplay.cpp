@@ -1,10 +1,11 @@
 #include "typeset/GlyphDisplay.h"
 
+#include "typeset/JoinedOutline.h"
+
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
-#include <cmath>
-#include <optional>
 #include <span>
 
 namespace pellwick {
@@ -26,18 +27,6 @@ void drawGlyphs(QPainter& painter, QPointF at, const MathFont& font,
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
     painter.drawGlyphRun(at, run);
-}
-
-// Where two overlapping pieces of an assembly part, along its axis in painter coordinates: the
-// device pixel boundary nearest the middle of their overlap. None when the overlap holds no
-// boundary: a sliver within one pixel is left painted twice, which darkens it less than a cut
-// outside the overlap would lighten it.
-std::optional<double> cutBetween(double from, double to, double scale, double translate) {
-    const double a = scale * from + translate, b = scale * to + translate;
-    const double cut = std::round((a + b) / 2);
-    if (cut < std::min(a, b) || cut > std::max(a, b))
-        return std::nullopt;
-    return (cut - translate) / scale;
 }
 
 } // namespace
@@ -70,69 +59,32 @@ QRectF GlyphDisplay::inkBounds() const {
     return ink;
 }
 
+QPainterPath GlyphDisplay::outline(QPointF at) const {
+    if (m_pieces.empty())
+        return {};
+    const QRawFont raw = m_font.rawFont();
+    std::vector<QPainterPath> shapes;
+    shapes.reserve(m_pieces.size());
+    for (const Piece& p : m_pieces)
+        shapes.push_back(
+            raw.pathForGlyph(p.glyph).translated(at.x() + p.offset.x(), at.y() - p.offset.y()));
+    const bool horizontal = m_pieces.back().offset.x() != m_pieces.front().offset.x();
+    return joinedOutline(shapes, horizontal ? Qt::Horizontal : Qt::Vertical);
+}
+
 void GlyphDisplay::draw(QPainter& painter, QPointF origin) const {
     const QPointF at = toPainter(origin, position());
-    painter.setPen(textColor());
-    const QTransform device = painter.combinedTransform();
-    if (m_pieces.size() < 2 || device.type() > QTransform::TxScale) {
+    if (!isAssembly()) {
+        painter.setPen(textColor());
         drawGlyphs(painter, at, m_font, m_pieces);
         return;
     }
-    // The pieces of an assembly overlap where they join: painted one over another, the
-    // antialiased edges there would come out darker than the rest of it. So each piece is
-    // clipped to its share, cut on a device pixel boundary inside the overlap.
-    const bool horizontal = m_pieces.back().offset.x() != m_pieces.front().offset.x();
-    auto span = [&](const Piece& p) {
-        const QRectF ink = m_font.inkRect(p.glyph).translated(p.offset);
-        return horizontal ? std::pair(at.x() + ink.left(), at.x() + ink.right())
-                          : std::pair(at.y() - ink.bottom(), at.y() - ink.top());
-    };
-    const double scale = horizontal ? device.m11() : device.m22();
-    const double translate = horizontal ? device.dx() : device.dy();
-    struct Cut {
-        double at;
-        bool nextAfter; // the next piece lies beyond the cut, further along the painter's axis
-    };
-    std::vector<std::optional<Cut>> cuts(m_pieces.size() - 1);
-    bool anyCut = false;
-    for (std::size_t i = 0; i + 1 < m_pieces.size(); ++i) {
-        const auto [a0, a1] = span(m_pieces[i]);
-        const auto [b0, b1] = span(m_pieces[i + 1]);
-        const double from = std::max(a0, b0), to = std::min(a1, b1);
-        if (from >= to)
-            continue;
-        if (const auto cut = cutBetween(from, to, scale, translate)) {
-            cuts[i] = Cut{*cut, a0 + a1 < b0 + b1};
-            anyCut = true;
-        }
-    }
-    if (!anyCut) {
-        drawGlyphs(painter, at, m_font, m_pieces);
-        return;
-    }
-    // Across the axis the clip reaches well past the ink.
-    const QRectF ink = inkBounds();
-    const double margin = m_font.size();
-    const QRectF area =
-        QRectF(origin.x() + ink.x(), origin.y() - ink.bottom(), ink.width(), ink.height())
-            .adjusted(-margin, -margin, margin, margin);
-    auto limit = [horizontal](QRectF& clip, double cut, bool keepBefore) {
-        if (horizontal)
-            keepBefore ? clip.setRight(cut) : clip.setLeft(cut);
-        else
-            keepBefore ? clip.setBottom(cut) : clip.setTop(cut);
-    };
-    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
-        QRectF clip = area;
-        if (i > 0 && cuts[i - 1])
-            limit(clip, cuts[i - 1]->at, !cuts[i - 1]->nextAfter);
-        if (i + 1 < m_pieces.size() && cuts[i])
-            limit(clip, cuts[i]->at, cuts[i]->nextAfter);
-        painter.save();
-        painter.setClipRect(clip, Qt::IntersectClip);
-        drawGlyphs(painter, at, m_font, std::span(m_pieces).subspan(i, 1));
-        painter.restore();
-    }
+    // Filled as one outline: drawn glyph by glyph, the pieces would each be placed on the pixel
+    // grid on their own and painted one over another where they overlap.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline(at), textColor());
+    painter.restore();
 }
 
 } // namespace pellwick

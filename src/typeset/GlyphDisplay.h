@@ -3,6 +3,8 @@
 #include "typeset/Display.h"
 #include "typeset/MathFont.h"
 
+#include <QPainterPath>
+
 namespace pellwick {
 
 /// One glyph (a large operator, a delimiter, a radical sign, an accent), or a glyph assembly:
@@ -26,6 +28,10 @@ public:
 
     /// Moves the glyphs down (or up, for a negative shift) against the display's baseline.
     void shiftDown(double dy);
+
+    /// The ink as one outline in painter coordinates (y down) with the display's position at
+    /// `at`; an assembly's pieces cut where they join, so that none overlaps another.
+    QPainterPath outline(QPointF at) const;
 
     void draw(QPainter& painter, QPointF origin) const override;
     QRectF inkBounds() const override;

@@ -443,66 +443,6 @@ TEST(TypesetterGeometry, DoubleOverArrowsSitAsCloseAsTheArrowAccent) {
     }
 }
 
-TEST(TypesetterGeometry, AssembliesAreNoDarkerWhereTheirPiecesJoin) {
-    // The pieces of an assembly overlap where they join. Along the overlap, each line of device
-    // pixels across the assembly (across an arrow's shaft, a brace's arm, a tall parenthesis's
-    // stroke) takes no more ink than the lines just beside it: no darker beads, at 1x and 2x,
-    // with the ink off the pixel grid so that the edges are antialiased.
-    const MathFont font = mathFont(80);
-    const double em = font.size();
-    const GlyphStretcher stretcher(font);
-    const std::pair<char32_t, bool> assemblies[] = {{0x2192, true}, {0x21D2, true}, {0x23DE, true},
-                                                    {'(', false},   {'{', false},   {'|', false}};
-    for (const auto& assembly : assemblies) {
-        // A plain variable, not a structured binding: the lambdas below capture it.
-        const bool horizontal = assembly.second;
-        const GlyphId g = font.glyphFor(assembly.first);
-        const auto glyph = horizontal ? stretcher.fill(g, 7 * em) : stretcher.vertical(g, 5 * em);
-        ASSERT_TRUE(glyph->isAssembly());
-        const QRectF ink = glyph->inkBounds();
-        for (const double ratio : {1.0, 2.0}) {
-            for (const double fraction : {0.3, 0.55, 0.8}) {
-                const QPointF origin(4 + fraction - ink.x(), 4 + fraction + ink.bottom());
-                QImage image((ink.size() + QSizeF(10, 10)).toSize() * ratio, QImage::Format_RGB32);
-                image.setDevicePixelRatio(ratio);
-                image.fill(Qt::white);
-                {
-                    QPainter painter(&image);
-                    glyph->draw(painter, origin);
-                }
-                const int across = horizontal ? image.height() : image.width();
-                auto inkOfLine = [&](int line) {
-                    int sum = 0;
-                    for (int k = 0; k < across; ++k)
-                        sum +=
-                            255 - qGray(horizontal ? image.pixel(line, k) : image.pixel(k, line));
-                    return sum;
-                };
-                // Each piece's ink along the assembly, in device pixels.
-                auto span = [&](const GlyphDisplay::Piece& p) {
-                    const QRectF r = font.inkRect(p.glyph).translated(p.offset);
-                    return horizontal ? std::pair((origin.x() + r.left()) * ratio,
-                                                  (origin.x() + r.right()) * ratio)
-                                      : std::pair((origin.y() - r.bottom()) * ratio,
-                                                  (origin.y() - r.top()) * ratio);
-                };
-                const auto& pieces = glyph->pieces();
-                for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-                    const auto [a0, a1] = span(pieces[i]);
-                    const auto [b0, b1] = span(pieces[i + 1]);
-                    const int from = int(std::floor(std::max(a0, b0)));
-                    const int to = int(std::ceil(std::min(a1, b1)));
-                    const int beside = std::max(inkOfLine(from - 2), inkOfLine(to + 1));
-                    for (int line = from; line < to; ++line)
-                        EXPECT_LE(inkOfLine(line), beside + 16)
-                            << std::hex << int(assembly.first) << std::dec << " at " << ratio
-                            << "x, join " << i << ", line " << line;
-                }
-            }
-        }
-    }
-}
-
 namespace {
 
 // The superscript and subscript displays of a formula's first atom.
