@@ -77,7 +77,7 @@ QPainterPath joinedOutline(std::span<const QPainterPath> shapes, Qt::Orientation
 
 QPainterPath unitedOutline(const QPainterPath& a, const QPainterPath& b) {
     // The union flattens curves to within half a unit: it is taken at a finer scale.
-    constexpr double fine = 64;
+    constexpr double fine = 16;
     const QTransform up = QTransform::fromScale(fine, fine);
     QPainterPath united = up.map(a).united(up.map(b));
     united.setFillRule(Qt::WindingFill);
