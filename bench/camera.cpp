@@ -1,8 +1,10 @@
-// The camera preview: one frame from the camera to the preview drawn in the window.
+// The camera preview: one frame from the camera to the preview in the window as Qt paints it.
 #include "capture/camera/CameraSessionView.h"
 #include "platform/Clock.h"
 #include "platform/camera/CameraBackend.h"
 #include "platform/ui/Window.h"
+
+#include "WindowFrames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,14 +69,16 @@ void previewFrameDrawn(benchmark::State& state) {
         return;
     }
     clock->advance(1); // past the preview's fade in
-    const std::array<QImage, 2> frames = {cameraFrame(0), cameraFrame(77)};
+    const std::array<QImage, 2> pictures = {cameraFrame(0), cameraFrame(77)};
     std::size_t next = 0;
-    backend.camera->deliver(frames[1]);
-    window.updateFrame();
+    backend.camera->deliver(pictures[1]);
+    bench::WindowFrames frames(*clock, window);
     for (auto _ : state) {
-        backend.camera->deliver(frames[next++ % 2]);
-        benchmark::DoNotOptimize(window.updateFrame());
+        frames.begin();
+        backend.camera->deliver(pictures[next++ % 2]);
+        frames.present();
     }
+    frames.report(state);
     window.setRootView(nullptr);
 }
 BENCHMARK(previewFrameDrawn)

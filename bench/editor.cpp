@@ -1,10 +1,12 @@
 // Editing speed on a 200-atom formula: one keystroke (the typing rule, the layout and the
 // caret's place) and one hit-test of a tapped point, with the median and 99th percentile; and a
-// keystroke with the frame that shows it, at 2x, on formulas of 20, 200 and 1,000 atoms, with
-// the memory the shown editor holds.
+// keystroke with the frame that shows it as the window gets it, at 2x, on formulas of 20, 200
+// and 1,000 atoms, with the memory the shown editor holds.
 #include "LargeFormula.h"
 #include "Percentile.h"
+#include "WindowFrames.h"
 #include "editor/EditableMathLabel.h"
+#include "platform/Clock.h"
 #include "platform/ui/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -86,27 +88,24 @@ double residentKb() {
 }
 
 // A keystroke at the end of the formula (where the caret stands while typing) and the window's
-// frame at 2x that puts it on screen.
+// frame at 2x that puts it on screen, as Qt paints it.
 void KeystrokeWithFrame(benchmark::State& state) {
     const double before = residentKb();
+    ScopedManualClock clock;
     Editing e(state.range(0));
     e.window.setScale(2);
     e.editor->insertText(QStringLiteral("7"));
-    e.window.updateFrame();
-    std::vector<double> samples;
-    samples.reserve(1 << 16);
+    bench::WindowFrames frames(*clock, e.window);
     int n = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        frames.begin();
         if (++n % 2)
             e.editor->insertText(QStringLiteral("7"));
         else
             e.editor->deleteBackward();
-        e.window.updateFrame();
-        samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        frames.present();
     }
-    state.counters["median_us"] = bench::percentile(samples, 0.5);
-    state.counters["p99_us"] = bench::percentile(samples, 0.99);
+    frames.report(state);
     state.counters["memory_kb"] = residentKb() - before;
 }
 BENCHMARK(KeystrokeWithFrame)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -9,16 +9,15 @@
 #include "platform/camera/PictureFileCamera.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/AnimationEngine.h"
-#include "platform/ui/Bundle.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "solver/SavedSolutions.h"
 
+#include "AppScreens.h"
 #include "WindowFrames.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,32 +28,8 @@ using namespace pellwick;
 
 namespace {
 
-// The program's resources and private preferences, once per process.
-std::shared_ptr<const Storyboard> storyboard() {
-    static QTemporaryDir home;
-    static const bool ready = [] {
-        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-        Bundle::setMainPath(QCoreApplication::applicationDirPath() + "/..");
-        return true;
-    }();
-    (void)ready;
-    auto board = Storyboard::named("Main");
-    return board ? *board : nullptr;
-}
-
-QString steps(int count) {
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QString("Apply rule %1:").arg(i + 1) << QString("x^2 - %1 = 0").arg(i)
-              << QString("x = \\pm\\sqrt{%1}").arg(i);
-    return lines.join("\n");
-}
-
-MathSolutionVC* solutionScreen(const Storyboard& board, int stepCount) {
-    auto* screen = board.instantiateViewController<MathSolutionVC>("MathSolutionVC");
-    screen->solutionModel = SolutionModel{"x^2-4=0", "x=\\pm 2", steps(stepCount)};
-    return screen;
-}
+using bench::solutionScreen;
+using bench::storyboard;
 
 BENCHMARK(bench::bareQtWindowFullFrame)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include "WindowFrames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -67,9 +69,9 @@ BENCHMARK(renderScreenOf200Views)
     ->Unit(benchmark::kMillisecond);
 
 // One frame of the 200-view screen in a window while 20 of its cells, one per row, pulse in
-// scale and alpha: the clock's tick and the frame it causes. The old renderer repaints the
-// whole window; the new one draws again only what the animations changed. Arguments: scale,
-// then 1 for the old renderer.
+// scale and alpha: the clock's tick and the frame it causes, as Qt paints it. The old renderer
+// draws the whole window into a picture; the new one draws again only what the animations
+// changed. Arguments: scale, then 1 for the old renderer.
 void frameWith20Of200ViewsAnimating(benchmark::State& state) {
     const double scale = double(state.range(0));
     const bool old = state.range(1) != 0;
@@ -87,25 +89,28 @@ void frameWith20Of200ViewsAnimating(benchmark::State& state) {
             cell->setAlpha(0.5);
         });
     }
-    window.updateFrame();
-    for (auto _ : state) {
-        clock->advance(AnimationEngine::frameInterval);
-        if (old) {
+    if (old) {
+        for (auto _ : state) {
+            clock->advance(AnimationEngine::frameInterval);
             QImage image = window.renderToImage(scale);
             benchmark::DoNotOptimize(image.constBits());
-        } else {
-            benchmark::DoNotOptimize(window.updateFrame());
         }
+        return;
     }
+    bench::WindowFrames frames(*clock, window);
+    for (auto _ : state)
+        frames.next();
+    frames.report(state);
+    window.setRootView(nullptr);
 }
 BENCHMARK(frameWith20Of200ViewsAnimating)
     ->ArgNames({"scale", "old"})
     ->ArgsProduct({{1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
-// A tick of the clock with 50 running animations, and the frame it causes: a window at 1x
-// whose bare root holds a row of 50 dots of 6 points, each growing from nothing and fading to
-// half, over and over, starting one after another.
+// A tick of the clock with 50 running animations, and the frame it causes as Qt paints it: a
+// window at 1x whose bare root holds a row of 50 dots of 6 points, each growing from nothing
+// and fading to half, over and over, starting one after another.
 void clockTickWith50Animations(benchmark::State& state) {
     ScopedManualClock clock;
     Window window;
@@ -121,11 +126,10 @@ void clockTickWith50Animations(benchmark::State& state) {
             dot->setAlpha(0.5);
         });
     }
-    window.updateFrame();
-    for (auto _ : state) {
-        clock->advance(AnimationEngine::frameInterval);
-        benchmark::DoNotOptimize(window.updateFrame());
-    }
+    bench::WindowFrames frames(*clock, window);
+    for (auto _ : state)
+        frames.next();
+    frames.report(state);
     window.setRootView(nullptr);
 }
 BENCHMARK(clockTickWith50Animations)->Unit(benchmark::kMicrosecond);

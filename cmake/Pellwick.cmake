@@ -81,19 +81,33 @@ function(pellwick_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${label})
 endfunction()
 
-# pellwick_bench(NAME SOURCE DEPS...): one Google Benchmark program. With the tests, CTest runs
-# it as test bench.AREA: each benchmark for a moment, so that one that no longer runs fails the
-# tests. No timing is judged there.
+# pellwick_bench(NAME SOURCE DEPS... [EACH BENCHMARKS...]): one Google Benchmark program. With the
+# tests, CTest runs it as test bench.AREA: each benchmark for a moment, so that one that no longer
+# runs fails the tests. No timing is judged there. With EACH, every benchmark named runs in a
+# process of its own instead, as test bench.AREA.BENCHMARK.
 function(pellwick_bench name source)
+    cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "EACH")
     add_executable(${name} ${source})
-    target_link_libraries(${name} PRIVATE pellwick_benchsupport ${ARGN})
+    target_link_libraries(${name} PRIVATE pellwick_benchsupport ${ARG_UNPARSED_ARGUMENTS})
     target_compile_definitions(${name} PRIVATE PELLWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    if(PELLWICK_TESTS)
-        string(REGEX REPLACE "^bench_" "bench." test ${name})
-        add_test(NAME ${test} COMMAND ${name} --benchmark_min_time=0.000001)
-        set_tests_properties(${test} PROPERTIES LABELS bench TIMEOUT 300
-            ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    if(NOT PELLWICK_TESTS)
+        return()
     endif()
+    string(REGEX REPLACE "^bench_" "bench." test ${name})
+    if(NOT ARG_EACH)
+        add_test(NAME ${test} COMMAND ${name} --benchmark_min_time=0.000001)
+    endif()
+    set(tests ${test})
+    foreach(benchmark IN LISTS ARG_EACH)
+        list(APPEND tests ${test}.${benchmark})
+        add_test(NAME ${test}.${benchmark} COMMAND ${name} --benchmark_min_time=0.000001
+            "--benchmark_filter=^${benchmark}(/|$)")
+    endforeach()
+    if(ARG_EACH)
+        list(REMOVE_AT tests 0)
+    endif()
+    set_tests_properties(${tests} PROPERTIES LABELS bench TIMEOUT 300
+        ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # pellwick_fuzz(NAME SOURCE DEPS...): one libFuzzer target.

@@ -2,6 +2,7 @@
 
 #include "Percentile.h"
 #include "platform/Clock.h"
+#include "platform/ui/AnimationEngine.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -66,7 +67,7 @@ void WindowFrames::begin() {
     wallStart_ = std::chrono::steady_clock::now();
 }
 
-void WindowFrames::present(bool first) {
+bool WindowFrames::bring() {
     // A frame due at once (the first of a push after a while of nothing) is drawn at once and is
     // this frame; otherwise the clock moves a refresh, to the next.
     const int painted = paints_;
@@ -76,6 +77,10 @@ void WindowFrames::present(bool first) {
         clock_.advance(window_.refreshInterval());
         runPostedEvents();
     }
+    return paints_ > painted;
+}
+
+void WindowFrames::record(bool first) {
     const double cpu = cpuMs() - cpuStart_;
     cpu_.push_back(cpu);
     wall_.push_back(
@@ -86,6 +91,22 @@ void WindowFrames::present(bool first) {
     firstFollows_ = first;
 }
 
+void WindowFrames::present(bool first) {
+    if (!bring())
+        ++unpainted_;
+    record(first);
+}
+
+void WindowFrames::untilSettled(int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (!AnimationEngine::instance().isTicking() && !window_.isFrameScheduled())
+            return;
+        begin();
+        if (bring())
+            record();
+    }
+}
+
 void WindowFrames::settle() {
     QCoreApplication::processEvents(); // the windowing system's events, exposes among them
     runPostedEvents();
@@ -94,11 +115,17 @@ void WindowFrames::settle() {
 }
 
 void WindowFrames::report(benchmark::State& state) const {
-    if (paints_ == 0) {
-        state.SkipWithError("Qt never painted the window");
+    if (unpainted_ > 0 || paints_ == 0) {
+        const std::string error = std::to_string(unpainted_) + " of " +
+                                  std::to_string(cpu_.size()) +
+                                  " timed frames were never painted by Qt";
+        state.SkipWithError(error.c_str());
         return;
     }
     setCounters(state, wall_, cpu_, firstCpu_);
+    const BareFrames bare = bareWindowFrames(60);
+    state.counters["bare_cpu_p50_ms"] = percentile(bare.cpu, 0.5);
+    state.counters["bare_cpu_p99_ms"] = percentile(bare.cpu, 0.99);
 }
 
 namespace {
@@ -117,30 +144,51 @@ protected:
     }
 };
 
-} // namespace
-
-void bareQtWindowFullFrame(benchmark::State& state) {
-    BareWindow window;
-    window.resize((Window::defaultSize * 2).toSize());
-    window.show();
-    QCoreApplication::processEvents();
-    runPostedEvents();
-    std::vector<double> wall, cpu;
-    for (auto _ : state) {
+// A bare window of the phone window's size at 2x, shown; `frame()` repaints it whole.
+struct ShownBareWindow {
+    ShownBareWindow() {
+        window.resize((Window::defaultSize * 2).toSize());
+        window.show();
+        QCoreApplication::processEvents();
+        runPostedEvents();
+    }
+    // One frame, timed into `frames`; false when Qt did not paint it.
+    bool frame(BareFrames& frames) {
+        const int painted = window.paints;
         const double cpuStart = cpuMs();
         const auto wallStart = std::chrono::steady_clock::now();
         ++window.frame;
         window.update();
         runPostedEvents();
-        cpu.push_back(cpuMs() - cpuStart);
-        wall.push_back(
+        frames.cpu.push_back(cpuMs() - cpuStart);
+        frames.wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
                 .count());
+        return window.paints > painted;
     }
-    if (window.paints == 0)
-        state.SkipWithError("Qt never painted the window");
+    BareWindow window;
+};
+
+} // namespace
+
+BareFrames bareWindowFrames(int count) {
+    ShownBareWindow bare;
+    BareFrames frames;
+    for (int i = 0; i < count; ++i)
+        bare.frame(frames);
+    return frames;
+}
+
+void bareQtWindowFullFrame(benchmark::State& state) {
+    ShownBareWindow bare;
+    BareFrames frames;
+    bool painted = true;
+    for (auto _ : state)
+        painted = bare.frame(frames) && painted;
+    if (!painted)
+        state.SkipWithError("a timed frame was never painted by Qt");
     else
-        setCounters(state, wall, cpu, {});
+        setCounters(state, frames.wall, frames.cpu, {});
 }
 
 } // namespace pellwick::bench

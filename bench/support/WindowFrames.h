@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace pellwick {
@@ -42,25 +43,54 @@ public:
         begin();
         present();
     }
+    /// The frames that running animations and asked-for changes bring, each timed, until none
+    /// is pending or `limit` refreshes have passed. A refresh that Qt paints nothing in is no
+    /// frame (an animation waiting for its start) and is not counted.
+    void untilSettled(int limit = 240);
+    /// What `start` brings (a push, a page switch, a tap) shown the first time: timed from
+    /// `start` into the frame that shows it first, then the frames of its animations until the
+    /// window settles.
+    void firstShowing(const std::function<void()>& start) {
+        begin();
+        start();
+        present(true);
+        untilSettled();
+    }
     /// Brings what is pending to the window, untimed.
     void settle();
 
     /// The percentiles of processor and wall time a frame, and the slowest first frame, as the
-    /// benchmark's counters. Fails the benchmark when Qt never painted the window.
+    /// benchmark's counters, with those of a bare Qt window of the same size repainted whole in
+    /// this same run. Fails the benchmark when Qt did not paint a frame it timed: such a frame
+    /// never reached the screen, and would count as a cheap one.
     void report(benchmark::State& state) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Moves the clock to the next frame and runs Qt's paint; false when nothing was painted.
+    bool bring();
+    /// Counts the frame begun as one more sample.
+    void record(bool first = false);
+
     ManualClock& clock_;
     Window& window_;
     std::chrono::steady_clock::time_point wallStart_;
     double cpuStart_ = 0;
     std::vector<double> wall_, cpu_, firstCpu_;
     int paints_ = 0;
+    int unpainted_ = 0; // timed frames that Qt did not paint
     bool firstFollows_ = false;
 };
+
+/// Processor and wall time of frames, in milliseconds.
+struct BareFrames {
+    std::vector<double> cpu, wall;
+};
+/// `count` frames of a bare Qt window of the phone window's size at 2x, each repainted whole
+/// and flushed: the anchor that every frame benchmark reports beside its own frames.
+BareFrames bareWindowFrames(int count);
 
 /// The anchor of the frame benchmarks: a bare Qt window of the phone window's size at 2x, fully
 /// repainted and flushed each frame, timed as `WindowFrames` times the program's.

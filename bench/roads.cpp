@@ -1,0 +1,186 @@
+// The user's roads, frame by frame as the window gets them at 2x: the keyboard's pages each shown
+// the first time, the photo preview pushed over the main screen with the camera's picture and
+// its rating prompt, "later" on that prompt, the solution pushed over the preview and popped, and
+// typing on the physical keys at 20 atoms, where the formula outgrows its box. Each road runs in a
+// process of its own (--benchmark_filter='^ROAD(/|$)'; CTest runs them so), so that what it draws
+// first is drawn there for the first time. The goal is 8 ms of main-thread processor time a frame
+// at p99 and in the slowest first frame, beside the bare window's repaint of the same run.
+#include "AppScreens.h"
+#include "WindowFrames.h"
+#include "app/MainVC.h"
+#include "app/MathEquationVC.h"
+#include "app/RatingPrompt.h"
+#include "editor/EditableMathLabel.h"
+#include "editor/MathKeyboardRootView.h"
+#include "platform/Clock.h"
+#include "platform/camera/CameraBackend.h"
+#include "platform/camera/PictureFileCamera.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TouchDriver.h"
+#include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+
+using namespace pellwick;
+
+namespace {
+
+// A road run after another in the same process would find what it draws first drawn already.
+bool firstRoadOfProcess(benchmark::State& state) {
+    static bool taken = false;
+    if (std::exchange(taken, true)) {
+        state.SkipWithError(
+            "run each road in a process of its own: --benchmark_filter='^ROAD(/|$)'");
+        return false;
+    }
+    return true;
+}
+
+// The program's main screen in a window at 2x, the camera's picture on its capture tab.
+struct MainScreen {
+    MainScreen() {
+        CameraBackend::setShared(std::make_unique<PictureFileCamera>(
+            QCoreApplication::applicationDirPath() + "/../SamplePictures"));
+        window.setScale(2);
+        setRootViewController(window, nav.get());
+        frames.settle();
+    }
+    ~MainScreen() {
+        setRootViewController(window, nullptr);
+        nav.reset();
+        CameraBackend::setShared(nullptr);
+    }
+    MainVC* main() const { return qobject_cast<MainVC*>(nav->viewControllers().front()); }
+    // The type tab with the keyboard up, its first page shown.
+    EditableMathLabel* startTyping() {
+        main()->onBtnTab(main()->typeTabV);
+        main()->startTyping();
+        frames.settle();
+        return main()->typeMathLbl;
+    }
+    // The recognised problem's preview pushed over the main screen, as after the shutter.
+    void pushPreview(bool animated) {
+        auto* preview = board->instantiateViewController<MathEquationVC>("MathEquationVC");
+        preview->inputLatex = QStringLiteral("x^2-5x+6=0");
+        nav->pushViewController(preview, animated);
+    }
+
+    std::shared_ptr<const Storyboard> board = bench::storyboard();
+    ScopedManualClock clock;
+    Window window;
+    std::unique_ptr<NavigationController> nav{
+        board->instantiateViewController<NavigationController>("MainNav")};
+    bench::WindowFrames frames{*clock, window};
+};
+
+// The ≤ √ page, then f(x) and abc, each shown the first time, with the frames of its cross-fade.
+void keyboardPagesFirstShown(benchmark::State& state) {
+    if (!firstRoadOfProcess(state))
+        return;
+    MainScreen scene;
+    auto* keyboard = qobject_cast<MathKeyboardRootView*>(scene.startTyping()->inputView());
+    int page = 0;
+    for (auto _ : state) {
+        scene.frames.firstShowing([&] { keyboard->switchKeyboard(++page); });
+    }
+    scene.frames.report(state);
+}
+BENCHMARK(keyboardPagesFirstShown)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The photo preview pushed over the main screen, and its rating prompt coming in over it.
+void photoPreviewPushed(benchmark::State& state) {
+    if (!firstRoadOfProcess(state))
+        return;
+    MainScreen scene;
+    for (auto _ : state) {
+        scene.frames.firstShowing([&] { scene.pushPreview(true); });
+    }
+    scene.frames.report(state);
+}
+BENCHMARK(photoPreviewPushed)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// "later" tapped on the rating prompt over the photo preview, until the prompt has gone.
+void ratingPromptLater(benchmark::State& state) {
+    if (!firstRoadOfProcess(state))
+        return;
+    MainScreen scene;
+    scene.pushPreview(false);
+    scene.frames.settle();
+    auto* prompt =
+        qobject_cast<AlertController*>(scene.nav->topViewController()->presentedViewController());
+    Button* later = prompt ? prompt->buttonForAction(1) : nullptr; // "Yes, sure", "later"
+    if (!later) {
+        state.SkipWithError("no rating prompt");
+        return;
+    }
+    TouchDriver touch(scene.window);
+    for (auto _ : state) {
+        scene.frames.firstShowing([&] { touch.tap(later, later->bounds().center()); });
+    }
+    scene.frames.report(state);
+}
+BENCHMARK(ratingPromptLater)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The solution pushed over the photo preview, then popped back to it.
+void solutionOverPreview(benchmark::State& state) {
+    if (!firstRoadOfProcess(state))
+        return;
+    MainScreen scene;
+    Preferences::standard().setBoolean(userRatedKey, true); // no prompt over the preview
+    scene.pushPreview(false);
+    scene.frames.settle();
+    for (auto _ : state) {
+        scene.frames.firstShowing(
+            [&] { scene.nav->pushViewController(bench::solutionScreen(*scene.board, 3), true); });
+        scene.frames.firstShowing([&] { scene.nav->popViewController(true); });
+    }
+    scene.frames.report(state);
+}
+BENCHMARK(solutionOverPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A key of the physical keyboard typed into the window, as Qt hands it over.
+void typeKey(Window& window, QChar key) {
+    QKeyEvent press(QEvent::KeyPress, key.unicode(), Qt::NoModifier, QString(key));
+    QCoreApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key.unicode(), Qt::NoModifier, QString(key));
+    QCoreApplication::sendEvent(&window, &release);
+}
+
+// Keys typed on the physical keyboard into the main screen's formula, from 15 atoms to 27, wider
+// than its box from about 20 on: each key until the frame that shows it.
+void typingPastTheBox(benchmark::State& state) {
+    if (!firstRoadOfProcess(state))
+        return;
+    MainScreen scene;
+    EditableMathLabel* editor = scene.startTyping();
+    for (QChar key : QStringLiteral("12345+67890=12"))
+        typeKey(scene.window, key);
+    scene.frames.settle();
+    const QString keys = QStringLiteral("3456789+1234");
+    int i = 0;
+    for (auto _ : state) {
+        scene.frames.begin();
+        typeKey(scene.window, keys[i++ % keys.size()]);
+        scene.frames.present();
+        state.PauseTiming();
+        scene.frames.settle(); // the caret's blink and what else follows the key
+        state.ResumeTiming();
+    }
+    if (!editor->hasText()) {
+        state.SkipWithError("the keys did not reach the formula");
+        return;
+    }
+    scene.frames.report(state);
+}
+BENCHMARK(typingPastTheBox)->Iterations(12)->Unit(benchmark::kMillisecond);
+
+} // namespace
