@@ -1,10 +1,11 @@
 // The user's roads, frame by frame as the window gets them at 2x: the keyboard's pages each shown
 // the first time, the photo preview pushed over the main screen with the camera's picture and
-// its rating prompt, "later" on that prompt, the solution pushed over the preview and popped, and
-// typing on the physical keys at 20 atoms, where the formula outgrows its box. Each road runs in a
-// process of its own (--benchmark_filter='^ROAD(/|$)'; CTest runs them so), so that what it draws
-// first is drawn there for the first time. The goal is 8 ms of main-thread processor time a frame
-// at p99 and in the slowest first frame, beside the bare window's repaint of the same run.
+// its rating prompt, "later" on that prompt, the solution pushed over the preview and popped, the
+// history and a solution pushed over the main screen and popped, and typing on the physical keys
+// at 20 atoms, where the formula outgrows its box. Each road runs in a process of its own
+// (--benchmark_filter='^ROAD(/|$)'; CTest runs them so), so that what it draws first is drawn
+// there for the first time. The goal is 8 ms of main-thread processor time a frame at p99 and in
+// the slowest first frame, beside the bare window's repaint of the same run.
 #include "AppScreens.h"
 #include "WindowFrames.h"
 #include "app/MainVC.h"
@@ -146,6 +147,23 @@ void solutionOverPreview(benchmark::State& state) {
     scene.frames.report(state);
 }
 BENCHMARK(solutionOverPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The history pushed over the main screen and popped, then the solution of a typed problem.
+void historyAndSolutionPushedAndPopped(benchmark::State& state) {
+    if (!firstRoadOfProcess(state))
+        return;
+    bench::storeHistory();
+    MainScreen scene;
+    for (auto _ : state) {
+        scene.frames.firstShowing([&] { scene.main()->onBtnHistory(nullptr); });
+        scene.frames.firstShowing([&] { scene.nav->popViewController(true); });
+        scene.frames.firstShowing(
+            [&] { scene.nav->pushViewController(bench::solutionScreen(*scene.board, 3), true); });
+        scene.frames.firstShowing([&] { scene.nav->popViewController(true); });
+    }
+    scene.frames.report(state);
+}
+BENCHMARK(historyAndSolutionPushedAndPopped)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A key of the physical keyboard typed into the window, as Qt hands it over.
 void typeKey(Window& window, QChar key) {

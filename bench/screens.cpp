@@ -7,12 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/camera/CameraBackend.h"
 #include "platform/camera/PictureFileCamera.h"
-#include "platform/storage/Preferences.h"
 #include "platform/ui/AnimationEngine.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "solver/SavedSolutions.h"
 
 #include "AppScreens.h"
 #include "WindowFrames.h"
@@ -29,6 +27,7 @@ using namespace pellwick;
 namespace {
 
 using bench::solutionScreen;
+using bench::storeHistory;
 using bench::storyboard;
 
 BENCHMARK(bench::bareQtWindowFullFrame)->Unit(benchmark::kMillisecond);
@@ -156,14 +155,6 @@ void solutionScrollFrame(benchmark::State& state) {
 BENCHMARK(solutionScrollFrame)->ArgName("steps")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A history of 20 entries scrolled by a finger's worth each frame, drawn at 2x.
-// A history of twenty problems, more than a screen holds.
-void storeHistory() {
-    QList<SolutionModel> list;
-    for (int i = 0; i < 20; ++i)
-        list << SolutionModel{QString("\\frac{x^{%1}}{%1}+\\sqrt{%1}=0").arg(i + 2), "x", "a:"};
-    Preferences::standard().setDataArray(historyKey, archiveSolutions(list));
-}
-
 void historyScrollFrame(benchmark::State& state) {
     auto board = storyboard();
     storeHistory();

@@ -1,10 +1,12 @@
 #pragma once
 
-// The program's screens for the benchmarks that show them: its resources, private preferences
-// and solutions of a chosen length.
+// The program's screens for the benchmarks that show them: its resources, private preferences,
+// solutions of a chosen length and a history.
 #include "app/MathSolutionVC.h"
+#include "platform/storage/Preferences.h"
 #include "platform/ui/Bundle.h"
 #include "platform/ui/Storyboard.h"
+#include "solver/SavedSolutions.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -41,6 +43,14 @@ inline MathSolutionVC* solutionScreen(const Storyboard& board, int stepCount) {
     auto* screen = board.instantiateViewController<MathSolutionVC>("MathSolutionVC");
     screen->solutionModel = SolutionModel{"x^2-4=0", "x=\\pm 2", steps(stepCount)};
     return screen;
+}
+
+/// A history of twenty problems, more than a screen holds.
+inline void storeHistory() {
+    QList<SolutionModel> list;
+    for (int i = 0; i < 20; ++i)
+        list << SolutionModel{QString("\\frac{x^{%1}}{%1}+\\sqrt{%1}=0").arg(i + 2), "x", "a:"};
+    Preferences::standard().setDataArray(historyKey, archiveSolutions(list));
 }
 
 } // namespace pellwick::bench
