@@ -4,7 +4,10 @@
 // service. Each for a 48-megapixel and a 12-megapixel picture. The program runs as it does for a
 // user: a window on screen, the real clock, the event loop, the OCR stand-in on 127.0.0.1. Beside
 // them, the longest single turn of the event loop on that way (the time the window could not
-// answer), and on the way on until the answer's preview has come in.
+// answer), and on the way on until the answer's preview has come in, with the main thread's
+// processor time of each frame on that way (Done until the preview and back), from the program's
+// frame log.
+#include "LoggedFrames.h"
 #include "NoisyPhotograph.h"
 #include "OcrService.h"
 #include "Percentile.h"
@@ -199,13 +202,15 @@ void doneToVeilAndRequest(benchmark::State& state) {
     const QSize size(int(state.range(0)), int(state.range(0)) * 3 / 4);
     PictureRoad road(size);
     TouchDriver touch(road.window);
-    std::vector<double> veil, request, longest, longestToPreview;
+    bench::LoggedFrames logged;
+    std::vector<double> veil, request, longest, longestToPreview, frames;
     for (auto _ : state) {
         ImageCropView* crop = road.openCropScreen();
         if (!crop) {
             state.SkipWithError("no crop screen");
             return;
         }
+        logged.take();
         const QImage& frame = road.window.frame();
         const QRgb bar = frame.pixel(2, frame.height() - 2);
         QElapsedTimer timer;
@@ -218,7 +223,12 @@ void doneToVeilAndRequest(benchmark::State& state) {
         longest.push_back(turn);
         state.SetIterationTime(request.back() / 1000);
         longestToPreview.push_back(std::max(turn, road.finish()));
+        const std::vector<double> taken = logged.take();
+        frames.insert(frames.end(), taken.begin(), taken.end());
     }
+    state.counters["frame_cpu_p50_ms"] = bench::percentile(frames, 0.5);
+    state.counters["frame_cpu_p99_ms"] = bench::percentile(frames, 0.99);
+    state.counters["frames"] = double(frames.size());
     state.counters["veil_ms"] = bench::percentile(veil, 0.5);
     state.counters["request_ms"] = bench::percentile(request, 0.5);
     state.counters["longest_turn_ms"] = bench::percentile(longest, 0.5);
