@@ -1,10 +1,17 @@
 // Types random sequences of the keyboard's texts, backspaces, the physical keyboard's caret keys
 // and taps into the editor, and checks the formula after every step: every empty slot holds a
-// placeholder and every placeholder is a visible empty slot, no operator has lost its name, the
-// caret rests at a place the caret keys reach, the LaTeX written for the list reads back to the
-// same list, the caret keys walk every place the caret can stand, once each, in reading order,
-// and a structure typed on an empty slot fills it. Before any input, a key of each kind is typed
-// at every place of a few formulas, between a base and its scripts and in every slot included.
+// placeholder and every placeholder is a visible empty slot, no operator has lost its name, no
+// root stands in a root's degree, the caret rests at a place the caret keys reach, the LaTeX
+// written for the list reads back to the same list, the caret keys walk every place the caret can
+// stand, once each, in reading order, and a structure typed on an empty slot fills it. It checks
+// meaning too: a script stays on its atom unless that atom's base is deleted (then it goes to an
+// ordinary atom before an ordinary base, or stays on an empty slot) or something is typed between
+// them (then the new atom takes it; an operator keeps its own); no key but backspace and reset
+// removes anything typed, and backspace removes only what stands before the caret, always
+// changes the formula or moves the caret back when anything does, and pressed over and over
+// empties everything before the caret. Before any input, a key of each kind, and then a letter,
+// is typed at every place of a few formulas, between a base and its scripts and in every slot
+// included, and backspace is pressed over and over from each place.
 #include "editor/CaretPlaces.h"
 #include "editor/EditableMathLabel.h"
 #include "editor/MathListEditing.h"
@@ -22,6 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,6 +69,22 @@ bool makesAStructure(const QString& key) {
         u"()", u"||",     u"sin",    u"cos",    u"tan", u"sec", u"csc", u"cot",
     };
     return std::find(keys.begin(), keys.end(), QStringView(key)) != keys.end();
+}
+
+// Whether a root key at `at` moves the caret on instead of making a root: anywhere in a root's
+// degree, and the root-with-degree key right in a radicand, which goes to that root's degree.
+bool movesOnInARoot(const QString& key, const MathListIndex& at) {
+    if (key != u"\u221A" && key != u"\u221B")
+        return false;
+    if (key == u"\u221B" && at.finalSubIndexType() == SubIndexType::Radicand)
+        return true;
+    for (std::optional<MathListIndex> part = at; part; part = part->levelOut()) {
+        if (part->finalSubIndexType() == SubIndexType::Degree)
+            return true;
+        if (part->finalSubIndexType() == SubIndexType::Radicand)
+            return false;
+    }
+    return false;
 }
 
 // The lists of an atom that the caret can enter, with their sub-index types.
@@ -171,6 +197,184 @@ void checkCaretWalk(const MathList& list, const std::vector<MathListIndex>& walk
         fail("the caret keys do not run from the start to the end", list);
 }
 
+// Whether no radical holds another in its degree.
+bool noRootInADegree(const MathList& list, bool inDegree) {
+    for (const auto& atom : list) {
+        if (inDegree && atom->as<RadicalAtom>())
+            return false;
+        const auto* r = atom->as<RadicalAtom>();
+        for (const auto& [part, type] : partsOf(*atom))
+            if (!noRootInADegree(*part, inDegree || (r && part == r->degree())))
+                return false;
+    }
+    return true;
+}
+
+// Letters, digits and other ordinary symbols, whose scripts may pass between them; a bar of |x|
+// is a fence.
+bool ordinary(const MathAtom& atom) {
+    const MathAtomType type = atom.type();
+    return (type == MathAtomType::Ordinary || type == MathAtomType::Number ||
+            type == MathAtomType::Variable) &&
+           atom.nucleus() != u"|";
+}
+
+bool isSlot(const MathAtom* atom) {
+    return atom && atom->type() == MathAtomType::Placeholder;
+}
+
+bool emptyPart(const MathList& list) {
+    return list.size() == 1 && isSlot(list.at(0)) && !list.at(0)->hasScripts();
+}
+
+// What the checks of meaning know of a formula, by address, read before a key changes it: each
+// atom's place, kind, the atom whose part holds it and the atom before it in its list; the atom
+// each script is on. (Under the address sanitizer freed addresses are not soon reused, so an
+// address names one atom across a key.)
+struct AtomFacts {
+    std::optional<MathListIndex> place;
+    const MathAtom* parent = nullptr;
+    const MathAtom* before = nullptr;
+    bool slot = false, ordinary = false, operatorAtom = false, scripted = false;
+};
+struct Facts {
+    std::unordered_map<const MathAtom*, AtomFacts> atoms;
+    std::unordered_map<const MathList*, const MathAtom*> scripts;
+    std::set<const MathList*> emptyScripts;
+
+    bool has(const MathAtom* atom) const { return atoms.count(atom) != 0; }
+};
+
+void gather(const MathList& list, const MathAtom* parent, const Wrap& wrap, Facts& facts) {
+    for (qsizetype k = 0; k < list.size(); ++k) {
+        const MathAtom* atom = list.at(k);
+        facts.atoms[atom] = {wrap(MathListIndex::at(k)),
+                             parent,
+                             k > 0 ? list.at(k - 1) : nullptr,
+                             isSlot(atom),
+                             ordinary(*atom),
+                             atom->type() == MathAtomType::LargeOperator,
+                             atom->hasScripts()};
+        for (const MathList* script : {atom->superscript(), atom->subscript()})
+            if (script) {
+                facts.scripts[script] = atom;
+                if (emptyPart(*script))
+                    facts.emptyScripts.insert(script);
+            }
+        for (const auto& part : partsOf(*atom)) {
+            const SubIndexType type = part.second;
+            gather(
+                *part.first, atom,
+                [&wrap, k, type](const MathListIndex& i) {
+                    return wrap(MathListIndex::at(k, type, i));
+                },
+                facts);
+        }
+    }
+}
+
+Facts factsOf(const MathList& list) {
+    Facts facts;
+    gather(
+        list, nullptr, [](const MathListIndex& i) { return i; }, facts);
+    return facts;
+}
+
+// The atoms whose parts hold the caret at `index`.
+std::set<const MathAtom*> holdersOf(const MathList& list, const MathListIndex& index) {
+    std::set<const MathAtom*> holders;
+    const MathList* inner = &list;
+    std::optional<MathListIndex> at = index;
+    while (inner && at && at->subIndexType() != SubIndexType::None &&
+           at->subIndexType() != SubIndexType::Nucleus && at->atomPosition() < inner->size()) {
+        const MathAtom* atom = inner->at(at->atomPosition());
+        holders.insert(atom);
+        const SubIndexType type = at->subIndexType();
+        inner = nullptr;
+        for (const auto& [part, partType] : partsOf(*atom))
+            if (partType == type)
+                inner = part;
+        at = at->subIndex();
+    }
+    return holders;
+}
+
+// Whether anything typed stands before the caret: an atom read before it that does not hold it.
+bool typedBeforeCaret(const MathList& list, const Facts& facts, const MathListIndex& caret) {
+    const std::set<const MathAtom*> holders = holdersOf(list, caret);
+    return std::any_of(facts.atoms.begin(), facts.atoms.end(), [&](const auto& entry) {
+        return !entry.second.slot && !holders.count(entry.first) &&
+               readsBefore(*entry.second.place, caret);
+    });
+}
+
+// Whether `atom` or an atom holding it is gone from `after`.
+bool goneWithItsHolder(const MathAtom* atom, const Facts& before, const Facts& after) {
+    for (const MathAtom* holder = before.atoms.at(atom).parent; holder;
+         holder = before.atoms.at(holder).parent)
+        if (!after.has(holder))
+            return true;
+    return false;
+}
+
+// What the checks of meaning need to know before a key.
+struct Before {
+    MathList list; // a copy, to show
+    Facts facts;
+    MathListIndex caret;
+    bool typedBeforeCaret;
+};
+
+// The checks of meaning across one key.
+void checkKey(const QString& key, const Before& before, const EditableMathLabel& editor) {
+    const MathList& list = *editor.mathList();
+    const MathList& wasList = before.list;
+    const Facts& was = before.facts;
+    const MathListIndex& caret = before.caret;
+    if (key == u"reset")
+        return;
+    const bool backspace = key == u"\u232B";
+    const Facts now = factsOf(list);
+    for (const auto& [script, owner] : was.scripts) {
+        const auto found = now.scripts.find(script);
+        if (found == now.scripts.end()) {
+            // Only an empty script goes by itself; a filled one only in a structure backspace
+            // removes whole.
+            if (!was.emptyScripts.count(script) &&
+                !(backspace && goneWithItsHolder(owner, was, now)))
+                fail("a script was lost", wasList);
+            continue;
+        }
+        const MathAtom* onto = found->second;
+        if (onto == owner)
+            continue;
+        const bool ownerGone = !now.has(owner);
+        const bool ontoNew = !was.has(onto);
+        bool allowed;
+        const AtomFacts& from = was.atoms.at(owner);
+        if (backspace)
+            allowed = ownerGone && ((ontoNew && isSlot(onto)) ||
+                                    (!ontoNew && onto == from.before && from.ordinary &&
+                                     was.atoms.at(onto).ordinary && !was.atoms.at(onto).scripted));
+        else
+            allowed = ontoNew && (ownerGone ? from.slot : !from.operatorAtom);
+        if (!allowed)
+            fail("a script left its atom", wasList);
+    }
+    for (const auto& [atom, facts] : was.atoms) {
+        if (facts.slot || now.has(atom))
+            continue;
+        if (!backspace)
+            fail("a key other than backspace removed what was typed", wasList);
+        if (!readsBefore(*facts.place, caret))
+            fail("backspace removed what stood after the caret", wasList);
+    }
+    if (backspace && before.typedBeforeCaret &&
+        LatexWriter::write(list) == LatexWriter::write(wasList) &&
+        !readsBefore(*editor.insertionIndex(), caret))
+        fail("backspace with something before the caret did nothing", wasList);
+}
+
 struct Editor {
     ManualClock clock;
     Window window;
@@ -190,12 +394,14 @@ Editor& theEditor() {
 }
 
 // Formulas that hold every kind of place between them: scripts beside a letter and a function's
-// name and above and below a sum, fractions and roots with and without a degree, parentheses,
-// and empty slots at the top level and deep inside structures.
-const std::array<const char16_t*, 3> sweptFormulas{
+// name and above and below a sum, fractions and roots with and without a degree, parentheses and
+// bars, and empty slots at the top level and deep inside structures, in scripts and degrees too.
+const std::array<const char16_t*, 5> sweptFormulas{
     u"x_{1}^{2}+\\log_{2}\\frac{a}{\\square}",
     u"\\sum_{n}^{\\square}\\sqrt[3]{\\frac{1}{\\square}}",
     u"\\square^{2}(\\sqrt{\\square})",
+    u"\\frac{1}{x_{1}}+|y^{2}|z_{\\square}",
+    u"2\\sin^{2}x\\sqrt[\\square]{\\square}",
 };
 
 // Whether the caret at `index` is on the placeholder of an emptied part: one without scripts.
@@ -208,13 +414,34 @@ bool inEmptyPart(const MathList& list, const MathListIndex& index) {
 // Types `key` (a keyboard text, or "⌫") at the caret.
 void typeKey(EditableMathLabel& editor, const QString& key) {
     const MathListIndex at = *editor.insertionIndex();
-    const bool fills = makesAStructure(key) && inEmptyPart(*editor.mathList(), at);
+    const bool fills =
+        makesAStructure(key) && !movesOnInARoot(key, at) && inEmptyPart(*editor.mathList(), at);
+    const MathList& list = *editor.mathList();
+    const Facts facts = factsOf(list);
+    const Before before{list, facts, at, typedBeforeCaret(list, facts, at)};
     if (key == u"\u232B")
         editor.deleteBackward();
     else
         editor.insertText(key);
     if (fills && inEmptyPart(*editor.mathList(), at))
         fail("a structure typed on an empty slot left it empty", *editor.mathList());
+    checkKey(key, before, editor);
+}
+
+// Presses backspace until the formula and caret stop changing, which leaves nothing typed before
+// the caret.
+void backspaceAll(EditableMathLabel& editor, const std::function<void()>& check) {
+    for (int press = 0; press < 400; ++press) {
+        const QString latex = LatexWriter::write(*editor.mathList());
+        const MathListIndex caret = *editor.insertionIndex();
+        typeKey(editor, QStringLiteral("\u232B"));
+        check();
+        if (LatexWriter::write(*editor.mathList()) == latex && *editor.insertionIndex() == caret)
+            break;
+    }
+    const MathList& list = *editor.mathList();
+    if (typedBeforeCaret(list, factsOf(list), *editor.insertionIndex()))
+        fail("backspace over and over left something before the caret", list);
 }
 
 void checkFormula(const EditableMathLabel& editor) {
@@ -223,6 +450,8 @@ void checkFormula(const EditableMathLabel& editor) {
         fail("an empty slot without a placeholder", list);
     if (!slotsSound(list, true))
         fail("a placeholder that is no empty slot, or an atom without its nucleus", list);
+    if (!noRootInADegree(list, false))
+        fail("a root in a root's degree", list);
     const std::vector<MathListIndex> walk = caretPlaces(list, true);
     if (!editor.insertionIndex() ||
         std::find(walk.begin(), walk.end(), *editor.insertionIndex()) == walk.end())
@@ -238,9 +467,10 @@ void checkFormula(const EditableMathLabel& editor) {
         fail("does not read back", shown);
 }
 
-// Types `key` into `formula` at each place the caret can rest in it in turn, checking each
-// outcome.
-void typeEverywhere(EditableMathLabel& editor, const MathList& formula, const QString& key) {
+// Types `key` into `formula` at each place the caret can rest in it in turn, and then a letter,
+// where the key left the caret; or, for no key, presses backspace over and over from each place.
+void typeEverywhere(EditableMathLabel& editor, const MathList& formula,
+                    const std::optional<QString>& key) {
     const std::vector<MathListIndex> places = caretPlaces(formula, true);
     const auto count = std::ptrdiff_t(places.size());
     for (std::ptrdiff_t k = 0; k < count; ++k) {
@@ -259,7 +489,13 @@ void typeEverywhere(EditableMathLabel& editor, const MathList& formula, const QS
             if (!(editor.insertionIndex() == place))
                 fail("the caret keys do not reach a place", formula);
         }
-        typeKey(editor, key);
+        if (!key) {
+            backspaceAll(editor, [&editor] { checkFormula(editor); });
+            continue;
+        }
+        typeKey(editor, *key);
+        checkFormula(editor);
+        typeKey(editor, QStringLiteral("y"));
         checkFormula(editor);
     }
 }
@@ -274,10 +510,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // in a structure: on every run, each kind of key is first typed at every place of these.
     EditableMathLabel& editor = *theEditor().editor;
     editor.becomeFirstResponder();
-    for (const char16_t* latex : sweptFormulas)
+    for (const char16_t* latex : sweptFormulas) {
+        const MathList formula = *LatexParser::parse(QString::fromUtf16(latex));
         for (const char16_t* key : keyKinds)
-            typeEverywhere(editor, *LatexParser::parse(QString::fromUtf16(latex)),
-                           QString::fromUtf16(key));
+            typeEverywhere(editor, formula, QString::fromUtf16(key));
+        typeEverywhere(editor, formula, std::nullopt);
+    }
     return 0;
 }
 
@@ -295,8 +533,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t op = data[i];
         if (op < keyTexts.size() * 4) {
             typeKey(editor, QString::fromUtf16(keyTexts[op % keyTexts.size()]));
+        } else if (op < 196) {
+            typeKey(editor, QStringLiteral("\u232B"));
         } else if (op < 200) {
-            editor.deleteBackward();
+            backspaceAll(editor, [&editor] { checkFormula(editor); });
         } else if (op >= firstMove) {
             // The caret keys go where the walk says, and change nothing else.
             const std::vector<MathListIndex> walk = caretPlaces(*editor.mathList(), true);

@@ -131,7 +131,8 @@ private:
     void handleSlashButton();
     void handleRadical(bool withDegree);
     MathListIndex getIndexAfterSpecialStructure(MathListIndex index, SubIndexType type) const;
-    MathListIndex getOutOfRadical(MathListIndex index) const;
+    /// The place after the radical whose radicand or degree is `part`.
+    MathListIndex getOutOfRadical(const MathListIndex& part) const;
     void handleMoveCaretToPrev();
     void handleMoveCaretToNext();
     void removePlaceholderIfPresent();
@@ -139,16 +140,25 @@ private:
     /// Puts `atom` in the place of a placeholder at `index`, with the placeholder's scripts;
     /// answers false, and leaves `atom`, when there is none.
     bool replacePlaceholder(const MathListIndex& index, std::unique_ptr<MathAtom>& atom);
+    /// Backspace with the caret at `index`: changes the list and answers the caret's new place,
+    /// or none when nothing stands before the caret.
+    std::optional<MathListIndex> backspaceAt(const MathListIndex& index);
     /// Backspace after the nucleus of the atom at `place`, before its scripts; answers the
     /// caret's new place.
     MathListIndex removeNucleus(const MathListIndex& place);
+    /// Removes part `part` of the atom at `owner`, a structure that holds nothing typed, and
+    /// answers where the caret stood before it was typed.
+    MathListIndex removeStructure(const MathListIndex& owner, SubIndexType part);
+    /// Puts a placeholder back in the part emptied at `place`; answers `place`.
+    MathListIndex refill(const MathListIndex& place);
+    /// The caret's place before `index` in reading order; none at the start of the formula.
+    std::optional<MathListIndex> previousPlace(const MathListIndex& index) const;
     void insertParens();
     void insertAbsValue();
     void insertPair(QChar open, QChar close);
     static bool isTrigFunction(const QString& text);
     /// Every place the caret can rest in the formula, in reading order.
     std::vector<MathListIndex> places() const;
-    bool isCaretPlace(const MathListIndex& index) const;
     /// The caret's place, the end of the list when there is none.
     MathListIndex caretIndex() const;
     void listChanged();

@@ -41,6 +41,39 @@ bool isNucleusPlace(const MathListIndex& index) {
     return index.finalSubIndexType() == SubIndexType::Nucleus;
 }
 
+// Whether `list` is nothing but one empty slot without scripts: a part the user has not filled.
+bool isEmptyPart(const MathList* list) {
+    return list && list->size() == 1 && isPlaceholder(list->at(0)) && !list->at(0)->hasScripts();
+}
+
+// Whether part `type` of `atom` belongs to a structure that holds nothing typed: a script or a
+// root's degree on its own, a fraction or root with every part empty.
+bool isEmptyStructure(const MathAtom& atom, SubIndexType type) {
+    if (type == SubIndexType::Superscript)
+        return isEmptyPart(atom.superscript());
+    if (type == SubIndexType::Subscript)
+        return isEmptyPart(atom.subscript());
+    if (const auto* f = atom.as<FractionAtom>())
+        return isEmptyPart(&f->numerator()) && isEmptyPart(&f->denominator());
+    if (const auto* r = atom.as<RadicalAtom>())
+        return type == SubIndexType::Degree
+                   ? isEmptyPart(r->degree())
+                   : isEmptyPart(&r->radicand()) && (!r->degree() || isEmptyPart(r->degree()));
+    return false;
+}
+
+// Whether the atom at `position` of `list` stands where a term begins rather than ends: a sign
+// that opens a group or stands between two terms, or a bar of |x| where a term begins (at the
+// start, or after such a sign), which opens its pair.
+bool beginsATerm(const MathList& list, qsizetype position) {
+    const MathAtom& atom = *list.at(position);
+    static constexpr std::array between{MathAtomType::Open, MathAtomType::BinaryOperator,
+                                        MathAtomType::Relation, MathAtomType::Punctuation};
+    if (std::find(between.begin(), between.end(), atom.type()) != between.end())
+        return true;
+    return atom.nucleus() == u"|" && (position == 0 || beginsATerm(list, position - 1));
+}
+
 // Whether the caret at `index` is on an empty slot.
 bool onEmptySlot(const MathList& list, const MathListIndex& index) {
     return !isNucleusPlace(index) && isPlaceholder(atomAtListIndex(list, index));
@@ -154,12 +187,12 @@ void EditableMathLabel::insertText(const QString& text) {
     if (text.isEmpty())
         return;
 
-    insertionIndex_ = caretIndex();
+    insertionIndex_ = typingPlace(*mathList_, caretIndex());
     const QChar c = text.front();
     std::unique_ptr<MathAtom> atom =
         text.size() >= 2 ? MathAtomFactory::atomForLatexSymbolName(text) : atomForCharacter(c);
     // A relation typed in a denominator ends the fraction.
-    if (insertionIndex_->subIndexType() == SubIndexType::Denominator && atom &&
+    if (insertionIndex_->finalSubIndexType() == SubIndexType::Denominator && atom &&
         atom->type() == MathAtomType::Relation)
         insertionIndex_ = insertionIndex_->levelOut()->next();
 
@@ -193,13 +226,14 @@ void EditableMathLabel::insertText(const QString& text) {
         }
     } else if (atom) {
         const bool fraction = atom->type() == MathAtomType::Fraction;
+        const bool takesScriptsAsItsOwn = isOperatorAtom(*atom);
         const MathListIndex at = *insertionIndex_;
         if (!updatePlaceholderIfPresent(atom))
             insertAtomAtListIndex(*mathList_, std::move(atom), at);
         insertionIndex_ =
             fraction ? pastScripts(at).levelIn(SubIndexType::Numerator, 0) : afterInsertion(at);
-        // Limits set above and below the new atom leave no place between it and them.
-        if (isNucleusPlace(*insertionIndex_) && !isCaretPlace(*insertionIndex_))
+        // An operator typed before scripts takes them as its limits: the caret goes past them.
+        if (takesScriptsAsItsOwn)
             insertionIndex_ = pastScripts(*insertionIndex_);
     }
     listChanged();
@@ -218,16 +252,65 @@ void EditableMathLabel::insertText(const QString& text) {
 }
 
 void EditableMathLabel::deleteBackward() {
-    const MathListIndex index = caretIndex();
-    const auto previous = index.previous();
-    if (!hasText() || !previous)
+    if (!hasText())
         return;
-    MathListIndex place = *previous;
-    if (isNucleusPlace(*previous))
-        place = removeNucleus(*previous->levelOut());
-    else
-        removeAtomAtListIndex(*mathList_, *previous);
+    const auto place = backspaceAt(caretIndex());
+    if (!place)
+        return;
     insertionIndex_ = place;
+    listChanged();
+    if (delegate_)
+        delegate_->textModified(this);
+}
+
+std::optional<MathListIndex> EditableMathLabel::backspaceAt(const MathListIndex& index) {
+    if (isNucleusPlace(index))
+        return removeNucleus(*index.levelOut());
+    if (const auto previous = index.previous()) {
+        const MathAtom* before = atomAtListIndex(*mathList_, previous);
+        if (!before->hasScripts()) {
+            removeAtomAtListIndex(*mathList_, *previous);
+            return refill(*previous);
+        }
+        // An operator's scripts are its limits and wait on an empty slot for a new sign; in
+        // other scripts the last thing typed goes first.
+        if (isOperatorAtom(*before))
+            return removeNucleus(*previous);
+        return backspaceAt(*previousPlace(index));
+    }
+    // At the start of a part: a structure holding nothing typed goes; an emptied part lets the
+    // caret out; otherwise what stands before the structure's part goes.
+    const auto owner = index.levelOut();
+    if (!owner)
+        return std::nullopt;
+    const SubIndexType part = index.finalSubIndexType();
+    if (isEmptyStructure(*atomAtListIndex(*mathList_, owner), part))
+        return removeStructure(*owner, part);
+    const auto back = previousPlace(index);
+    if (!back || isEmptyPart(listAtListIndex(*mathList_, index)))
+        return back;
+    return backspaceAt(*back);
+}
+
+MathListIndex EditableMathLabel::removeStructure(const MathListIndex& owner, SubIndexType part) {
+    MathAtom& atom = *atomAtListIndex(*mathList_, owner);
+    const bool script = part == SubIndexType::Superscript || part == SubIndexType::Subscript;
+    if (script) {
+        (part == SubIndexType::Superscript ? atom.takeSuperscript() : atom.takeSubscript()).reset();
+        if (!isPlaceholder(&atom) || atom.hasScripts())
+            return owner.next();
+    } else if (auto* r = atom.as<RadicalAtom>();
+               part == SubIndexType::Degree && !isEmptyStructure(atom, SubIndexType::Radicand)) {
+        r->setDegree(std::unique_ptr<MathList>());
+        return owner.levelIn(SubIndexType::Radicand, 0);
+    } else if (atom.hasScripts()) {
+        return removeNucleus(owner);
+    }
+    removeAtomAtListIndex(*mathList_, owner);
+    return refill(owner);
+}
+
+MathListIndex EditableMathLabel::refill(const MathListIndex& place) {
     // An emptied numerator, denominator, script, radicand or degree gets its placeholder back.
     if (place.isAtBeginningOfLine() && place.subIndexType() != SubIndexType::None &&
         !atomAtListIndex(*mathList_, place)) {
@@ -235,9 +318,15 @@ void EditableMathLabel::deleteBackward() {
         slot->setNucleus(MathAtomFactory::staticText(MathSymbols::blackSquare));
         insertAtomAtListIndex(*mathList_, std::move(slot), place);
     }
-    listChanged();
-    if (delegate_)
-        delegate_->textModified(this);
+    return place;
+}
+
+std::optional<MathListIndex> EditableMathLabel::previousPlace(const MathListIndex& index) const {
+    const std::vector<MathListIndex> all = places();
+    const auto at = std::lower_bound(all.begin(), all.end(), index, readsBefore);
+    if (at == all.begin())
+        return std::nullopt;
+    return *std::prev(at);
 }
 
 MathListIndex EditableMathLabel::removeNucleus(const MathListIndex& place) {
@@ -261,9 +350,15 @@ void EditableMathLabel::handleExponentButton() {
 }
 
 void EditableMathLabel::handleSubscriptButton() {
+    // A second press on a subscript still empty takes it back.
+    const MathListIndex index = caretIndex();
+    if (index.finalSubIndexType() == SubIndexType::Subscript &&
+        isEmptyPart(listAtListIndex(*mathList_, index))) {
+        insertionIndex_ = removeStructure(*index.levelOut(), SubIndexType::Subscript);
+        return;
+    }
     // Leaves a subscript, unless the caret is on an empty slot, which takes a new one.
-    if (caretIndex().hasSubIndexOfType(SubIndexType::Subscript) &&
-        !onEmptySlot(*mathList_, caretIndex())) {
+    if (index.hasSubIndexOfType(SubIndexType::Subscript) && !onEmptySlot(*mathList_, index)) {
         insertionIndex_ = getIndexAfterSpecialStructure(caretIndex(), SubIndexType::Subscript);
         return;
     }
@@ -272,8 +367,11 @@ void EditableMathLabel::handleSubscriptButton() {
 
 void EditableMathLabel::handleScriptButton(SubIndexType type) {
     const MathListIndex index = caretIndex();
-    if (index.isAtBeginningOfLine()) {
-        // Nothing to raise: a placeholder base carries the new script.
+    if (index.isAtBeginningOfLine() ||
+        (!isNucleusPlace(index) &&
+         beginsATerm(*listAtListIndex(*mathList_, index), index.finalPosition() - 1))) {
+        // Nothing to raise, or only a sign a script does not belong on: a placeholder base
+        // carries the new script.
         std::unique_ptr<MathAtom> base = placeholderWithScript(type);
         if (!updatePlaceholderIfPresent(base))
             insertAtomAtListIndex(*mathList_, std::move(base), index);
@@ -302,12 +400,12 @@ void EditableMathLabel::handleSlashButton() {
     MathList numerator;
     MathListIndex start = pastScripts(caretIndex());
     // The numerator takes the run of numbers and letters just before the caret.
+    MathList& line = *listAtListIndex(*mathList_, start);
     while (!start.isAtBeginningOfLine()) {
-        const MathAtom* before = atomAtListIndex(*mathList_, start.previous());
-        if (!before ||
-            (before->type() != MathAtomType::Number && before->type() != MathAtomType::Variable))
+        const MathAtom* before = line.at(start.finalPosition() - 1);
+        if (before->type() != MathAtomType::Number && before->type() != MathAtomType::Variable)
             break;
-        numerator.insert(0, before->clone());
+        numerator.insert(0, line.takeAt(start.finalPosition() - 1));
         start = *start.previous();
     }
     if (numerator.isEmpty()) {
@@ -318,8 +416,6 @@ void EditableMathLabel::handleSlashButton() {
             insertAtomAtListIndex(*mathList_, MathAtomFactory::times(), start);
             start = start.next();
         }
-    } else {
-        removeAtomsInListIndexRange(*mathList_, MathListRange(start, numerator.size()));
     }
     MathList denominator;
     denominator.append(MathAtomFactory::placeholder());
@@ -338,8 +434,11 @@ void EditableMathLabel::handleRadical(bool withDegree) {
     while (part && part->finalSubIndexType() != SubIndexType::Radicand &&
            part->finalSubIndexType() != SubIndexType::Degree)
         part = part->levelOut();
-    // Outside a radical, and on any empty slot, the key makes a new root.
-    if (!part || onEmptySlot(*mathList_, index)) {
+    const bool inDegree = part && part->finalSubIndexType() == SubIndexType::Degree;
+    // Outside a radical the key makes a new root, and on an empty slot in a radicand too, but
+    // never in a degree; and a root with a degree typed right in a radicand goes to its degree.
+    const bool inOwnRadicand = part && *part == index;
+    if (!part || (onEmptySlot(*mathList_, index) && !inDegree && !(withDegree && inOwnRadicand))) {
         std::unique_ptr<MathAtom> radical;
         if (withDegree)
             radical = MathAtomFactory::placeholderRadical();
@@ -354,7 +453,6 @@ void EditableMathLabel::handleRadical(bool withDegree) {
     }
     const MathListIndex owner = *part->levelOut();
     auto* radical = atomAtListIndex(*mathList_, owner)->as<RadicalAtom>();
-    const bool inDegree = part->finalSubIndexType() == SubIndexType::Degree;
     if (withDegree) {
         if (!radical->degree()) {
             MathList degree;
@@ -364,28 +462,27 @@ void EditableMathLabel::handleRadical(bool withDegree) {
         } else if (!inDegree) {
             insertionIndex_ = owner.levelIn(SubIndexType::Degree, 0);
         } else {
-            insertionIndex_ = getOutOfRadical(index);
+            insertionIndex_ = getOutOfRadical(*part);
         }
     } else if (inDegree) {
         insertionIndex_ = owner.levelIn(SubIndexType::Radicand, 0);
     } else {
-        insertionIndex_ = getOutOfRadical(index);
+        insertionIndex_ = getOutOfRadical(*part);
     }
 }
 
 MathListIndex EditableMathLabel::getIndexAfterSpecialStructure(MathListIndex index,
                                                                SubIndexType type) const {
-    while (index.hasSubIndexOfType(type))
+    // Only the innermost such structure: inside an exponent, leaving a nested one stays in it.
+    while (index.levelOut() && index.finalSubIndexType() != type)
         index = *index.levelOut();
+    if (const auto owner = index.levelOut())
+        index = *owner;
     return index.next();
 }
 
-MathListIndex EditableMathLabel::getOutOfRadical(MathListIndex index) const {
-    if (index.hasSubIndexOfType(SubIndexType::Degree))
-        index = getIndexAfterSpecialStructure(index, SubIndexType::Degree);
-    if (index.hasSubIndexOfType(SubIndexType::Radicand))
-        index = getIndexAfterSpecialStructure(index, SubIndexType::Radicand);
-    return index;
+MathListIndex EditableMathLabel::getOutOfRadical(const MathListIndex& part) const {
+    return part.levelOut()->next();
 }
 
 void EditableMathLabel::handleMoveCaretToPrev() {
@@ -414,11 +511,6 @@ std::vector<MathListIndex> EditableMathLabel::places() const {
     return caretPlaces(*mathList_, label_->labelMode() == MathLabelMode::Display);
 }
 
-bool EditableMathLabel::isCaretPlace(const MathListIndex& index) const {
-    const std::vector<MathListIndex> all = places();
-    return std::find(all.begin(), all.end(), index) != all.end();
-}
-
 void EditableMathLabel::moveCaret(CaretMove move) {
     const std::vector<MathListIndex> places = this->places();
     const MathListIndex index = caretIndex();
@@ -435,9 +527,8 @@ void EditableMathLabel::moveCaret(CaretMove move) {
             insertionIndex_ = *next;
         break;
     case CaretMove::Back:
-        if (const auto at = std::lower_bound(places.begin(), places.end(), index, readsBefore);
-            at != places.begin())
-            insertionIndex_ = *std::prev(at);
+        if (const auto back = previousPlace(index))
+            insertionIndex_ = back;
         break;
     }
     insertionPointChanged();

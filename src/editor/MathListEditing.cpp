@@ -38,13 +38,25 @@ MathList* partOf(MathAtom& atom, SubIndexType type) {
     }
 }
 
-bool takesMovedScripts(const MathAtom& atom) {
+} // namespace
+
+bool isOrdinaryAtom(const MathAtom& atom) {
     const MathAtomType type = atom.type();
-    return type == MathAtomType::Ordinary || type == MathAtomType::Number ||
-           type == MathAtomType::Variable;
+    return (type == MathAtomType::Ordinary || type == MathAtomType::Number ||
+            type == MathAtomType::Variable) &&
+           atom.nucleus() != u"|";
 }
 
-} // namespace
+bool isOperatorAtom(const MathAtom& atom) {
+    return atom.type() == MathAtomType::LargeOperator;
+}
+
+MathListIndex typingPlace(const MathList& list, const MathListIndex& index) {
+    if (index.finalSubIndexType() != SubIndexType::Nucleus)
+        return index;
+    const MathAtom* base = atomAtListIndex(list, index);
+    return base && isOperatorAtom(*base) ? index.levelOut()->next() : index;
+}
 
 void insertAtomAtListIndex(MathList& list, std::unique_ptr<MathAtom> atom,
                            const MathListIndex& index) {
@@ -85,11 +97,10 @@ void removeAtomAtListIndex(MathList& list, const MathListIndex& index) {
     }
     MathAtom& owner = *list.at(position);
     if (type == SubIndexType::Nucleus) {
-        // The scripts move to the atom before when it is a letter, digit or other ordinary atom
-        // without scripts of its own: on a plus sign, a relation, a bracket or a function's name
-        // they would make no sense. Otherwise they stay on an atom with an empty nucleus.
+        // Between two ordinary atoms the scripts keep their meaning on the one before; on a plus
+        // sign, a bracket or a number before a function's name they would not.
         MathAtom* before = position > 0 ? list.at(position - 1) : nullptr;
-        if (before && !before->hasScripts() && takesMovedScripts(*before)) {
+        if (before && !before->hasScripts() && isOrdinaryAtom(*before) && isOrdinaryAtom(owner)) {
             before->setSuperscript(owner.takeSuperscript());
             before->setSubscript(owner.takeSubscript());
             list.removeAt(position);
@@ -118,6 +129,16 @@ void removeAtomsInListIndexRange(MathList& list, const MathListRange& range) {
     MathList* part = partOf(*list.at(start.atomPosition()), type);
     if (const auto inner = range.subIndexRange(); part && inner)
         removeAtomsInListIndexRange(*part, *inner);
+}
+
+MathList* listAtListIndex(MathList& list, const MathListIndex& index) {
+    const SubIndexType type = index.subIndexType();
+    if (type == SubIndexType::None || type == SubIndexType::Nucleus)
+        return &list;
+    if (index.atomPosition() < 0 || index.atomPosition() >= list.size())
+        return nullptr;
+    MathList* part = partOf(*list.at(index.atomPosition()), type);
+    return part ? listAtListIndex(*part, *index.subIndex()) : nullptr;
 }
 
 MathAtom* atomAtListIndex(MathList& list, const std::optional<MathListIndex>& index) {

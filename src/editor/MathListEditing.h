@@ -22,16 +22,38 @@ public:
 // null; a position past the end of the list that checks it throws MathListRangeError and leaves
 // the list unchanged.
 
+// Where scripts go when their base changes, decided here for every editing rule at every depth:
+// an atom typed between a base and its scripts takes them, unless the base is an operator, whose
+// scripts are its own limits and stay with it; a deleted base gives its scripts to the atom before
+// only when both are ordinary atoms, so a function's exponent never lands on the number before it.
+
+/// Letters, digits and other ordinary symbols: atoms that may pass their scripts to a neighbour.
+/// Not a bar of |x|, which is a fence like a parenthesis.
+bool isOrdinaryAtom(const MathAtom& atom);
+
+/// Sums, integrals, limits and named functions: their scripts are their own.
+bool isOperatorAtom(const MathAtom& atom);
+
+/// Where a key typed at the caret's place puts what it makes: the place itself, but past the
+/// scripts of an operator whose nucleus place it is.
+MathListIndex typingPlace(const MathList& list, const MathListIndex& index);
+
 /// Inserts `atom` at the place. A nucleus place (inner position 1) puts it right after that
 /// atom, carrying the atom's scripts over to it.
 void insertAtomAtListIndex(MathList& list, std::unique_ptr<MathAtom> atom,
                            const MathListIndex& index);
 
-/// Removes the atom at the place; at a nucleus place removes the nucleus (see the .cpp).
+/// Removes the atom at the place. At a nucleus place removes the nucleus: the atom goes and its
+/// scripts pass to the atom before when both are ordinary and that one has none; otherwise the
+/// atom stays with its scripts and an empty nucleus.
 void removeAtomAtListIndex(MathList& list, const MathListIndex& index);
 
 /// Removes a run of atoms within one list; a run that starts at a nucleus place does nothing.
 void removeAtomsInListIndexRange(MathList& list, const MathListRange& range);
+
+/// The list that the innermost level of the place names a position in, or null when a level
+/// names a part the atom lacks.
+MathList* listAtListIndex(MathList& list, const MathListIndex& index);
 
 /// The atom at the place, or null (also for no index).
 MathAtom* atomAtListIndex(MathList& list, const std::optional<MathListIndex>& index);

@@ -42,8 +42,9 @@ inline MathListIndex indexOf(QStringView text) {
 }
 
 /// An editor in a window, editing. `keys` are typed one by one: "⌫" is the backspace key,
-/// "tap 0:nuc[1]" a tap where the caret for that index stands, "key Right" a key of the
-/// physical keyboard (Left, Right, Home, End, or a character), anything else a key's text.
+/// "tap 0:nuc[1]" a tap where the caret for that index stands, "at 0:nuc[1]" the physical caret
+/// keys from the start of the formula to that index, "key Right" a key of the physical keyboard
+/// (Left, Right, Home, End, or a character), anything else a key's text.
 struct EditorInWindow {
     Window window;
     View* root = new View;
@@ -63,6 +64,8 @@ struct EditorInWindow {
                 editor->deleteBackward();
             else if (key.startsWith(u"tap "))
                 tap(indexOf(QStringView(key).mid(4)));
+            else if (key.startsWith(u"at "))
+                walkTo(indexOf(QStringView(key).mid(3)));
             else if (key.startsWith(u"key "))
                 press(key.mid(4));
             else
@@ -75,6 +78,12 @@ struct EditorInWindow {
                               editor->label()->frame().topLeft();
         TouchDriver(window).tap(editor, caret + QPointF(0, -5));
         EXPECT_EQ(this->index(), index.toString()) << "the tap missed its place";
+    }
+    void walkTo(const MathListIndex& index) {
+        press("Home");
+        for (int step = 0; step < 200 && !(editor->insertionIndex() == index); ++step)
+            press("Right");
+        EXPECT_EQ(this->index(), index.toString()) << "the caret keys do not reach it";
     }
     void press(const QString& name) {
         static const std::map<QString, int> named{{"Left", Qt::Key_Left},

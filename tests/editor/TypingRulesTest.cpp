@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace pellwick;
 using namespace pellwick::test;
 
@@ -14,6 +16,12 @@ struct TypingCase {
     QString latex;
     QString index;
     QString marks; // placeholders in reading order: ■ under the caret, □ elsewhere
+    // Contexts whose own rule the row meets, so that it gives something else there by design:
+    // "index" (a root key there moves on to the radicand), "radicand" (a root with a degree on an
+    // empty radicand gives it a degree), "subscript" (the subscript key leaves the subscript),
+    // "denominator" (a relation ends it), "inner" (every context but the top level: the keys
+    // reach the formula's ends).
+    QStringList notIn = {};
 };
 
 const QString backspace = QStringLiteral("\u232B");
@@ -23,6 +31,11 @@ const QString right = QStringLiteral("\u2192");
 std::vector<TypingCase> typingCases() {
     const QString sqrt(MathSymbols::squareRoot.toString());
     const QString cbrt(MathSymbols::cubeRoot.toString());
+    const QStringList roots{"index"};
+    const QStringList rootsWithDegree{"index", "radicand"};
+    const QStringList subscriptKey{"subscript"};
+    const QStringList relation{"denominator"};
+    const QStringList topLevel{"inner"};
     return {
         {"digits", {}, {"1", "2"}, "12", "2", ""},
         {"slash takes the number before it",
@@ -38,6 +51,12 @@ std::vector<TypingCase> typingCases() {
          {"+", "2", "x", "/"},
          "+\\frac{2x}{\\square}",
          "1:den[0]",
+         "■"},
+        {"slash takes a letter with its script",
+         "x^{2}",
+         {"/"},
+         "\\frac{x^{2}}{\\square}",
+         "0:den[0]",
          "■"},
         {"right arrow in a denominator does nothing",
          {},
@@ -67,51 +86,121 @@ std::vector<TypingCase> typingCases() {
          "x^{2^{\\square}}",
          "0:sup[0:sup[0]]",
          "■"},
+        {"square in an exponent leaves only the inner one",
+         {},
+         {"x", "^", "y", "^2"},
+         "x^{y^{2}}",
+         "0:sup[1]",
+         ""},
         {"caret enters an existing superscript at its end",
          "x^{2}",
          {"^"},
          "x^{2}",
          "0:sup[1]",
          ""},
-        {"underscore leaves the subscript", {}, {"x", "_", "1", "_"}, "x_{1}", "1", ""},
+        {"underscore leaves the subscript",
+         {},
+         {"x", "_", "1", "_"},
+         "x_{1}",
+         "1",
+         "",
+         subscriptKey},
         {"caret on nothing makes a placeholder base",
          {},
          {"^"},
          "\\square^{\\square}",
          "0:sup[0]",
          "□■"},
-        {"root, digit, root leaves the radical", {}, {sqrt, "2", sqrt}, "\\sqrt{2}", "1", ""},
-        {"root key", {}, {sqrt}, "\\sqrt{\\square}", "0:rad[0]", "■"},
+        {"caret after an opening bar makes a placeholder base",
+         {},
+         {"||", "^"},
+         "|\\square^{\\square}|",
+         "1:sup[0]",
+         "□■"},
+        {"caret after a plus sign makes a placeholder base",
+         {},
+         {"x", "+", "^"},
+         "x+\\square^{\\square}",
+         "2:sup[0]",
+         "□■"},
+        {"caret after a closing bar raises the pair",
+         {},
+         {"||", "x", "key Right", "^", "2"},
+         "|x|^{2}",
+         "2:sup[1]",
+         ""},
+        {"root, digit, root leaves the radical",
+         {},
+         {sqrt, "2", sqrt},
+         "\\sqrt{2}",
+         "1",
+         "",
+         roots},
+        {"root key", {}, {sqrt}, "\\sqrt{\\square}", "0:rad[0]", "■", roots},
         {"root with degree starts in the degree",
          {},
          {cbrt},
          "\\sqrt[\\square]{\\square}",
          "0:deg[0]",
-         "■□"},
+         "■□",
+         rootsWithDegree},
         {"root key moves from degree to radicand",
          {},
          {cbrt, "3", sqrt},
          "\\sqrt[3]{\\square}",
          "0:rad[0]",
-         "■"},
+         "■",
+         rootsWithDegree},
         {"root with degree from the radicand enters the degree",
          {},
          {cbrt, "3", sqrt, "x", cbrt},
          "\\sqrt[3]{x}",
          "0:deg[0]",
-         ""},
+         "",
+         rootsWithDegree},
         {"root with degree from the degree leaves",
          {},
          {cbrt, "3", cbrt},
          "\\sqrt[3]{\\square}",
          "1",
-         "□"},
+         "□",
+         rootsWithDegree},
         {"root with degree adds a degree to a square root",
          {},
          {sqrt, "x", cbrt},
          "\\sqrt[\\square]{x}",
          "0:deg[0]",
-         "■"},
+         "■",
+         roots},
+        // No root in a root's degree: the root keys there move on as they do from a filled one.
+        {"square root on an empty degree goes to the radicand",
+         {},
+         {cbrt, sqrt},
+         "\\sqrt[\\square]{\\square}",
+         "0:rad[0]",
+         "□■",
+         rootsWithDegree},
+        {"root with degree on an empty degree leaves",
+         {},
+         {cbrt, cbrt},
+         "\\sqrt[\\square]{\\square}",
+         "1",
+         "□□",
+         rootsWithDegree},
+        {"root with degree on an empty radicand enters the degree",
+         {},
+         {cbrt, "3", sqrt, cbrt},
+         "\\sqrt[3]{\\square}",
+         "0:deg[0]",
+         "□",
+         rootsWithDegree},
+        {"square root on an empty slot in a degree goes to the radicand",
+         {},
+         {cbrt, "/", sqrt},
+         "\\sqrt[\\frac{1}{\\square}]{\\square}",
+         "0:rad[0]",
+         "□■",
+         rootsWithDegree},
         {"trigonometric name brings its parentheses", {}, {"sin"}, "\\sin()", "2", ""},
         {"parentheses replace the placeholder", {}, {"/", "()"}, "\\frac{1}{()}", "0:den[1]", ""},
         {"absolute value bars", {}, {"x", "||"}, "x||", "2", ""},
@@ -121,19 +210,81 @@ std::vector<TypingCase> typingCases() {
          "\\frac{1}{\\square}",
          "0:den[0]",
          "■"},
-        {"backspace at the start of a denominator does nothing",
+        // Every backspace with something before the caret changes the formula or lets the caret
+        // out of an emptied part; a structure holding nothing typed goes.
+        {"backspace in an emptied denominator goes to the numerator",
          {},
          {"1", "/", "2", backspace, backspace},
          "\\frac{1}{\\square}",
-         "0:den[0]",
+         "0:num[1]",
+         "□"},
+        {"backspace empties a fraction and then removes it",
+         {},
+         {"/", backspace, backspace, backspace},
+         "",
+         "0",
+         ""},
+        {"backspace before a filled denominator removes what stands before it",
+         {},
+         {"/", sqrt, sqrt, left, left, backspace},
+         "\\frac{\\square}{\\sqrt{\\sqrt{\\square}}}",
+         "0:num[0]",
+         "■□",
+         roots},
+        {"backspace in an empty exponent removes it", {}, {"x", "^", backspace}, "x", "1", ""},
+        {"backspace in an exponent's empty exponent removes it and then the first",
+         {},
+         {"x", "^", "^", backspace, backspace},
+         "x",
+         "1",
+         ""},
+        {"subscript key on an empty subscript takes it back",
+         {},
+         {"x", "_", "_"},
+         "x",
+         "1",
+         "",
+         subscriptKey},
+        {"backspace after a subscript taken back removes the base",
+         {},
+         {"x", "_", "_", backspace},
+         "",
+         "0",
+         "",
+         subscriptKey},
+        {"backspace in an empty root removes it",
+         {},
+         {cbrt, backspace},
+         "",
+         "0",
+         "",
+         rootsWithDegree},
+        {"backspace in an empty degree removes the degree",
+         {},
+         {sqrt, "x", cbrt, backspace},
+         "\\sqrt{x}",
+         "0:rad[0]",
+         "",
+         roots},
+        {"backspace after a square removes what was squared by",
+         {},
+         {"x", "^2", backspace},
+         "x^{\\square}",
+         "0:sup[0]",
+         "■"},
+        {"backspace at the start of an exponent removes its base",
+         "x^{2}",
+         {"at 0:sup[0]", backspace},
+         "\\square^{2}",
+         "0",
          "■"},
         {"backspace after a fraction removes it", "\\frac{1}{2}", {backspace}, "", "0", ""},
-        {"backspace on an empty formula", {}, {backspace}, "", "0", ""},
-        {"reset", {}, {"1", "+", "x", "reset"}, "", "0", ""},
+        {"backspace on an empty formula", {}, {backspace}, "", "0", "", topLevel},
+        {"reset", {}, {"1", "+", "x", "reset"}, "", "0", "", topLevel},
         {"left arrow steps back and out", {}, {"1", "/", "2", left, left}, "\\frac{1}{2}", "0", ""},
-        {"left arrow at the start stays", {}, {left}, "", "0", ""},
-        {"right arrow at the end stays", "xy", {right}, "xy", "2", ""},
-        {"right arrow steps on", "xy", {left, left, right}, "xy", "1", ""},
+        {"left arrow at the start stays", {}, {left}, "", "0", "", topLevel},
+        {"right arrow at the end stays", "xy", {right}, "xy", "2", "", topLevel},
+        {"right arrow steps on", "xy", {left, left, right}, "xy", "1", "", topLevel},
         {"caret behind a placeholder jumps onto it",
          {},
          {"/", left, "x"},
@@ -148,7 +299,8 @@ std::vector<TypingCase> typingCases() {
          {"\u00D7", "\u00F7", "\u221E", "\u2264"},
          "\\times\\div\\infty\\leq",
          "4",
-         ""},
+         "",
+         relation},
         {"fraction slash makes an empty fraction",
          {},
          {"\u2044"},
@@ -156,16 +308,17 @@ std::vector<TypingCase> typingCases() {
          "0:num[0]",
          "■□"},
         {"names the factory knows", {}, {"pi", "times", "2"}, "\\pi\\times2", "3", ""},
-        // Backspace between a base and its scripts: the scripts keep an empty base to fill.
+        // Backspace between a base and its scripts: the scripts keep an empty base to fill, or
+        // pass to an ordinary atom before an ordinary base.
         {"backspace on a function name under its base",
-         {},
-         {"log", "_", "2", "_", "x", "tap 0:nuc[1]", backspace},
+         "\\log_{2}x",
+         {"tap 0:nuc[1]", backspace},
          "\\square_{2}x",
          "0",
          "■"},
         {"the next key fills the function's emptied place",
-         {},
-         {"log", "_", "2", "_", "x", "tap 0:nuc[1]", backspace, "7"},
+         "\\log_{2}x",
+         {"tap 0:nuc[1]", backspace, "7"},
          "7_{2}x",
          "1",
          ""},
@@ -175,10 +328,10 @@ std::vector<TypingCase> typingCases() {
          "\\square^{2}()",
          "0",
          "■"},
-        {"a function typed between a base and its script",
+        {"a function typed between a base and its script takes it",
          "x^{2}",
          {"tap 0:nuc[1]", "sin", "y"},
-         "x\\sin(y)^{2}",
+         "x\\sin^{2}(y)",
          "4",
          ""},
         {"parentheses typed between a base and its script",
@@ -188,11 +341,17 @@ std::vector<TypingCase> typingCases() {
          "2",
          ""},
         {"backspace on an integral sign under its limits",
-         {},
-         {"int", "_", "0", "_", "^", "1", "tap 0:nuc[1]", backspace},
+         "\\int_{0}^{1}",
+         {"tap 0:nuc[1]", backspace},
          "\\square_{0}^{1}",
          "0",
          "■"},
+        {"backspace after an operator's limits keeps them for a new sign",
+         "\\sum_{i}^{n}",
+         {backspace, "\u222B"},
+         "\\int_{i}^{n}",
+         "1",
+         ""},
         {"backspace on a fraction under its script",
          "\\frac{1}{2}^{3}",
          {"tap 0:nuc[1]", backspace},
@@ -223,11 +382,53 @@ std::vector<TypingCase> typingCases() {
          "(\\square^{2}",
          "1",
          "■"},
+        {"backspace on a base inside bars keeps its script off the bar",
+         {},
+         {"||", "y", "^2", "at 1:nuc[1]", backspace},
+         "|\\square^{2}|",
+         "1",
+         "■"},
         {"backspace on a function name after an operator",
          "x+\\sin^{2}y",
          {"tap 2:nuc[1]", backspace},
          "x+\\square^{2}y",
          "2",
+         "■"},
+        {"backspace on a function name after a number keeps its exponent off the number",
+         "2\\sin^{2}x",
+         {"at 1:nuc[1]", backspace},
+         "2\\square^{2}x",
+         "1",
+         "■"},
+        {"a function typed in place of one after a number takes its exponent",
+         "2\\sin^{2}()",
+         {"at 1:nuc[1]", backspace, "cos", "x"},
+         "2\\cos^{2}(x)",
+         "4",
+         ""},
+        {"a function typed in place of one after a letter takes its exponent",
+         "y\\sin^{2}()",
+         {"at 1:nuc[1]", backspace, "cos", "x"},
+         "y\\cos^{2}(x)",
+         "4",
+         ""},
+        {"backspace on a logarithm after a number keeps its base off the number",
+         "2\\log_{2}8",
+         {"at 1:nuc[1]", backspace},
+         "2\\square_{2}8",
+         "1",
+         "■"},
+        {"backspace on a root after a letter keeps its script off the letter",
+         "x\\sqrt{2}^{3}",
+         {"at 1:nuc[1]", backspace},
+         "x\\square^{3}",
+         "1",
+         "■"},
+        {"backspace on a fraction after a letter keeps its script off the letter",
+         "x\\frac{1}{2}^{3}",
+         {"at 1:nuc[1]", backspace},
+         "x\\square^{3}",
+         "1",
          "■"},
         {"a function typed on an emptied function keeps its parentheses",
          {},
@@ -235,18 +436,37 @@ std::vector<TypingCase> typingCases() {
          "\\cos^{2}(x)",
          "3",
          ""},
-        // Limits above and below leave no place between the sign and them: the caret goes past.
+        // An operator typed between a base and its scripts takes them as its own, and the caret
+        // goes past them; what is typed at an operator's own nucleus place goes past them too.
         {"a sum typed between a base and its subscript",
-         {},
-         {"x", "_", "1", "key Left", "key Left", "\u2211", "k"},
+         "x_{1}",
+         {"at 0:nuc[1]", "\u2211", "k"},
          "x\\sum_{1}k",
          "3",
          ""},
+        {"an integral typed between a base and its subscript",
+         "x_{1}",
+         {"at 0:nuc[1]", "\u222B", "k"},
+         "x\\int_{1}k",
+         "3",
+         ""},
         {"a limit typed between a base and its subscript",
-         {},
-         {"x", "_", "1", "key Left", "key Left", "lim", "k"},
+         "x_{1}",
+         {"at 0:nuc[1]", "lim", "k"},
          "x\\lim_{1}k",
          "3",
+         ""},
+        {"backspace on a sum typed between a base and its subscript keeps the subscript",
+         "x_{1}",
+         {"at 0:nuc[1]", "\u2211", backspace},
+         "x\\square_{1}",
+         "1",
+         "■"},
+        {"a letter typed at an integral's nucleus place goes past its limits",
+         "\\int_{0}^{1}",
+         {"at 0:nuc[1]", "x"},
+         "\\int_{0}^{1}x",
+         "2",
          ""},
         // Structures typed on an empty slot take its place.
         {"slash on a placeholder",
@@ -260,7 +480,8 @@ std::vector<TypingCase> typingCases() {
          {"1", "/", sqrt, "2"},
          "\\frac{1}{\\sqrt{2}}",
          "0:den[0:rad[1]]",
-         ""},
+         "",
+         roots},
         {"slashes in an exponent",
          {},
          {"x", "^", "/", "/", "2"},
@@ -272,25 +493,22 @@ std::vector<TypingCase> typingCases() {
          {sqrt, "/", sqrt, "2"},
          "\\sqrt{\\frac{1}{\\sqrt{2}}}",
          "0:rad[0:den[0:rad[1]]]",
-         ""},
+         "",
+         roots},
         {"root on an empty radicand",
          {},
          {sqrt, sqrt},
          "\\sqrt{\\sqrt{\\square}}",
          "0:rad[0:rad[0]]",
-         "■"},
-        {"underscore on an empty subscript",
-         {},
-         {"x", "_", "_"},
-         "x_{\\square_{\\square}}",
-         "0:sub[0:sub[0]]",
-         "□■"},
+         "■",
+         roots},
         {"root with degree on a placeholder",
          {},
          {"/", cbrt},
          "\\frac{1}{\\sqrt[\\square]{\\square}}",
          "0:den[0:deg[0]]",
-         "■□"},
+         "■□",
+         roots},
         {"slash on a placeholder base keeps its script",
          "2\\square^{3}",
          {"tap 1", "/"},
@@ -299,7 +517,7 @@ std::vector<TypingCase> typingCases() {
          "■"},
         {"parentheses on a placeholder base keep its script",
          "\\square^{2}",
-         {"key Home", "()"},
+         {"at 0", "()"},
          "()^{2}",
          "1",
          ""},
@@ -309,7 +527,8 @@ std::vector<TypingCase> typingCases() {
          {"x", "^", "2", "key Right", "-", "5", "x", "+", "6", "=", "0"},
          "x^{2}-5x+6=0",
          "8",
-         ""},
+         "",
+         relation},
         {"physical right arrow leaves a denominator",
          {},
          {"3", "/", "4", "key Right", "+", "1", "/", "2"},
@@ -333,7 +552,8 @@ std::vector<TypingCase> typingCases() {
          {"key Home", "7", "key End", "8"},
          "7\\frac{1}{2}+x8",
          "5",
-         ""},
+         "",
+         topLevel},
         {"physical asterisk is times", {}, {"2", "key *", "3"}, "2\\times3", "3", ""},
         // Texts the keyboard never sends.
         {"unknown name", "x", {"notacommand"}, "x", "1", ""},
@@ -350,27 +570,99 @@ std::vector<TypingCase> typingCases() {
     };
 }
 
-void PrintTo(const TypingCase& c, std::ostream* out) {
-    *out << c.name;
+// A place a formula can be typed at: the whole formula, or a part of a structure around it.
+struct Context {
+    const char* name;
+    QString before, after; // LaTeX around the formula
+    QString path;          // the index of a place in the formula, "#" for the place inside
+    int shift = 0;         // atoms before the formula in its list
+    bool part = true;      // the formula is a part of a structure: empty, it is an empty slot
+};
+
+const std::array<Context, 9> contexts{{
+    {"top", "", "", "#", 0, false},
+    {"numerator", "\\frac{", "}{2}", "0:num[#]"},
+    {"denominator", "\\frac{1}{", "}", "0:den[#]"},
+    {"exponent", "y^{", "}", "0:sup[#]"},
+    {"subscript", "y_{", "}", "0:sub[#]"},
+    {"radicand", "\\sqrt{", "}", "0:rad[#]"},
+    {"index", "\\sqrt[", "]{2}", "0:deg[#]"},
+    {"parentheses", "(", ")", "#", 1, false},
+    {"bars", "|", "|", "#", 1, false},
+}};
+
+// The index that `inner` names in the formula, as an index of the whole list.
+QString placeIn(const Context& context, const QString& inner) {
+    qsizetype digits = 0;
+    while (digits < inner.size() && inner[digits].isDigit())
+        ++digits;
+    const QString shifted = QString::number(inner.left(digits).toInt() + context.shift);
+    return QString(context.path).replace("#", shifted + inner.mid(digits));
 }
 
-class TypingRules : public ::testing::TestWithParam<TypingCase> {};
+// A row run in a context: the formula around it, the caret put at the row's start place, and
+// the places its keys and result name moved into the context.
+struct ContextCase {
+    TypingCase row;
+    Context context;
+
+    bool top() const { return context.shift == 0 && !context.part; }
+    QString wrap(const QString& latex) const {
+        return context.before + (latex.isEmpty() && context.part ? "\\square" : latex) +
+               context.after;
+    }
+    QString start() const { return wrap(row.start); }
+    QStringList keys() const {
+        if (top())
+            return row.keys;
+        const qsizetype atoms = row.start.isEmpty() ? 0 : listOf(row.start)->size();
+        QStringList keys{"at " + placeIn(context, QString::number(atoms))};
+        for (const QString& key : row.keys) {
+            // Taps deep in a small formula are tested elsewhere; here the caret keys go there.
+            const bool place = key.startsWith(u"tap ") || key.startsWith(u"at ");
+            keys << (place ? "at " + placeIn(context, key.section(' ', 1)) : key);
+        }
+        return keys;
+    }
+    QString latex() const { return top() ? row.latex : wrap(row.latex); }
+    QString index() const { return top() ? row.index : placeIn(context, row.index); }
+    QString marks() const { return row.latex.isEmpty() && context.part ? "■" : row.marks; }
+};
+
+std::vector<ContextCase> contextCases() {
+    std::vector<ContextCase> cases;
+    for (const TypingCase& row : typingCases())
+        for (const Context& context : contexts)
+            if (!row.notIn.contains(QString(context.name)) &&
+                !(row.notIn.contains("inner") && QString(context.name) != "top"))
+                cases.push_back({row, context});
+    return cases;
+}
+
+void PrintTo(const ContextCase& c, std::ostream* out) {
+    *out << c.row.name << " in " << c.context.name;
+}
+
+// Each typing rule holds wherever the caret can be: at the top level and inside every kind of
+// structure, with the caret keys and taps naming the same places in it.
+class TypingRules : public ::testing::TestWithParam<ContextCase> {};
 
 TEST_P(TypingRules, KeysGiveTheFormulaCaretAndPlaceholders) {
-    const TypingCase& c = GetParam();
+    const ContextCase& c = GetParam();
     EditorInWindow e;
-    if (!c.start.isEmpty())
-        e.start(c.start);
-    e.type(c.keys);
-    EXPECT_EQ(e.latex(), c.latex);
-    EXPECT_EQ(e.index(), c.index);
-    EXPECT_EQ(placeholderMarks(e.editor->mathList().get()), c.marks);
+    if (!c.start().isEmpty())
+        e.start(c.start());
+    e.type(c.keys());
+    EXPECT_EQ(e.latex(), c.latex());
+    EXPECT_EQ(e.index(), c.index());
+    EXPECT_EQ(placeholderMarks(e.editor->mathList().get()), c.marks());
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, TypingRules, ::testing::ValuesIn(typingCases()),
+INSTANTIATE_TEST_SUITE_P(Editor, TypingRules, ::testing::ValuesIn(contextCases()),
                          [](const auto& info) {
                              std::string name;
-                             for (const char ch : std::string(info.param.name))
+                             for (const char ch : std::string(info.param.row.name) + " in " +
+                                                      info.param.context.name)
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
