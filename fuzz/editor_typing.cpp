@@ -280,7 +280,8 @@ Facts factsOf(const MathList& list) {
     return facts;
 }
 
-// The atoms whose parts hold the caret at `index`.
+// The fractions and roots whose parts hold the caret at `index`; a base is not among them, its
+// nucleus stands before its scripts.
 std::set<const MathAtom*> holdersOf(const MathList& list, const MathListIndex& index) {
     std::set<const MathAtom*> holders;
     const MathList* inner = &list;
@@ -288,8 +289,9 @@ std::set<const MathAtom*> holdersOf(const MathList& list, const MathListIndex& i
     while (inner && at && at->subIndexType() != SubIndexType::None &&
            at->subIndexType() != SubIndexType::Nucleus && at->atomPosition() < inner->size()) {
         const MathAtom* atom = inner->at(at->atomPosition());
-        holders.insert(atom);
         const SubIndexType type = at->subIndexType();
+        if (type != SubIndexType::Superscript && type != SubIndexType::Subscript)
+            holders.insert(atom);
         inner = nullptr;
         for (const auto& [part, partType] : partsOf(*atom))
             if (partType == type)

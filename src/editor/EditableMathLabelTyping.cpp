@@ -278,14 +278,18 @@ std::optional<MathListIndex> EditableMathLabel::backspaceAt(const MathListIndex&
             return removeNucleus(*previous);
         return backspaceAt(*previousPlace(index));
     }
-    // At the start of a part: a structure holding nothing typed goes; an emptied part lets the
-    // caret out; otherwise what stands before the structure's part goes.
+    // At the start of a part: a structure holding nothing typed goes; at the start of a script,
+    // its base; an emptied part lets the caret out; otherwise what stands before the part goes.
     const auto owner = index.levelOut();
     if (!owner)
         return std::nullopt;
     const SubIndexType part = index.finalSubIndexType();
-    if (isEmptyStructure(*atomAtListIndex(*mathList_, owner), part))
+    const MathAtom& atom = *atomAtListIndex(*mathList_, owner);
+    if (isEmptyStructure(atom, part))
         return removeStructure(*owner, part);
+    const bool script = part == SubIndexType::Superscript || part == SubIndexType::Subscript;
+    if (script && !isPlaceholder(&atom))
+        return removeNucleus(*owner);
     const auto back = previousPlace(index);
     if (!back || isEmptyPart(listAtListIndex(*mathList_, index)))
         return back;
