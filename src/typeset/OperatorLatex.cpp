@@ -41,12 +41,8 @@ std::optional<QString> nameCharacters(const MathAtom& atom) {
 
 // amsmath sets the "-" and "*" of an operator's name as text's hyphen and asterisk, not as the
 // minus and asterisk operator of maths: \operatorname{x*y-z}.
-QString textSigns(const QString& characters) {
-    if (characters == u"\u2212")
-        return QStringLiteral("-");
-    if (characters == u"\u2217")
-        return QStringLiteral("*");
-    return characters;
+QString textSigns(QString characters) {
+    return characters.replace(QChar(0x2212), u'-').replace(QChar(0x2217), u'*');
 }
 
 // The name a formula spells when it is characters and name spaces of one alphabet, `font` or
