@@ -168,7 +168,10 @@ TEST(JoinPainting, AssembliesAreEvenWhereTheirPiecesJoin) {
     for (double size = firstSize; size <= lastSize; ++size) {
         const MathFont font = mathFont(size);
         const GlyphStretcher stretcher(font);
-        for (const auto& [character, horizontal] : assemblies) {
+        for (const auto& assembly : assemblies) {
+            // Plain variables, not a structured binding: the lambda below captures them.
+            const char32_t character = assembly.first;
+            const bool horizontal = assembly.second;
             const GlyphId g = font.glyphFor(character);
             const auto glyph =
                 horizontal ? stretcher.fill(g, 7 * size) : stretcher.vertical(g, 5 * size);
