@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace pellwick {
@@ -75,6 +76,26 @@ TEST(PictureFile, PicturesAboveTheKeptPixelsAreReadSmallerAndStillUpright) {
     EXPECT_TRUE(near(px.pixelColor(21, 2), green));
     EXPECT_TRUE(near(px.pixelColor(3, 14), blue));
     EXPECT_TRUE(near(px.pixelColor(21, 14), yellow));
+
+    // A picture of over a megapixel is decoded into memory made for it, at its size.
+    QImage quadrants(1200, 900, QImage::Format_RGB32);
+    QPainter painter(&quadrants);
+    painter.fillRect(0, 0, 600, 450, red);
+    painter.fillRect(600, 0, 600, 450, green);
+    painter.fillRect(0, 450, 600, 450, blue);
+    painter.fillRect(600, 450, 600, 450, yellow);
+    painter.end();
+    for (const qint64 kept : {maximumPicturePixels, qint64(600 * 450)}) {
+        const auto large = readPictureData(jpegOf(quadrants), maximumPicturePixels, kept);
+        ASSERT_TRUE(large);
+        const QImage& bits = large->bitmap();
+        const int w = bits.width(), h = bits.height();
+        EXPECT_EQ(w, kept == maximumPicturePixels ? 1200 : 600);
+        EXPECT_TRUE(near(bits.pixelColor(w / 4, h / 4), red));
+        EXPECT_TRUE(near(bits.pixelColor(w * 3 / 4, h / 4), green));
+        EXPECT_TRUE(near(bits.pixelColor(w / 4, h * 3 / 4), blue));
+        EXPECT_TRUE(near(bits.pixelColor(w * 3 / 4, h * 3 / 4), yellow));
+    }
 
     const struct {
         QSize size;

@@ -1,6 +1,7 @@
 #include "platform/ui/PictureFile.h"
 
 #include "platform/Localization.h"
+#include "platform/ui/LargeImage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,6 +13,9 @@
 namespace pellwick {
 
 namespace {
+
+// From a megapixel on, fresh memory costs more than the decoding of its pixels.
+constexpr qint64 largePicturePixels = 1'000'000;
 
 // `text` is already localised: each English text is its own key.
 Error pictureError(PictureFileError code, const QString& text) {
@@ -65,9 +69,17 @@ Expected<Image> read(QIODevice& device, const QByteArray& data, qint64 maxPixels
     reader.setAllocationLimit(int(maxPixels * 4 / (1024 * 1024) + 16));
     const QImageIOHandler::Transformations transformation = reader.transformation();
     // The size is that of the stored pixels, before the tag's turn, as is the scaled size.
-    if (size.isValid() && keptPictureSize(size, keptPixels) != size)
-        reader.setScaledSize(keptPictureSize(size, keptPixels));
-    QImage bitmap = reader.read();
+    QImage bitmap;
+    if (size.isValid()) {
+        const QSize kept = keptPictureSize(size, keptPixels);
+        if (kept != size)
+            reader.setScaledSize(kept);
+        // The reader decodes into memory it is given when its size and format are right.
+        if (qint64(kept.width()) * kept.height() >= largePicturePixels)
+            bitmap = largeImage(kept, reader.imageFormat());
+    }
+    if (!reader.read(&bitmap))
+        bitmap = QImage();
     if (bitmap.isNull())
         return Unexpected(pictureError(
             PictureFileError::NotReadable,
