@@ -155,8 +155,11 @@ void FrameLog::frameRequested() {
 }
 
 void FrameLog::frameBegins() {
-    const char* cause = requested_ ? requested_ : (scope_ ? scope_ : event_);
+    startFrame(requested_ ? requested_ : (scope_ ? scope_ : event_));
     requested_ = nullptr;
+}
+
+void FrameLog::startFrame(const char* cause) {
     endPaintedFrame();
     if (open_)
         return; // the frame before is not on screen yet: both reach it in one paint
@@ -174,7 +177,9 @@ void FrameLog::frameDrawn(bool anything) {
 }
 
 void FrameLog::painted() {
-    frameBegins();
+    // Qt paints when it likes too (an expose): that is a frame of its own, and the one asked
+    // for keeps what asked for it.
+    startFrame(scope_ ? scope_ : event_);
     painted_ = true;
 }
 

@@ -73,6 +73,8 @@ private:
         double msSince(const Stamp& start, double* cpu) const;
     };
     void willWait();
+    /// Starts timing a frame, unless one drawn before is still to reach the screen.
+    void startFrame(const char* cause);
     void endPaintedFrame();
     void endStretch(const Stamp& now);
     void writeFrame(const Stamp& end);
