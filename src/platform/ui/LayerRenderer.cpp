@@ -80,6 +80,17 @@ bool sameButTranslation(const QTransform& a, const QTransform& b) {
            a.m21() == b.m21() && a.m22() == b.m22();
 }
 
+// How far `now` moves what `was` drew, when it moves it by whole pixels and nothing else.
+std::optional<QPoint> wholePixelMove(const QTransform& was, const QTransform& now) {
+    if (!sameButTranslation(was, now))
+        return std::nullopt;
+    const QPointF shift(now.dx() - was.dx(), now.dy() - was.dy());
+    const QPoint pixels(int(std::lround(shift.x())), int(std::lround(shift.y())));
+    if (std::abs(shift.x() - pixels.x()) >= 1e-9 || std::abs(shift.y() - pixels.y()) >= 1e-9)
+        return std::nullopt;
+    return pixels;
+}
+
 // Whether a picture of `size` pixels is kept whole rather than only where it falls on the device.
 // One that about fits on the device is kept whole, so that it survives moving across the device's
 // edge, as a screen sliding in does; a far wider or taller one (a long formula) keeps just the
@@ -238,11 +249,13 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
         shadow ? layer.presentedOr("shadowOffset", layer.shadowOffset()) : QSizeF(0, 0);
 
     QRect area = device.mapRect(extent(layer)).toAlignedRect();
-    if (painter.device()) {
+    // A group that about fits on the device is drawn whole, so that its picture survives the
+    // group sliding across the device's edge, as a screen pushed in does.
+    if (const QPaintDevice* target = painter.device(); target && !keptWhole(area.size(), *target)) {
         // The shadow falls inside the device only if its source lies near it.
         const QPointF shift =
             device.map(QPointF(offset.width(), offset.height())) - device.map(QPointF(0, 0));
-        QRect visible(0, 0, painter.device()->width(), painter.device()->height());
+        QRect visible(0, 0, target->width(), target->height());
         visible = visible.adjusted(-int(blur) * 3, -int(blur) * 3, int(blur) * 3, int(blur) * 3);
         visible |= visible.translated(-shift.toPoint());
         area &= visible;
@@ -313,10 +326,16 @@ QImage LayerRenderer::groupPicture(QPainter& painter, const Layer& layer, const 
     quint64 newest = 0;
     std::size_t layers = 0;
     const bool still = treeState(layer, true, Clock::current().now(), newest, layers);
-    if (imagesMode == LayerImages::Kept && still && !kept.picture.isNull() &&
-        kept.device == device && kept.area == area && kept.hints == hints &&
-        kept.newest == newest && kept.layers == layers)
+    // Drawn through the device's transform, the picture serves wherever that moves by whole
+    // pixels.
+    const std::optional<QPoint> moved = wholePixelMove(kept.device, device);
+    if (imagesMode == LayerImages::Kept && still && !kept.picture.isNull() && moved &&
+        kept.area.translated(*moved) == area && kept.hints == hints && kept.newest == newest &&
+        kept.layers == layers) {
+        kept.device = device;
+        kept.area = area;
         return kept.picture;
+    }
 
     QImage picture = PictureMemory::transparent(area.size());
     const QTransform toPicture = device * QTransform::fromTranslate(-area.x(), -area.y());
@@ -404,7 +423,11 @@ void LayerRenderer::drawBelow(QPainter& painter, const Layer& layer) {
         else
             painter.fillRect(bounds, background);
     }
-    if (layer.masksToBounds()) {
+    // A rounded clip costs more than a plain fill: it is set only around something drawn.
+    const bool clip =
+        layer.masksToBounds() && (typeid(layer) != typeid(Layer) || !layer.contents_.isNull() ||
+                                  (layer.view_ && !layer.drawsNothing_));
+    if (clip) {
         painter.save();
         if (radius > 0)
             painter.setClipPath(roundedRect(bounds, radius), Qt::IntersectClip);
@@ -412,7 +435,7 @@ void LayerRenderer::drawBelow(QPainter& painter, const Layer& layer) {
             painter.setClipRect(bounds, Qt::IntersectClip);
     }
     layer.drawContent(painter);
-    if (layer.masksToBounds())
+    if (clip)
         painter.restore();
 }
 
@@ -471,12 +494,10 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
         });
     Layer::BodyImage& image = layer.bodyImage_;
     // Drawn through the device's transform, the image serves wherever that moves by whole pixels.
-    const QPointF shift(device.dx() - image.device.dx(), device.dy() - image.device.dy());
-    const QPoint pixels(int(std::lround(shift.x())), int(std::lround(shift.y())));
-    const bool sameOnDevice = inOwnSpace || (sameButTranslation(device, image.device) &&
-                                             std::abs(shift.x() - pixels.x()) < 1e-9 &&
-                                             std::abs(shift.y() - pixels.y()) < 1e-9);
-    const QRect wasArea = inOwnSpace ? image.area : image.area.translated(pixels);
+    const std::optional<QPoint> moved =
+        inOwnSpace ? std::optional(QPoint()) : wholePixelMove(image.device, device);
+    const bool sameOnDevice = moved.has_value();
+    const QRect wasArea = image.area.translated(moved.value_or(QPoint()));
     const bool kept = imagesMode == LayerImages::Kept && image.version == layer.drawingVersion_ &&
                       !animatesDrawing && image.resolution == resolution && sameOnDevice &&
                       wasArea == area;

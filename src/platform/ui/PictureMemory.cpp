@@ -41,8 +41,9 @@ void giveBack(void* info) {
     delete block;
 }
 
-// A waiting block of at least `bytes` and not far larger, or fresh memory.
-Block take(qsizetype bytes) {
+// A waiting block of at least `bytes` and not far larger, or fresh memory. Fresh memory comes
+// zeroed from the system (transparent, as it is), and is said to be so.
+Block take(qsizetype bytes, bool& zeroed) {
     Waiting& all = waiting();
     {
         std::lock_guard lock(all.mutex);
@@ -51,10 +52,12 @@ Block take(qsizetype bytes) {
             const Block block{it->second, it->first};
             all.bytes -= it->first;
             all.blocks.erase(it);
+            zeroed = false;
             return block;
         }
     }
-    return {static_cast<uchar*>(std::malloc(std::size_t(bytes))), bytes};
+    zeroed = true;
+    return {static_cast<uchar*>(std::calloc(std::size_t(bytes), 1)), bytes};
 }
 
 } // namespace
@@ -63,12 +66,14 @@ QImage PictureMemory::transparent(const QSize& size) {
     if (size.isEmpty())
         return {};
     const qsizetype stride = qsizetype(size.width()) * 4;
-    const Block block = take(stride * size.height());
+    bool zeroed = false;
+    const Block block = take(stride * size.height(), zeroed);
     if (!block.data)
         return {};
     QImage picture(block.data, size.width(), size.height(), stride,
                    QImage::Format_ARGB32_Premultiplied, &giveBack, new Block(block));
-    picture.fill(Qt::transparent);
+    if (!zeroed)
+        picture.fill(Qt::transparent);
     return picture;
 }
 

@@ -33,7 +33,9 @@ TEST(PictureMemory, AGonePicturesMemoryServesTheNextOneClearedAndOnlyOnceGone) {
     first = QImage();
     EXPECT_EQ(PictureMemory::waiting(), before);
     copy = QImage();
-    EXPECT_EQ(PictureMemory::waiting(), before + bytes);
+    // Its memory may be a gone picture's of a little more.
+    EXPECT_GE(PictureMemory::waiting(), before + bytes);
+    EXPECT_LE(PictureMemory::waiting(), before + bytes + bytes / 4);
 
     // The next picture of that size takes it, cleared of the red; one made while that one
     // lives has memory of its own.

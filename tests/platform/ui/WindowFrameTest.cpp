@@ -246,12 +246,18 @@ struct CountedLayer : Layer {
 };
 
 // Fading or sliding a layer shows the drawing it has; nothing in it is drawn again, neither as
-// the animation starts nor as it ends, whether the layer fades alone or with what it holds.
+// the animation starts nor as it ends, whether the layer fades alone or with what it holds, and
+// whether or not it slides across the window's edge as it fades, as a pushed screen does.
 TEST_F(WindowFrameTest, AFadeOrASlideDrawsNothingAgain) {
-    for (const char* key : {"opacity", "position"}) {
+    const std::vector<std::vector<const char*>> changes = {
+        {"opacity"}, {"position"}, {"opacity", "position"}};
+    for (const auto& keys : changes) {
         for (const bool holding : {false, true}) {
+            std::string what;
+            for (const char* key : keys)
+                what += (what.empty() ? "" : " and ") + std::string(key);
             auto layer = std::make_shared<CountedLayer>();
-            layer->setFrame(QRectF(20, 20, 100, 60));
+            layer->setFrame(QRectF(-40, 20, 100, 60)); // partly beyond the window's left edge
             if (holding) {
                 auto inner = std::make_shared<Layer>();
                 inner->setFrame(QRectF(10, 10, 20, 20));
@@ -261,17 +267,19 @@ TEST_F(WindowFrameTest, AFadeOrASlideDrawsNothingAgain) {
             root->layer().addSublayer(layer);
             window.updateFrame();
             const int drawn = layer->draws;
-            BasicAnimation change(key);
-            change.duration = 0.2;
-            change.toValue =
-                std::string(key) == "opacity" ? LayerValue(0.4) : LayerValue(QPointF(200, 300));
-            layer->addAnimation(change, "change");
+            for (const char* key : keys) {
+                BasicAnimation change(key);
+                change.duration = 0.2;
+                change.toValue =
+                    std::string(key) == "opacity" ? LayerValue(0.4) : LayerValue(QPointF(200, 300));
+                layer->addAnimation(change, key);
+            }
             for (int frame = 0; frame < 20; ++frame) {
                 clock->advance(1.0 / 60);
                 window.updateFrame();
             }
-            EXPECT_EQ(layer->draws, drawn) << key << (holding ? ", holding a layer" : "");
-            expectFrameIsWhole(key);
+            EXPECT_EQ(layer->draws, drawn) << what << (holding ? ", holding a layer" : "");
+            expectFrameIsWhole(what.c_str());
             layer->removeFromSuperlayer();
         }
     }
