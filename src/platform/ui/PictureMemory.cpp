@@ -83,4 +83,16 @@ qsizetype PictureMemory::waiting() {
     return all.bytes;
 }
 
+void PictureMemory::letGoOfWaiting() {
+    std::multimap<qsizetype, uchar*> blocks;
+    {
+        Waiting& all = pellwick::waiting();
+        std::lock_guard lock(all.mutex);
+        blocks.swap(all.blocks);
+        all.bytes = 0;
+    }
+    for (const auto& [bytes, data] : blocks)
+        std::free(data);
+}
+
 } // namespace pellwick

@@ -18,6 +18,9 @@ public:
     static constexpr qsizetype kept = 32 * 1024 * 1024;
     /// Bytes waiting now, for tests.
     static qsizetype waiting();
+    /// Gives every waiting block back to the system, so that a test starts with none waiting
+    /// whatever ran before it.
+    static void letGoOfWaiting();
 };
 
 } // namespace pellwick

@@ -19,6 +19,8 @@ bool allTransparent(const QImage& image) {
 } // namespace
 
 TEST(PictureMemory, AGonePicturesMemoryServesTheNextOneClearedAndOnlyOnceGone) {
+    // Pictures of earlier tests may have filled the pool near its bound.
+    PictureMemory::letGoOfWaiting();
     const QSize size(123, 77);
     const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
     QImage first = PictureMemory::transparent(size);
