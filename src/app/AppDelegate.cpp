@@ -17,7 +17,8 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::reportSettingsProblems(const Settings& settings) {
     QStringList problems;
     for (Setting setting : kAllSettings)
-        if (const auto value = settings.value(setting); !value)
+        if (const auto value = settings.value(setting);
+            !value && !(Settings::isOptional(setting) && value.error().code == SettingMissing))
             problems << value.error().localizedDescription;
     // A missing setting's message already says what is wrong with the file.
     const QString fileProblem = settings.fileProblem();

@@ -15,14 +15,18 @@ namespace pellwick {
 
 namespace {
 
-enum class Kind { Address, Text, Secret, Mail };
+enum class Kind { Address, Text, Secret, Mail, CameraChoice };
 
 struct Description {
     Setting setting;
     const char* fileKey;
     const char* variable;
     Kind kind;
+    bool optional = false; // has a default: only a malformed value is a problem
 };
+
+// The values of the camera setting.
+constexpr const char* kCameraChoices[] = {"device", "pictures"};
 
 constexpr Description kDescriptions[] = {
     {Setting::AnswerBaseUrl, "answerBaseUrl", "PELLWICK_ANSWER_BASE_URL", Kind::Address},
@@ -36,8 +40,8 @@ constexpr Description kDescriptions[] = {
     {Setting::TermsUrl, "termsUrl", "PELLWICK_TERMS_URL", Kind::Address},
     {Setting::PrivacyUrl, "privacyUrl", "PELLWICK_PRIVACY_URL", Kind::Address},
     {Setting::ContactMail, "contactMail", "PELLWICK_CONTACT_MAIL", Kind::Mail},
-    {Setting::Camera, "camera", "PELLWICK_CAMERA", Kind::Text},
-    {Setting::CameraPictures, "cameraPictures", "PELLWICK_CAMERA_PICTURES", Kind::Text},
+    {Setting::Camera, "camera", "PELLWICK_CAMERA", Kind::CameraChoice, true},
+    {Setting::CameraPictures, "cameraPictures", "PELLWICK_CAMERA_PICTURES", Kind::Text, true},
 };
 
 const Description& describe(Setting setting) {
@@ -59,6 +63,11 @@ bool isWebAddress(const QString& text) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
            !url.host().isEmpty();
+}
+
+bool isCameraChoice(const QString& text) {
+    return std::any_of(std::begin(kCameraChoices), std::end(kCameraChoices),
+                       [&text](const char* choice) { return text == QLatin1String(choice); });
 }
 
 bool isMailAddress(const QString& text) {
@@ -91,6 +100,10 @@ bool Settings::isSecret(Setting setting) {
     return describe(setting).kind == Kind::Secret;
 }
 
+bool Settings::isOptional(Setting setting) {
+    return describe(setting).optional;
+}
+
 Expected<QString> Settings::value(Setting setting) const {
     const auto found = entries_.find(setting);
     if (found == entries_.end() || (!found->second.raw && !found->second.wrongType)) {
@@ -118,6 +131,8 @@ Expected<QString> Settings::value(Setting setting) const {
         problem = QStringLiteral("is not an absolute http or https address");
     else if (kind == Kind::Mail && !isMailAddress(text))
         problem = QStringLiteral("is not a mail address");
+    else if (kind == Kind::CameraChoice && !isCameraChoice(text))
+        problem = QStringLiteral("is neither \"device\" nor \"pictures\"");
     if (!problem.isEmpty()) {
         // The value helps to find the mistake, except for secrets.
         const QString shown = kind == Kind::Secret || text.isEmpty()

@@ -29,9 +29,10 @@ enum class Setting {
 };
 
 inline constexpr Setting kAllSettings[] = {
-    Setting::AnswerBaseUrl, Setting::AnswerAppId,        Setting::OcrBaseUrl, Setting::OcrAppId,
-    Setting::OcrAppKey,     Setting::ContentHostBaseUrl, Setting::ReviewUrl,  Setting::TermsUrl,
-    Setting::PrivacyUrl,    Setting::ContactMail,
+    Setting::AnswerBaseUrl, Setting::AnswerAppId, Setting::OcrBaseUrl,
+    Setting::OcrAppId,      Setting::OcrAppKey,   Setting::ContentHostBaseUrl,
+    Setting::ReviewUrl,     Setting::TermsUrl,    Setting::PrivacyUrl,
+    Setting::ContactMail,   Setting::Camera,      Setting::CameraPictures,
 };
 
 /// The error domain of settings that are missing or malformed; the description names the
@@ -47,8 +48,8 @@ enum SettingsErrorCode : int {
 class Settings {
 public:
     /// The setting's value, or an error naming it when it is missing or malformed. Addresses
-    /// must be absolute http(s) URLs, the contact mail an address with "@"; surrounding white
-    /// space is dropped.
+    /// must be absolute http(s) URLs, the contact mail an address with "@", the camera "device"
+    /// or "pictures"; surrounding white space is dropped.
     Expected<QString> value(Setting setting) const;
     /// Where the value came from: the variable's name, the file's path, or empty.
     QString source(Setting setting) const;
@@ -62,6 +63,9 @@ public:
     static QString environmentVariable(Setting setting);
     /// Application keys: never logged or shown, not even in error messages.
     static bool isSecret(Setting setting);
+    /// Settings the program has a default for (the camera's two): missing, they are no problem;
+    /// malformed, they are, and the default stands in.
+    static bool isOptional(Setting setting);
 
     /// `<AppConfigLocation>/settings.json`.
     static QString defaultFilePath();

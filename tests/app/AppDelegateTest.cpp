@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace pellwick {
@@ -113,6 +114,43 @@ TEST(AppDelegateTest, MissingAndMalformedSettingsAreReportedByNameWithoutSecrets
     EXPECT_EQ(OcrClient::appKey(), QString("old-key"));
     EXPECT_TRUE(delegate.window() && delegate.window()->isVisible());
     waitForTheSwitchFetch(log);
+}
+
+// The camera's two settings have defaults: left out they are no problem, but a value the
+// program cannot use is reported by name like any other before the default stands in.
+TEST(AppDelegateTest, MalformedCameraSettingsAreReportedByName) {
+    struct Case {
+        const char* file;
+        QStringList reported;
+    };
+    const Case cases[] = {
+        {R"({"camera": 3.5, "cameraPictures": ["x"]})", {"\"camera\"", "\"cameraPictures\""}},
+        {R"({"camera": "pictures", "cameraPictures": "  "})", {"\"cameraPictures\""}},
+        {R"({"camera": "telescope"})", {"\"camera\""}},
+        {R"({})", {}},
+    };
+    QProcessEnvironment environment;
+    for (const auto& [setting, value] : completeSettings())
+        environment.insert(Settings::environmentVariable(setting), value);
+    ProgramBundle bundle;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("settings.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.file);
+        file.close();
+        ScopedSettings settings(Settings::load(file.fileName(), environment));
+        LogCapture log;
+        AppDelegate delegate;
+
+        ASSERT_TRUE(delegate.didFinishLaunching());
+        const QStringList lines = launchLines(log);
+        EXPECT_EQ(lines.size(), c.reported.size()) << lines.join('\n').toStdString();
+        for (const QString& name : c.reported)
+            EXPECT_EQ(lines.filter(name).size(), 1) << name.toStdString();
+        waitForTheSwitchFetch(log);
+    }
 }
 
 } // namespace

@@ -59,7 +59,8 @@ TEST_F(SettingsTest, MissingAndMalformedSettingsGiveMessagesNamingThem) {
         Settings::load(path, environment({{"PELLWICK_REVIEW_URL", "ftp://store.example.org/app"},
                                           {"PELLWICK_OCR_APP_KEY", "   "},
                                           {"PELLWICK_ANSWER_APP_ID", ""},
-                                          {"PELLWICK_CONTACT_MAIL", "nobody"}}));
+                                          {"PELLWICK_CONTACT_MAIL", "nobody"},
+                                          {"PELLWICK_CAMERA", "telescope"}}));
     struct Case {
         Setting setting;
         int code;
@@ -73,6 +74,8 @@ TEST_F(SettingsTest, MissingAndMalformedSettingsGiveMessagesNamingThem) {
         {Setting::OcrAppKey, SettingMalformed, {"ocrAppKey", "empty"}},
         {Setting::AnswerAppId, SettingMalformed, {"answerAppId", "empty"}},
         {Setting::ContactMail, SettingMalformed, {"contactMail", "mail address"}},
+        {Setting::Camera, SettingMalformed, {"PELLWICK_CAMERA", "telescope", "\"pictures\""}},
+        {Setting::CameraPictures, SettingMissing, {"cameraPictures"}},
     };
     for (const Case& c : cases) {
         const auto value = settings.value(c.setting);

@@ -1,6 +1,5 @@
 #include "platform/camera/CameraBackend.h"
 
-#include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/camera/FallbackCameraBackend.h"
 #include "platform/camera/PictureFileCamera.h"
@@ -51,14 +50,11 @@ QString CameraBackend::samplePicturesPath() {
 }
 
 std::unique_ptr<CameraBackend> CameraBackend::fromSettings(const Settings& settings) {
+    // A malformed value is reported by name at start; its default stands in.
     const QString choice = settings.value(Setting::Camera).valueOr(QStringLiteral("device"));
     const QString folder = settings.value(Setting::CameraPictures).valueOr(samplePicturesPath());
     if (choice == QLatin1String("pictures"))
         return std::make_unique<PictureFileCamera>(folder);
-    if (choice != QLatin1String("device"))
-        logLine(QStringLiteral("The camera setting \"%1\" is neither \"device\" nor \"pictures\"; "
-                               "using \"device\"")
-                    .arg(choice));
     return std::make_unique<FallbackCameraBackend>(std::make_unique<QtCameraBackend>(), folder);
 }
 
