@@ -157,6 +157,7 @@ TEST_F(PreferencesTest, AWriteThatFailsLeavesTheOldFile) {
 TEST_F(PreferencesTest, WhatIsNotARegularFileIsNeitherReadNorMovedNorReplaced) {
     const QByteArray fifo = QFile::encodeName(dir.filePath("fifo"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path, dir.filePath("loop")));
     struct Case {
         const char* name;
         QString target; // what the preferences path links to; empty: the FIFO itself
@@ -166,6 +167,7 @@ TEST_F(PreferencesTest, WhatIsNotARegularFileIsNeitherReadNorMovedNorReplaced) {
         {"a link to a FIFO", dir.filePath("fifo")},
         {"a link to an endless device", "/dev/zero"},
         {"a link to a folder", dir.path()},
+        {"a loop of links", dir.filePath("loop")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

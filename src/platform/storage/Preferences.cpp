@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace pellwick {
@@ -57,8 +58,10 @@ Preferences::~Preferences() {
 
 Preferences::FileStamp Preferences::stampOnDisk() const {
     struct stat st;
-    if (m_path.isEmpty() || ::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+    if (m_path.isEmpty())
         return {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return {errno == ELOOP}; // a loop of links is there, and read as what it is
     return {true, st.st_dev, st.st_ino, st.st_size,
             qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }

@@ -24,10 +24,11 @@ namespace pellwick {
 /// The file is read again only when it changed on disk since this store last read or wrote it, so
 /// reads cost no parsing. A file that cannot be read or parsed is moved aside (kept beside it
 /// under a time-stamped name) and the store starts empty. What is not a regular file (a FIFO, a
-/// device, a folder, or a link to one) is never read, moved or replaced: the store starts empty
-/// and takes no changes while it is there. A file that is a symbolic link is read and written
-/// through: the link stays and the file it leads to changes. The store's own temporaries that
-/// interrupted writes left beside the file are removed when it opens; nothing else beside it is.
+/// device, a folder, a link to one, or a loop of links) is never read, moved or replaced: the store
+/// starts empty and takes no changes while it is there. A file that is a symbolic link is read and
+/// written through: the link stays and the file it leads to changes. The store's own temporaries
+/// that interrupted writes left beside the file are removed when it opens; nothing else beside it
+/// is.
 class Preferences {
 public:
     /// The process-wide store, in "preferences.plist" under the application's config location;

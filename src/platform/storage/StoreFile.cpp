@@ -136,6 +136,11 @@ Expected<QByteArray, StoreFileProblem> readStoreFile(const QString& path, qint64
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0) {
         const int error = errno;
+        // A loop of links leads to no file: it is left alone like anything else that is none.
+        if (error == ELOOP)
+            return Unexpected{StoreFileProblem{
+                StoreFileProblem::Kind::NotRegular,
+                QStringLiteral("it is a loop of symbolic links, not a regular file")}};
         return Unexpected{StoreFileProblem{
             error == ENOENT ? StoreFileProblem::Kind::Missing : StoreFileProblem::Kind::Unreadable,
             QStringLiteral("it cannot be read: ") + systemReason(error)}};
@@ -166,6 +171,10 @@ QString storeFileTarget(const QString& path) {
 
 QString writeStoreFile(const QString& path, const QByteArray& bytes) {
     const QString target = storeFileTarget(path);
+    // Still a link after following them all: a loop, which the rename would replace.
+    if (struct stat st;
+        ::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return systemReason(ELOOP);
     if (!QDir().mkpath(parentOf(target)))
         return QStringLiteral("its folder cannot be made");
     const QByteArray targetName = QFile::encodeName(target);

@@ -23,14 +23,15 @@ struct StoreFileProblem {
 
 /// Reads a store's whole file without ever blocking or reading without bound: opened without
 /// waiting (a FIFO with no writer), refused when it is not a regular file (also behind a
-/// symlink), and refused when it holds more than `maxBytes`. `status`, when given, receives the
-/// status of the file that was read.
+/// symlink, and a loop of symlinks), and refused when it holds more than `maxBytes`. `status`, when
+/// given, receives the status of the file that was read.
 Expected<QByteArray, StoreFileProblem> readStoreFile(const QString& path, qint64 maxBytes,
                                                      struct stat* status = nullptr);
 
 /// Replaces a store's file with `bytes` atomically: written to a new file beside it, flushed to
 /// the disk, then renamed over it, so a failure leaves the old file whole. A symbolic link is
-/// written through: the file it leads to is replaced beside itself, and the link stays. Makes
+/// written through: the file it leads to is replaced beside itself, and the link stays; a loop
+/// of links fails ("Too many levels of symbolic links") and stays as it is. Makes
 /// missing folders. Answers empty on success, else the system's reason ("No space left on
 /// device").
 QString writeStoreFile(const QString& path, const QByteArray& bytes);
