@@ -218,17 +218,42 @@ TEST_F(RecognitionServiceTest, ACompressedAnswerIsReadOnlyWhenWhole) {
     }
 }
 
-// A length that is no count of bytes leaves the answer's end unknown: refused, as the solve
-// request refuses it.
-TEST_F(RecognitionServiceTest, AnAnswerWithAMalformedLengthIsRefused) {
-    auto response = standin::Response::json(R"({"latex":"x^{2}+1"})");
-    response.declaredLength = "-5";
-    server.route("POST", "/v3/latex", [response](const standin::Request&) { return response; });
-    const auto outcome = run();
-    EXPECT_FALSE(outcome.result);
-    EXPECT_EQ(outcome.error, OcrError(NetworkError::incorrectDataReturned));
-    ASSERT_TRUE(outcome.error && outcome.error->networkFailure());
-    EXPECT_EQ(outcome.error->networkFailure()->code, UrlError::BadServerResponse);
+// A length that is no count of bytes leaves the answer's end unknown, and a move to no place
+// leads nowhere: each is refused as the server's fault, as the solve request refuses them.
+TEST_F(RecognitionServiceTest, AMalformedLengthOrAMoveToNoPlaceIsRefused) {
+    const auto withLength = [](const char* length) {
+        auto response = standin::Response::json(R"({"latex":"x^{2}+1"})");
+        response.declaredLength = length;
+        return response;
+    };
+    const auto movedTo = [](const QByteArray& location) {
+        auto moved = standin::Response::text("moved", 307);
+        moved.headers.emplace_back("Location", location);
+        return moved;
+    };
+    struct Case {
+        const char* name;
+        standin::Response response;
+        int code;
+    };
+    const Case cases[] = {
+        {"negative length", withLength("-5"), UrlError::BadServerResponse},
+        {"length past 64 bits", withLength("99999999999999999999"), UrlError::BadServerResponse},
+        {"empty location", movedTo(""), UrlError::RedirectToNonExistentLocation},
+        {"blank location", movedTo(" \t "), UrlError::RedirectToNonExistentLocation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.route("POST", "/v3/latex",
+                     [response = c.response](const standin::Request&) { return response; });
+        const auto outcome = run();
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.error, OcrError(NetworkError::incorrectDataReturned));
+        ASSERT_TRUE(outcome.error && outcome.error->networkFailure());
+        EXPECT_EQ(outcome.error->networkFailure()->code, c.code);
+        EXPECT_EQ(server.requests().size(), 1u) << "the picture goes out once";
+    }
 }
 
 TEST_F(RecognitionServiceTest, AServiceThatMovedGetsThePictureOnce) {

@@ -178,7 +178,7 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
         "1f8b0800414c206b02ffab5690137613f70ae808f0d26908f0f744bfb8bc585a0700172a2c010000"));
     damagedGzip.headers.emplace_back("Content-Encoding", "gzip");
     answer("/damaged-gzip", damagedGzip);
-    for (const char* length : {"-5", "12abc", "5, 6"}) {
+    for (const char* length : {"-5", "12abc", "5, 6", "99999999999999999999"}) {
         Response malformed = Response::text("hello");
         malformed.declaredLength = length;
         answer(QStringLiteral("/length/") + QLatin1String(length), malformed);
@@ -201,6 +201,8 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
         {"negative length", url("/length/-5"), 60, UrlError::BadServerResponse},
         {"length with letters", url("/length/12abc"), 60, UrlError::BadServerResponse},
         {"two lengths", url("/length/5%2C%206"), 60, UrlError::BadServerResponse},
+        {"length past 64 bits", url("/length/99999999999999999999"), 60,
+         UrlError::BadServerResponse},
         {"empty URL", QUrl(), 60, UrlError::BadUrl},
         {"relative URL", QUrl("/just/a/path"), 60, UrlError::BadUrl},
         {"unsupported scheme", QUrl("ftp://127.0.0.1/file"), 60, UrlError::UnsupportedUrl},
@@ -310,6 +312,8 @@ TEST_F(UrlSessionTest, APostFollowsARedirectOnceAndNeverSendsItsBodyTwiceToOnePl
     server.route("POST", "/to-a-drop", redirect(307, "/dropped"));
     server.route("POST", "/see-other", redirect(303, "/v3/latex"));
     server.route("POST", "/elsewhere", redirect(307, "ftp://127.0.0.1/latex"));
+    server.route("POST", "/nowhere", redirect(307, ""));
+    server.route("POST", "/blank", redirect(307, "  "));
     const auto answered = [](const standin::Request&) {
         return Response::json(R"({"latex":"x"})");
     };
@@ -333,6 +337,8 @@ TEST_F(UrlSessionTest, APostFollowsARedirectOnceAndNeverSendsItsBodyTwiceToOnePl
         {"/twice", UrlError::HttpTooManyRedirects, {"POST /twice", "POST /temporary"}},
         {"/to-a-drop", UrlError::NetworkConnectionLost, {"POST /to-a-drop", "POST /dropped"}},
         {"/elsewhere", UrlError::RedirectToNonExistentLocation, {"POST /elsewhere"}},
+        {"/nowhere", UrlError::RedirectToNonExistentLocation, {"POST /nowhere"}},
+        {"/blank", UrlError::RedirectToNonExistentLocation, {"POST /blank"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -189,6 +189,64 @@ TEST_F(SolveRequestTest, BodiesThatAreNotAnAnswerGiveNothingAndStoreNothing) {
     EXPECT_FALSE(Preferences::standard().object(historyKey).has_value());
 }
 
+// An answer whose end cannot be known, or a move to no place, is the server's fault: the caller
+// learns which, and nothing is stored.
+TEST_F(SolveRequestTest, AMalformedLengthOrAMoveToNoPlaceGivesNothingAndSaysWhy) {
+    const auto movedTo = [](const QByteArray& location) {
+        Response moved = Response::text("moved", 307);
+        moved.headers.emplace_back("Location", location);
+        return moved;
+    };
+    Response huge = Response::json(R"({"queryresult":{"pods":[{"id":"Result",
+        "subpods":[{"title":"","plaintext":"x = 1"}]}]}})");
+    huge.declaredLength = "99999999999999999999";
+    const struct {
+        const char* what;
+        Response response;
+        int code;
+    } cases[] = {
+        {"a whole answer with a length past 64 bits", huge, UrlError::BadServerResponse},
+        {"an empty location", movedTo(""), UrlError::RedirectToNonExistentLocation},
+        {"a blank location", movedTo("   "), UrlError::RedirectToNonExistentLocation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer(c.response);
+        const Outcome outcome = solve(QStringLiteral("x"));
+        EXPECT_EQ(outcome.solution, std::nullopt);
+        ASSERT_TRUE(outcome.failure);
+        EXPECT_EQ(*outcome.failure, Error::url(c.code));
+    }
+    EXPECT_TRUE(loadHistories().isEmpty());
+}
+
+// The answer service needs no cookies: one it sets goes nowhere, neither to another port of its
+// host nor back to it after the chain has been elsewhere.
+TEST_F(SolveRequestTest, CookiesTheServiceSetsAreNeverSent) {
+    standin::Server other; // the same host, another port
+    ASSERT_TRUE(other.listen());
+    const auto movedTo = [](const QString& location) {
+        Response moved = Response::text("moved", 302);
+        moved.headers.emplace_back("Set-Cookie", "session=abc; Path=/");
+        moved.headers.emplace_back("Location", location.toUtf8());
+        return moved;
+    };
+    answer(movedTo(other.baseUrl() + "/elsewhere"));
+    other.route(
+        "GET", "/elsewhere",
+        [back = movedTo(server.baseUrl() + "/v2/back")](const standin::Request&) { return back; });
+    server.route("GET", "/v2/back", [](const standin::Request&) {
+        return Response::json(R"({"queryresult":{"pods":[{"id":"Result",
+            "subpods":[{"title":"","plaintext":"x = 1"}]}]}})");
+    });
+    EXPECT_TRUE(solve(QStringLiteral("x")).solution);
+    const auto here = server.requests(), there = other.requests();
+    ASSERT_EQ(here.size(), 2u);
+    ASSERT_EQ(there.size(), 1u);
+    for (const auto& received : {here[0], there[0], here[1]})
+        EXPECT_FALSE(received.header("Cookie")) << received.path.toStdString();
+}
+
 TEST_F(SolveRequestTest, AnEmptyProblemIsNotSentAndGivesNothing) {
     for (const char* latex : {"", " ", "\t\n "}) {
         SCOPED_TRACE(latex);

@@ -18,12 +18,13 @@ std::shared_ptr<DataTask> HttpClient::get(const QString& text, BodyHandler handl
         handler(std::nullopt, url.error());
         return nullptr;
     }
-    auto task = UrlSession().dataTask(UrlRequest(*url),
-                                      [handler = std::move(handler)](std::optional<QByteArray> data,
-                                                                     std::optional<HttpUrlResponse>,
-                                                                     std::optional<Error> error) {
-                                          handler(std::move(data), std::move(error));
-                                      });
+    // The answer service needs no cookies, and one it set would go to other ports of its host.
+    UrlRequest request(*url);
+    request.httpShouldHandleCookies = false;
+    auto task = UrlSession().dataTask(
+        request, [handler = std::move(handler)](
+                     std::optional<QByteArray> data, std::optional<HttpUrlResponse>,
+                     std::optional<Error> error) { handler(std::move(data), std::move(error)); });
     task->resume();
     return task;
 }

@@ -160,13 +160,16 @@ bool crossesOrigins(const QByteArray& name) {
                           "content-length", "user-agent"});
 }
 
-// A Content-Length is a count of bytes: anything else ("-5", "12abc", two differing values) makes
-// the answer's end unknowable, and the answer is refused rather than read some other way.
+// A Content-Length is a count of bytes: anything else ("-5", "12abc", two differing values, a
+// count past 64 bits) makes the answer's end unknowable, and the answer is refused rather than
+// read some other way.
 bool hasWellFormedLength(const QNetworkReply& reply) {
     if (!reply.hasRawHeader("Content-Length"))
         return true;
     const QByteArray value = reply.rawHeader("Content-Length").trimmed();
-    return !value.isEmpty() &&
+    bool fits = false;
+    value.toLongLong(&fits);
+    return fits &&
            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -337,16 +340,17 @@ bool DataTask::followRedirect(const HttpUrlResponse& response) {
     // method and body.
     static constexpr int kRedirects[] = {301, 302, 303, 307, 308};
     const int status = response.statusCode;
-    const QByteArray location = reply_->rawHeader("Location");
-    if (location.isEmpty() ||
-        std::find(std::begin(kRedirects), std::end(kRedirects), status) == std::end(kRedirects))
+    if (std::find(std::begin(kRedirects), std::end(kRedirects), status) == std::end(kRedirects))
         return false;
+    // A redirect with an empty Location (Qt keeps no field without a value) leads nowhere; it
+    // would resolve to the page that sent it.
+    const QByteArray location = reply_->rawHeader("Location").trimmed();
     const bool keepsMethod = status == 307 || status == 308;
     const bool keepsBody = keepsMethod && sendsBody_;
     const QUrl from = reply_->url();
     const QUrl target = from.resolved(QUrl::fromEncoded(location));
     std::optional<int> refused;
-    if (!target.isValid() || !isWebScheme(target) || target.host().isEmpty())
+    if (location.isEmpty() || !target.isValid() || !isWebScheme(target) || target.host().isEmpty())
         refused = UrlError::RedirectToNonExistentLocation;
     else if (from.scheme().toLower() == QLatin1String("https") &&
              target.scheme().toLower() != QLatin1String("https"))
