@@ -21,53 +21,74 @@ namespace pellwick {
 
 namespace {
 
-// A tree whose layout pass ran out of rounds: the views each such pass left needing layout
-// since the tree last settled, as keys, to tell a long chain from layouts undoing each other.
+// A tree whose layout pass ran out of rounds: the states each such pass left since the tree last
+// settled, as keys, to tell layouts that make progress from layouts undoing each other.
 struct CarriedLayout {
     std::vector<std::size_t> leftovers;
     Clock::TaskId nextPass = 0;
-    bool reported = false; // debug builds say it once a tree
+    // Layouts undoing each other: no pass runs until something outside them asks for one.
+    bool cycling = false;
+    // Debug builds say each once until the tree settles.
+    bool reportedCarried = false;
+    bool reportedCycle = false;
 };
+
+// Passes carried over without settling before the tree counts as never settling: 10 s of
+// frames, far past any chain of layouts that ends.
+constexpr std::size_t kMostCarriedPasses = 600;
 
 std::unordered_map<const View*, CarriedLayout>& carriedLayouts() {
     static std::unordered_map<const View*, CarriedLayout> trees;
     return trees;
 }
 
-void collectNeedingLayout(View& view, std::vector<View*>& found) {
-    if (view.needsLayout())
-        found.push_back(&view);
-    for (View* sub : view.subviews())
-        collectNeedingLayout(*sub, found);
+std::size_t mixed(std::size_t key, std::size_t value) {
+    return key * 1000003u ^ value;
 }
 
-void reportOnce([[maybe_unused]] CarriedLayout& tree, [[maybe_unused]] const View& view,
+// What a pass left: which views still need layout and where each view of the tree stands.
+std::size_t layoutState(const View& view, std::size_t key, const View*& firstNeeding) {
+    if (view.needsLayout() && !firstNeeding)
+        firstNeeding = &view;
+    key = mixed(key, std::hash<const View*>{}(&view) ^ std::size_t(view.needsLayout()));
+    for (const QRectF& rect : {view.frame(), view.bounds()})
+        for (const qreal value : {rect.x(), rect.y(), rect.width(), rect.height()})
+            key = mixed(key, std::hash<qreal>{}(value));
+    for (const View* sub : view.subviews())
+        key = layoutState(*sub, key, firstNeeding);
+    return key;
+}
+
+void reportOnce([[maybe_unused]] bool& reported, [[maybe_unused]] const View& view,
                 [[maybe_unused]] const char* what) {
 #ifdef PELLWICK_DEBUG_REPORTS
-    if (tree.reported)
+    if (reported)
         return;
-    tree.reported = true;
+    reported = true;
     logLine(QStringLiteral("layout: a %1 %2").arg(view.metaObject()->className(), what));
 #endif
 }
 
 // After a pass over the tree under `top` that ran out of rounds: what is left is laid out in
-// the next frame, unless the same views were left before, which means layouts that undo each
-// other and would keep the program busy for ever; those wait until something else asks.
+// the next frame while something moves or settles. The same views needing layout with every
+// view where it stood before means layouts that undo each other, which would keep the program
+// busy for ever (a frame each time, when they move views); those wait until something else
+// asks.
 void carryLayoutOver(View& top, const std::weak_ptr<bool>& alive) {
-    std::vector<View*> left;
-    collectNeedingLayout(top, left);
-    std::size_t key = left.size();
-    for (const View* view : left)
-        key = key * 1000003u ^ std::hash<const View*>{}(view);
+    const View* needing = nullptr;
+    const std::size_t key = layoutState(top, 0, needing);
     CarriedLayout& tree = carriedLayouts()[&top];
-    if (std::find(tree.leftovers.begin(), tree.leftovers.end(), key) != tree.leftovers.end()) {
+    if (!needing)
+        needing = &top;
+    if (std::find(tree.leftovers.begin(), tree.leftovers.end(), key) != tree.leftovers.end() ||
+        tree.leftovers.size() >= kMostCarriedPasses) {
         Clock::current().cancel(tree.nextPass);
-        reportOnce(tree, *left.front(), "keeps asking for layout; left as it is");
+        tree.cycling = true;
+        reportOnce(tree.reportedCycle, *needing, "keeps asking for layout; left as it is");
         return;
     }
     tree.leftovers.push_back(key);
-    reportOnce(tree, *left.front(),
+    reportOnce(tree.reportedCarried, *needing,
                "still needs layout after a full pass; laid out in the next frame");
     if (Clock::current().isScheduled(tree.nextPass))
         return;
@@ -406,6 +427,8 @@ void View::scheduleLayout() {
         top->layoutAskedInPass_ = true;
         return;
     }
+    if (const auto carried = carriedLayouts().find(top); carried != carriedLayouts().end())
+        carried->second.cycling = false; // asked from outside the layouts: they try again
     if (top->layoutScheduled_)
         return;
     top->layoutScheduled_ = true;
@@ -432,6 +455,9 @@ void View::layoutIfNeeded() {
         layoutSubtree(); // part of the pass that is running
         return;
     }
+    if (const auto carried = carriedLayouts().find(top);
+        carried != carriedLayouts().end() && carried->second.cycling)
+        return;
     // A few rounds settle what a layout asks of views laid out before it. A longer chain of
     // layouts asking each other goes on in the next frame, so a frame's cost stays bounded.
     constexpr int maxRounds = 4;
@@ -449,8 +475,7 @@ void View::layoutIfNeeded() {
         carryLayoutOver(*top, top->alive_);
         return;
     }
-    if (const auto carried = carriedLayouts().find(this); carried != carriedLayouts().end())
-        carried->second.leftovers.clear();
+    carriedLayouts().erase(this); // settled: what comes next is new
     // Views outside this subtree that were asked to lay out get their own pass.
     if (askedElsewhere && top->subtreeNeedsLayout())
         top->scheduleLayout();

@@ -106,11 +106,59 @@ TEST_F(LayoutPassTest, WhatALayoutAsksOfViewsAlreadyLaidOutIsDoneInTheSamePass) 
     expectSettled("after the pass");
 }
 
-TEST_F(LayoutPassTest, LayoutsThatAskForEachOtherCannotKeepTheProgramBusy) {
-    bar->layout = [this](LayoutView&) { content->setNeedsLayout(); };
-    content->layout = [this](LayoutView&) { bar->setNeedsLayout(); };
-    expectSettled("layouts asking for each other");
-    EXPECT_LT(bar->passes, 10);
+// Layouts that undo each other, whether they move nothing or move views back and forth, are
+// left as they are after a frame or two, and said once.
+TEST_F(LayoutPassTest, LayoutsThatUndoEachOtherCannotKeepTheProgramBusy) {
+    const auto toggleWidth = [](View& view) {
+        const QRectF frame = view.frame();
+        view.setFrame({frame.topLeft(), QSizeF(frame.width() == 100 ? 110 : 100, 44)});
+    };
+    const std::pair<std::function<void(LayoutView&)>, std::function<void(LayoutView&)>> cases[] = {
+        {[this](LayoutView&) { content->setNeedsLayout(); },
+         [this](LayoutView&) { bar->setNeedsLayout(); }},
+        {[this, toggleWidth](LayoutView&) { toggleWidth(*content); },
+         [this, toggleWidth](LayoutView&) { toggleWidth(*bar); }},
+    };
+    for (const auto& [barLayout, contentLayout] : cases) {
+        LogCapture log;
+        bar->passes = 0;
+        bar->layout = barLayout;
+        content->layout = contentLayout;
+        bar->setNeedsLayout();
+        test::runFor(*clock, 1.0);
+        expectSettled("layouts undoing each other");
+        EXPECT_LT(bar->passes, 10);
+        EXPECT_EQ(log.lines().filter("keeps asking for layout").size(), 1) << "said once";
+        bar->layout = content->layout = nullptr;
+        bar->setNeedsLayout();
+        window.layoutIfNeeded();
+        EXPECT_FALSE(root->subtreeNeedsLayout()) << "asked again, the tree lays out";
+    }
+}
+
+// Two layouts that each move the other's width: every pass moves them on, so they go on frame
+// after frame until they settle, however many rounds that takes.
+TEST_F(LayoutPassTest, LayoutsThatMoveEachOtherGoOnUntilTheySettle) {
+    LogCapture log;
+    auto* a = new LayoutView(QRectF(0, 0, 1024, 44));
+    auto* b = new LayoutView(QRectF(0, 44, 0, 44));
+    a->layout = [b](LayoutView&) {
+        if (b->frame().width() < 300)
+            b->setFrame(b->frame().adjusted(0, 0, 10, 0));
+    };
+    b->layout = [a](LayoutView&) {
+        if (a->frame().width() > 724)
+            a->setFrame(a->frame().adjusted(0, 0, -10, 0));
+    };
+    content->addSubview(a);
+    content->addSubview(b);
+    test::runFor(*clock, 2.0);
+    EXPECT_EQ(a->frame().width(), 724);
+    EXPECT_EQ(b->frame().width(), 300);
+    EXPECT_FALSE(root->subtreeNeedsLayout());
+    expectSettled("after they settled");
+    EXPECT_EQ(log.lines().filter("keeps asking for layout").size(), 0)
+        << log.lines().join('\n').toStdString();
 }
 
 TEST_F(LayoutPassTest, ALongChainOfLayoutsSettlesOverTheNextFrames) {
