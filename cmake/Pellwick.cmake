@@ -79,6 +79,11 @@ function(pellwick_test name)
         CROSSCOMPILING_EMULATOR "env;${PELLWICK_TEST_ENVIRONMENT}")
     string(REGEX REPLACE "^test_" "" label ${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${label})
+    # And the whole program at once, its tests in an order shuffled from a fixed seed: a test
+    # that passes only in a process of its own, or only after some other, fails here.
+    add_test(NAME ${label}.WholeProgramShuffled
+             COMMAND ${name} --gtest_shuffle --gtest_random_seed=${PELLWICK_TEST_SHUFFLE_SEED})
+    set_tests_properties(${label}.WholeProgramShuffled PROPERTIES LABELS whole TIMEOUT 900)
 endfunction()
 
 # pellwick_bench(NAME SOURCE DEPS... [EACH BENCHMARKS...]): one Google Benchmark program. With the
