@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/ThreadHop.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,10 +21,11 @@ bool processEventsUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 HeldPool::HeldPool() {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
+    // Through the program's own hand-off, so that ThreadSanitizer sees this one as it sees
+    // theirs.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
     for (int i = 0; i < threads; ++i)
-        pool->start([this] {
+        hopToPool([this] {
             std::unique_lock lock(mutex_);
             ++holding_;
             changed_.notify_all();
