@@ -416,8 +416,10 @@ bool inEmptyPart(const MathList& list, const MathListIndex& index) {
 // Types `key` (a keyboard text, or "⌫") at the caret.
 void typeKey(EditableMathLabel& editor, const QString& key) {
     const MathListIndex at = *editor.insertionIndex();
-    const bool fills =
-        makesAStructure(key) && !movesOnInARoot(key, at) && inEmptyPart(*editor.mathList(), at);
+    // The subscript key on an empty subscript's slot takes the subscript back.
+    const bool takesBack = key == u"_" && at.finalSubIndexType() == SubIndexType::Subscript;
+    const bool fills = makesAStructure(key) && !movesOnInARoot(key, at) && !takesBack &&
+                       inEmptyPart(*editor.mathList(), at);
     const MathList& list = *editor.mathList();
     const Facts facts = factsOf(list);
     const Before before{list, facts, at, typedBeforeCaret(list, facts, at)};
