@@ -24,6 +24,7 @@
 #include "platform/ui/StoreReview.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 #include "solver/SolveRequest.h"
 #include "solver/StringsUtil.h"
 #include "typeset/LatexWriter.h"
@@ -264,11 +265,15 @@ void MainVC::openImagePicker() {
     ImagePicker::Callbacks callbacks;
     // A large photograph takes a while to read: the veil shows the window has heard.
     callbacks.reading = [] { showLoading(); };
-    callbacks.picked = [screen = QPointer<MainVC>(this)](const Image& image) {
+    callbacks.picked = [screen = QPointer<MainVC>(this)](const Image& image, const Image& shown) {
         hideLoading();
         if (screen)
-            screen->presentCropScreen(image);
+            screen->presentCropScreen(image, shown);
     };
+    // The crop screen shows the picture within the window, in the window's pixels.
+    if (const Window* window = view()->window())
+        callbacks.shownPixels =
+            (view()->bounds().size() * window->scale() * window->devicePixelRatioF()).toSize();
     callbacks.unreadable = [screen = QPointer<MainVC>(this)](const QString&, const Error& error) {
         hideLoading();
         if (!screen)
@@ -352,9 +357,10 @@ void MainVC::drawingTimerTick() {
 // Pictures from disk are cut at 16:9 to start with, without the grid lines.
 constexpr int photoCropPreset = 7;
 
-void MainVC::presentCropScreen(const Image& image) {
+void MainVC::presentCropScreen(const Image& image, const Image& shown) {
     auto* picker = new CropPickerView;
     auto* crop = new ImageCropViewController(*picker, image, photoCropPreset, false);
+    crop->setShownImage(shown);
     crop->setDelegate(this);
     present(crop, true);
 }

@@ -126,7 +126,7 @@ private:
     void handleCaptureResult(std::optional<OcrError> error,
                              std::optional<RecognitionResult> result);
     void openImagePicker();
-    void presentCropScreen(const Image& image);
+    void presentCropScreen(const Image& image, const Image& shown);
     void recognizePhoto(ImageCropViewController& controller, const Image& image);
     void handlePhotoRecognition(ImageCropViewController* controller, std::optional<OcrError> error,
                                 std::optional<RecognitionResult> result);

@@ -126,6 +126,23 @@ TEST_F(CropPickerTest, CutsOffTheMainThread) {
     EXPECT_EQ(results.image.bitmap().size(), QSize(1200, 800));
 }
 
+// A copy fitted to the screen is drawn in the picture's place; the picture's geometry and its
+// cut stay those of the picture itself.
+TEST_F(CropPickerTest, AShownCopyIsDrawnAndThePictureIsCut) {
+    const Image whole = picture(1200, 800);
+    picker->setImage(whole);
+    const Image shown(whole.bitmap().scaled(300, 200), 0.25);
+    picker->setCropAreaShownImage(shown);
+    settle();
+    EXPECT_TRUE(picker->imageView()->image().isIdenticalTo(shown));
+    EXPECT_TRUE(picker->image().isIdenticalTo(whole));
+    EXPECT_EQ(picker->displayedImageFrame(), QRectF(0, 100, 300, 200));
+    EXPECT_EQ(picker->cropRectInImage(), QRectF(0, 0, 1200, 800));
+    picker->crop();
+    waitForCut();
+    EXPECT_EQ(results.image.bitmap().size(), QSize(1200, 800));
+}
+
 TEST_F(CropPickerTest, CropErrorsEmptyPictureAtOnceAndMissedPictureLater) {
     std::vector<QString> order;
     picker->crop([&](const std::optional<Error>& error, const Image& image) {

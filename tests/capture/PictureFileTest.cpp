@@ -113,6 +113,20 @@ TEST(PictureFile, PicturesAboveTheKeptPixelsAreReadSmallerAndStillUpright) {
         EXPECT_EQ(keptPictureSize(c.size, c.kept), c.read) << c.size.width();
 }
 
+// The copy drawn in a picture's place fits the pixels as displayed, and keeps the picture's
+// size in points and its turn.
+TEST(PictureFile, FittedCopiesKeepTheSizeInPointsAndTheTurn) {
+    const auto picture = readPicture(fixture("quadrants-orientation-6.jpg"));
+    ASSERT_TRUE(picture);
+    const Image fitted = pictureFittedWithin(*picture, QSize(24, 100));
+    EXPECT_EQ(fitted.bitmap().size(), QSize(16, 24)) << "48 × 32 as displayed, fitted to 24 wide";
+    EXPECT_EQ(fitted.orientation(), ImageOrientation::Right);
+    EXPECT_EQ(fitted.size(), picture->size());
+    EXPECT_TRUE(near(fixOrientation(fitted).bitmap().pixelColor(21, 2), green));
+    for (const QSize within : {QSize(48, 32), QSize(100, 100), QSize()})
+        EXPECT_TRUE(pictureFittedWithin(*picture, within).isIdenticalTo(*picture));
+}
+
 TEST(PictureFile, BadFilesGiveAClearErrorAndNoPicture) {
     QTemporaryDir dir;
     const auto write = [&](const QString& name, const QByteArray& data) {

@@ -156,7 +156,7 @@ void CropPickerView::setupViews() {
     scrollView_->setDelegate(this);
     imageView_->setClipsToBounds(true);
     imageView_->setContentMode(ContentMode::ScaleAspectFit);
-    updateCropAlpha(!imageView_->image().isNull());
+    updateCropAlpha(!picture_.isNull());
     setCropLineColor(cropView_->lineColor().isValid() ? cropView_->lineColor() : QColor(Qt::white));
     scrollView_->setMinimumZoomScale(minimumZoom);
     scrollView_->setMaximumZoomScale(maximumZoom);
@@ -194,10 +194,11 @@ LineButton* CropPickerView::handle(T type) const {
 }
 
 const Image& CropPickerView::image() const {
-    return imageView_->image();
+    return picture_;
 }
 
 void CropPickerView::setImage(const Image& image) {
+    picture_ = image;
     imageView_->setImage(image);
     scrollView_->setZoomScale(1, false);
     updateCropAlpha(!image.isNull());
@@ -211,7 +212,12 @@ void CropPickerView::setImage(const Image& image) {
 }
 
 void CropPickerView::setChangeImage(const Image& image) {
+    picture_ = image;
     imageView_->setImage(image);
+}
+
+void CropPickerView::setCropAreaShownImage(const Image& shown) {
+    imageView_->setImage(shown);
 }
 
 QColor CropPickerView::cropLineColor() const {
@@ -280,8 +286,8 @@ void CropPickerView::updateCropAlpha(bool hasImage) {
 
 QRectF CropPickerView::displayedImageFrame() const {
     const QSizeF frame = imageView_->frame().size();
-    const QSizeF picture = imageView_->image().size();
-    if (imageView_->image().isNull() || picture.isEmpty())
+    const QSizeF picture = picture_.size();
+    if (picture_.isNull() || picture.isEmpty())
         return {};
     const qreal fw = frame.width(), fh = frame.height();
     const qreal iw = picture.width(), ih = picture.height();
@@ -378,7 +384,7 @@ void CropPickerView::imageDoubleTap() {
 }
 
 void CropPickerView::zoomToFill(bool animated) {
-    if (imageView_->image().isNull())
+    if (picture_.isNull())
         return;
     scrollView_->setZoomScale(1, false);
     const QRectF f = displayedImageFrame();
@@ -477,7 +483,7 @@ QRectF CropPickerView::cropRectInImage() const {
     const QRectF f1 = displayedImageFrame();
     const qreal wr = bounds().width() / f1.width();
     const qreal hr = bounds().height() / f1.height();
-    const QSizeF picture = imageView_->image().size();
+    const QSizeF picture = picture_.size();
     const QSizeF scroll = scrollView_->frame().size();
     const qreal k = wr < hr ? picture.width() / scroll.width() : picture.height() / scroll.height();
     const qreal z = scrollView_->zoomScale();
@@ -497,7 +503,7 @@ void CropPickerView::crop(Completion completion) {
 }
 
 void CropPickerView::cutOut(CropResult result) {
-    const Image picture = imageView_->image();
+    const Image picture = picture_;
     if (picture.isNull()) {
         reportCut(pickerError("Image is empty.", 404), Image(), QRectF(), result);
         return;

@@ -113,6 +113,7 @@ public:
     // The crop screen's area
     View* cropAreaView() override { return this; }
     void setCropAreaImage(const Image& image) override { setImage(image); }
+    void setCropAreaShownImage(const Image& shown) override;
     void setCropAreaGridShown(bool shown) override { setGridEnabled(shown); }
     void setCropAreaAspectRatio(std::optional<qreal> ratio, bool animated) override;
     void cropAreaCrop(CropResult result) override;
@@ -147,6 +148,8 @@ private:
     bool gridEnabled_ = true;
     ScrollView* scrollView_;
     ImageView* imageView_;
+    /// What is cut: the image view may draw a smaller copy of it in its place.
+    Image picture_;
     CropDimView* dimView_;
     CropView* cropView_;
     std::array<LineButton*, 9> handles_{};

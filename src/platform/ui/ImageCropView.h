@@ -22,6 +22,9 @@ public:
     /// The picker's view; the screen places it.
     virtual View* cropAreaView() = 0;
     virtual void setCropAreaImage(const Image& image) = 0;
+    /// Draws `shown`, a copy of the picture of the same size in points (`pictureFittedWithin`),
+    /// in the picture's place; cuts are still made from the picture.
+    virtual void setCropAreaShownImage(const Image& shown) = 0;
     /// Whether the thirds grid shows while the rectangle is being changed.
     virtual void setCropAreaGridShown(bool shown) = 0;
     /// Puts the largest rectangle of `ratio` (width / height) centred on the whole picture; no

@@ -24,8 +24,11 @@ ImageCropView* ImageCropViewController::cropView() {
 void ImageCropViewController::loadView() {
     auto* screen = new ImageCropView(area_, image_, preset_, gridShown_);
     screen->setDelegate(this);
+    if (!shown_.isNull())
+        area_.setCropAreaShownImage(shown_);
     // The screen keeps the picture from here on.
     image_ = Image();
+    shown_ = Image();
     setView(screen);
 }
 

@@ -36,6 +36,11 @@ public:
                             bool gridShown = true);
     ~ImageCropViewController() override;
 
+    /// A copy of the picture fitted to the screen, drawn in its place: a photograph's own
+    /// pixels, scaled at every frame of the screen's arrival, cost tens of milliseconds a frame.
+    /// Set before the screen is shown.
+    void setShownImage(const Image& shown) { shown_ = shown; }
+
     ImageCropViewControllerDelegate* delegate() const { return delegate_; }
     void setDelegate(ImageCropViewControllerDelegate* delegate) { delegate_ = delegate; }
     /// The screen's view, loaded on first use.
@@ -52,6 +57,7 @@ private:
 
     ImageCropArea& area_;
     Image image_;
+    Image shown_;
     int preset_;
     bool gridShown_;
     ImageCropViewControllerDelegate* delegate_ = nullptr;

@@ -59,15 +59,16 @@ void ImagePicker::pick(const Callbacks& callbacks) {
         callbacks.reading();
     dispatchBackground([path = *path, callbacks]() mutable {
         Expected<Image> image = readPicture(path, maximumPicturePixels, keptPicturePixels);
-        dispatchMain(
-            [path = std::move(path), callbacks = std::move(callbacks), image = std::move(image)] {
-                if (!image) {
-                    if (callbacks.unreadable)
-                        callbacks.unreadable(path, image.error());
-                } else if (callbacks.picked) {
-                    callbacks.picked(*image);
-                }
-            });
+        Image shown = image ? pictureFittedWithin(*image, callbacks.shownPixels) : Image();
+        dispatchMain([path = std::move(path), callbacks = std::move(callbacks),
+                      image = std::move(image), shown = std::move(shown)] {
+            if (!image) {
+                if (callbacks.unreadable)
+                    callbacks.unreadable(path, image.error());
+            } else if (callbacks.picked) {
+                callbacks.picked(*image, shown);
+            }
+        });
     });
 }
 

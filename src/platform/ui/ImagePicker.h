@@ -21,12 +21,16 @@ public:
     struct Callbacks {
         /// A file was chosen and is being read: the place to show that something is happening.
         std::function<void()> reading;
-        std::function<void(const Image&)> picked;
+        /// The picture, and a copy of it fitted within `shownPixels` to draw in its place.
+        std::function<void(const Image& picture, const Image& shown)> picked;
         /// The user closed the dialog without choosing.
         std::function<void()> cancelled;
         /// The chosen file cannot be opened as a picture: not a picture, cut short or too large
         /// (the error of `readPicture` says which).
         std::function<void(const QString& path, const Error& error)> unreadable;
+        /// The most pixels the picture is shown in: `picked`'s copy fits them
+        /// (`pictureFittedWithin`).
+        QSize shownPixels;
     };
 
     /// Where a path comes from: the file dialog, or what tests put in its place. No value means

@@ -107,6 +107,20 @@ QSize keptPictureSize(QSize size, qint64 keptPixels) {
     return size;
 }
 
+Image pictureFittedWithin(const Image& picture, QSize pixels) {
+    const QSize stored = picture.bitmap().size();
+    const QSize shown = isSideways(picture.orientation()) ? stored.transposed() : stored;
+    if (picture.isNull() || pixels.isEmpty() ||
+        (shown.width() <= pixels.width() && shown.height() <= pixels.height()))
+        return picture;
+    const QSize fitted = shown.scaled(pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QSize fittedStored = isSideways(picture.orientation()) ? fitted.transposed() : fitted;
+    const qreal scale = picture.scale() * fittedStored.width() / stored.width();
+    return Image(
+        picture.bitmap().scaled(fittedStored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+        scale, picture.orientation());
+}
+
 bool jpegHasEnd(const QByteArray& data) {
     const auto byte = [&](qsizetype i) { return quint8(data[i]); };
     const qsizetype n = data.size();

@@ -40,6 +40,11 @@ Expected<Image> readPictureData(const QByteArray& data, qint64 maxPixels = maxim
 /// itself when it does.
 QSize keptPictureSize(QSize size, qint64 keptPixels);
 
+/// `picture` scaled down to fit within `pixels` as displayed, keeping its size in points and its
+/// orientation: drawn in its place it looks the same at that size, and costs a fraction of its
+/// pixels to draw. The picture itself when it already fits.
+Image pictureFittedWithin(const Image& picture, QSize pixels);
+
 /// True when JPEG `data` holds the end-of-image marker after its first scan, which a file cut
 /// short lacks. The markers before the scan are walked by their lengths, so the end marker of
 /// an embedded thumbnail does not count.

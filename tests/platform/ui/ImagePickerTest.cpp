@@ -29,7 +29,7 @@ Outcome pickWith(ImagePicker::Chooser chooser, int* reading = nullptr) {
             if (reading)
                 ++*reading;
         },
-        [&](const Image& image) {
+        [&](const Image& image, const Image&) {
             outcome = {"picked", image.bitmap().size()};
         },
         [&] {
@@ -105,16 +105,33 @@ TEST(ImagePickerTest, ReadsThePictureOffTheMainThread) {
     std::optional<QSize> picked;
     {
         test::HeldPool pool;
-        ImagePicker::pick({[&] { ++reading; },
-                           [&](const Image& image) { picked = image.bitmap().size(); },
-                           {},
-                           {}});
+        ImagePicker::pick(
+            {[&] { ++reading; },
+             [&](const Image& image, const Image&) { picked = image.bitmap().size(); },
+             {},
+             {}});
         EXPECT_EQ(reading, 1);
         EXPECT_TRUE(test::drainMainQueueToEmpty());
         EXPECT_FALSE(picked) << "the picture was read on the main thread";
     }
     ASSERT_TRUE(test::processEventsUntil([&] { return picked.has_value(); }));
     EXPECT_EQ(*picked, QSize(800, 600));
+}
+
+// With the pixels it is shown in, the picture comes with a copy fitted to them.
+TEST(ImagePickerTest, GivesACopyFittedToThePixelsShown) {
+    QTemporaryDir dir;
+    const QString path = write(dir, "phone.jpg", test::blackPhotograph(QSize(800, 600)));
+    ImagePicker::ScopedChooser scoped([&] { return std::optional<QString>(path); });
+    std::optional<std::pair<Image, Image>> picked;
+    ImagePicker::Callbacks callbacks;
+    callbacks.picked = [&](const Image& image, const Image& shown) { picked = {image, shown}; };
+    callbacks.shownPixels = QSize(200, 400);
+    ImagePicker::pick(callbacks);
+    ASSERT_TRUE(test::processEventsUntil([&] { return picked.has_value(); }));
+    EXPECT_EQ(picked->first.bitmap().size(), QSize(800, 600));
+    EXPECT_EQ(picked->second.bitmap().size(), QSize(200, 150));
+    EXPECT_EQ(picked->second.size(), picked->first.size());
 }
 
 TEST(ImagePickerTest, DialogsStartInThePicturesFolderOrAtHome) {
