@@ -83,6 +83,8 @@ void MathKeyboardRootView::awakeFromNib() {
         KeyboardPage* page = loadFirst<KeyboardPage>(QString::fromLatin1(name), bundle, this);
         if (!page) // already said which file and why; the page stays empty
             page = new KeyboardPage;
+        // Every tab switch fades pages in and out: their pictures are drawn in idle time.
+        page->layer().setDrawnAhead(true);
         keyboards_.push_back(page);
     }
     currentTab_ = -1;

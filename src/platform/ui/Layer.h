@@ -105,6 +105,11 @@ public:
     ContentsGravity contentsGravity() const { return contentsGravity_; }
     void setContentsGravity(ContentsGravity gravity);
 
+    /// A layer certain to fade in or out before long (a keyboard's page): its window draws its
+    /// picture as a group in idle time and keeps it, so the fade's first frame only lays it.
+    bool isDrawnAhead() const { return drawnAhead_; }
+    void setDrawnAhead(bool ahead) { drawnAhead_ = ahead; }
+
     // Tree
     Layer* superlayer() const { return superlayer_; }
     /// The layer this one masks, if any.
@@ -196,6 +201,7 @@ private:
     double opacity_ = 1;
     bool hidden_ = false;
     bool masksToBounds_ = false;
+    bool drawnAhead_ = false;
     bool needsDisplay_ = true;
     QColor backgroundColor_ = Qt::transparent;
     double cornerRadius_ = 0;

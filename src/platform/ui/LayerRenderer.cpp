@@ -95,8 +95,14 @@ std::optional<QPoint> wholePixelMove(const QTransform& was, const QTransform& no
 // One that about fits on the device is kept whole, so that it survives moving across the device's
 // edge, as a screen sliding in does; a far wider or taller one (a long formula) keeps just the
 // part in sight, so that it costs what the screen shows when it changes.
-bool keptWhole(const QSize& size, const QPaintDevice& device) {
+bool keptWhole(const QSize& size, const QSize& device) {
     return size.width() <= device.width() * 3 / 2 && size.height() <= device.height() * 3 / 2;
+}
+
+std::optional<QSize> sizeOf(const QPaintDevice* device) {
+    if (!device)
+        return std::nullopt;
+    return QSize(device->width(), device->height());
 }
 
 // Sides of the squares that tell a large layer (its shape costs less to fill than its picture to
@@ -219,7 +225,7 @@ void LayerRenderer::renderOwnSpace(QPainter& painter, const Layer& layer) {
         renderGroup(painter, layer, opacity);
         return;
     }
-    if (!layer.groupImage_.picture.isNull())
+    if (!layer.groupImage_.picture.isNull() && !layer.drawnAhead_)
         layer.groupImage_ = {};
     const double before = painter.opacity();
     painter.setOpacity(before * opacity);
@@ -239,6 +245,28 @@ QRectF LayerRenderer::extent(const Layer& layer) {
     return area;
 }
 
+QRect LayerRenderer::groupArea(const Layer& layer, const QTransform& device,
+                               const std::optional<QSize>& size) {
+    QRect area = device.mapRect(extent(layer)).toAlignedRect();
+    // A group that about fits on the device is drawn whole, so that its picture survives the
+    // group sliding across the device's edge, as a screen pushed in does.
+    if (!size || keptWhole(area.size(), *size))
+        return area;
+    // The shadow falls inside the device only if its source lies near it.
+    const bool shadow = shadowVisible(layer);
+    const int blur = shadow ? int(layer.presentedOr("shadowRadius", layer.shadowRadius()) *
+                                  std::sqrt(std::abs(device.determinant()))) *
+                                  3
+                            : 0;
+    const QSizeF offset =
+        shadow ? layer.presentedOr("shadowOffset", layer.shadowOffset()) : QSizeF(0, 0);
+    const QPointF shift =
+        device.map(QPointF(offset.width(), offset.height())) - device.map(QPointF(0, 0));
+    QRect visible = QRect(QPoint(0, 0), *size).adjusted(-blur, -blur, blur, blur);
+    visible |= visible.translated(-shift.toPoint());
+    return area & visible;
+}
+
 void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double opacity) {
     const QTransform device = painter.deviceTransform();
     const bool shadow = shadowVisible(layer);
@@ -248,22 +276,11 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
     const QSizeF offset =
         shadow ? layer.presentedOr("shadowOffset", layer.shadowOffset()) : QSizeF(0, 0);
 
-    QRect area = device.mapRect(extent(layer)).toAlignedRect();
-    // A group that about fits on the device is drawn whole, so that its picture survives the
-    // group sliding across the device's edge, as a screen pushed in does.
-    if (const QPaintDevice* target = painter.device(); target && !keptWhole(area.size(), *target)) {
-        // The shadow falls inside the device only if its source lies near it.
-        const QPointF shift =
-            device.map(QPointF(offset.width(), offset.height())) - device.map(QPointF(0, 0));
-        QRect visible(0, 0, target->width(), target->height());
-        visible = visible.adjusted(-int(blur) * 3, -int(blur) * 3, int(blur) * 3, int(blur) * 3);
-        visible |= visible.translated(-shift.toPoint());
-        area &= visible;
-    }
+    const QRect area = groupArea(layer, device, sizeOf(painter.device()));
     if (area.isEmpty())
         return;
 
-    const QImage picture = groupPicture(painter, layer, area);
+    const QImage picture = groupPicture(layer, device, int(painter.renderHints()), area);
 
     painter.save();
     painter.resetTransform();
@@ -317,12 +334,27 @@ bool LayerRenderer::treeState(const Layer& layer, bool root, double now, quint64
     });
 }
 
+bool LayerRenderer::drawAhead(const Layer& layer, const QTransform& superlayerToDevice,
+                              const QSize& size, int hints) {
+    if (imagesMode != LayerImages::Kept || (layer.isHidden() && !layer.drawnAhead_))
+        return false;
+    const QTransform device = placed(layer, superlayerToDevice);
+    if (layer.drawnAhead_) {
+        const QRect area = groupArea(layer, device, size);
+        if (area.isEmpty())
+            return false;
+        const qint64 was = layer.groupImage_.picture.cacheKey();
+        return groupPicture(layer, device, hints, area).cacheKey() != was;
+    }
+    return std::any_of(layer.sublayers_.begin(), layer.sublayers_.end(),
+                       [&](const auto& sub) { return drawAhead(*sub, device, size, hints); });
+}
+
 // A fading screen lays the same picture at each frame's opacity, drawn once rather than at
 // every frame.
-QImage LayerRenderer::groupPicture(QPainter& painter, const Layer& layer, const QRect& area) {
+QImage LayerRenderer::groupPicture(const Layer& layer, const QTransform& device, int hints,
+                                   const QRect& area) {
     Layer::GroupImage& kept = layer.groupImage_;
-    const QTransform device = painter.deviceTransform();
-    const int hints = int(painter.renderHints());
     quint64 newest = 0;
     std::size_t layers = 0;
     const bool still = treeState(layer, true, Clock::current().now(), newest, layers);
@@ -341,7 +373,7 @@ QImage LayerRenderer::groupPicture(QPainter& painter, const Layer& layer, const 
     const QTransform toPicture = device * QTransform::fromTranslate(-area.x(), -area.y());
     {
         QPainter p(&picture);
-        p.setRenderHints(painter.renderHints());
+        p.setRenderHints(QPainter::RenderHints(hints));
         p.setTransform(toPicture);
         drawBody(p, layer);
         if (const auto& mask = layer.mask()) {
@@ -349,7 +381,7 @@ QImage LayerRenderer::groupPicture(QPainter& painter, const Layer& layer, const 
             cut.fill(Qt::transparent);
             {
                 QPainter m(&cut);
-                m.setRenderHints(painter.renderHints());
+                m.setRenderHints(QPainter::RenderHints(hints));
                 m.setTransform(toPicture);
                 render(m, *mask);
             }
@@ -481,7 +513,7 @@ const Layer::BodyImage* LayerRenderer::bodyImage(QPainter& painter, const Layer&
     } else {
         area = ownDrawingIn(layer, device);
         if (const QPaintDevice* target = painter.device();
-            target && !keptWhole(area.size(), *target))
+            target && !keptWhole(area.size(), QSize(target->width(), target->height())))
             area &= QRect(0, 0, target->width(), target->height());
         onImage = device * QTransform::fromTranslate(-area.x(), -area.y());
     }
@@ -712,7 +744,8 @@ std::optional<LayerRenderer::ViewPicture> LayerRenderer::viewPicture(const QPain
                          reach.width() * sx, reach.height() * sy)
                       .toAlignedRect() &
                   QRect(QPoint(0, 0), pixels);
-    if (const QPaintDevice* target = painter.device(); target && !keptWhole(pixels, *target)) {
+    if (const QPaintDevice* target = painter.device();
+        target && !keptWhole(pixels, QSize(target->width(), target->height()))) {
         bool invertible = false;
         const QTransform back = device.inverted(&invertible);
         if (invertible) {

@@ -41,6 +41,13 @@ public:
     /// Changes whenever the layer or its mask changes what they draw.
     static quint64 changeVersion(const Layer& layer);
 
+    /// Draws, in idle time, a picture that a drawn-ahead layer in `layer`'s tree will show when
+    /// it fades (see `Layer::setDrawnAhead`), as a device of `size` pixels would show it through
+    /// `superlayerToDevice` with `hints`: the first one that is not current, so that each call
+    /// takes a short while. False when all were current.
+    static bool drawAhead(const Layer& layer, const QTransform& superlayerToDevice,
+                          const QSize& size, int hints);
+
     /// How layers draw their own drawing: as images kept between frames (the default), as
     /// images made afresh every time (the same picture, for checking what is kept), or
     /// straight onto the device without images (the renderer of old, for measuring).
@@ -83,7 +90,11 @@ private:
     static const Layer::BodyImage* bodyImage(QPainter& painter, const Layer& layer);
     static bool outsideCull(const QPainter& painter, const Layer& layer);
     static void renderGroup(QPainter& painter, const Layer& layer, double opacity);
-    static QImage groupPicture(QPainter& painter, const Layer& layer, const QRect& area);
+    /// Where on a device of `size` pixels (none: unbounded) a group is drawn.
+    static QRect groupArea(const Layer& layer, const QTransform& device,
+                           const std::optional<QSize>& size);
+    static QImage groupPicture(const Layer& layer, const QTransform& device, int hints,
+                               const QRect& area);
     static bool treeState(const Layer& layer, bool root, double now, quint64& newest,
                           std::size_t& layers);
     static QRectF extent(const Layer& layer);

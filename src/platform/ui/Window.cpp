@@ -33,6 +33,8 @@ public:
 
 // The window's picture is opaque: in the screen's format, Qt puts it on screen by copying it.
 constexpr QImage::Format pictureFormat = QImage::Format_RGB32;
+// Seconds without a frame before pictures are drawn ahead.
+constexpr double drawAheadPause = 0.2;
 
 // The size of the window's picture in the screen's own pixels.
 QSize framePixels(const Window& window) {
@@ -282,6 +284,37 @@ void Window::presentFrame() {
     if (log)
         log->frameDrawn(!drawn.isEmpty());
     viewport()->update(toViewport(drawn));
+    if (!drawn.isEmpty())
+        scheduleDrawingAhead(drawAheadPause);
+}
+
+void Window::scheduleDrawingAhead(double delay) {
+    Clock& clock = Clock::current();
+    aheadDue_ = clock.now() + delay;
+    // A task on its way runs at the new time instead.
+    if (aheadTask_ && clock.isScheduled(aheadTask_))
+        return;
+    QPointer<Window> self(this);
+    aheadTask_ = clock.schedule(aheadDue_, [self] {
+        if (!self)
+            return;
+        self->aheadTask_ = 0;
+        const double wait = self->aheadDue_ - Clock::current().now();
+        if (wait > 0) {
+            self->scheduleDrawingAhead(wait);
+            return;
+        }
+        if (self->isFrameScheduled())
+            return; // the frame asks again once drawn
+        const double pixels = self->scale_ * self->viewport()->devicePixelRatioF();
+        const QTransform device = QTransform::fromScale(pixels, pixels);
+        for (View* view : self->shownViews())
+            if (view && LayerRenderer::drawAhead(view->layer(), device, framePixels(*self),
+                                                 int(self->renderHints()))) {
+                self->scheduleDrawingAhead(self->refreshInterval());
+                return;
+            }
+    });
 }
 
 QRegion Window::toViewport(const QRegion& pixels) const {

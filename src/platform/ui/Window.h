@@ -82,6 +82,8 @@ private:
     void showInputView(View* view);
     /// One frame: draws what changed and has Qt put exactly those pixels on screen.
     void presentFrame();
+    /// Once frames pause, draws what drawn-ahead layers will show, a picture a turn.
+    void scheduleDrawingAhead(double delay);
     /// Pixels of the picture as the viewport's logical coordinates.
     QRegion toViewport(const QRegion& pixels) const;
     /// The views the window shows, bottom to top; absent ones are null.
@@ -97,6 +99,8 @@ private:
     QRegion painting_; // what Qt puts on screen in the paint running now, in viewport points
     std::unique_ptr<FrameDamage> damage_;
     quint64 frameTask_ = 0;   // on the current clock
+    quint64 aheadTask_ = 0;   // on the current clock
+    double aheadDue_ = 0;     // when pictures are drawn ahead, unless frames come first
     double lastFrame_ = -1e9; // when the last frame was drawn
 };
 

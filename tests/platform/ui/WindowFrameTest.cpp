@@ -285,6 +285,49 @@ TEST_F(WindowFrameTest, AFadeOrASlideDrawsNothingAgain) {
     }
 }
 
+// A hidden layer drawn ahead, as a keyboard's page is, has its picture drawn once the frames
+// pause, a picture a turn, and then nothing is left to do; its fade in draws nothing of it again,
+// and every frame of the fade matches a full repaint.
+TEST_F(WindowFrameTest, ALayerDrawnAheadFadesInWithThePictureDrawnWhileIdle) {
+    window.show();
+    std::vector<std::shared_ptr<CountedLayer>> pages;
+    for (int i = 0; i < 2; ++i) {
+        auto page = std::make_shared<CountedLayer>();
+        page->setFrame(QRectF(0, 544, 390, 300));
+        auto key = std::make_shared<Layer>();
+        key->setFrame(QRectF(10, 10, 60, 40));
+        key->setBackgroundColor(Qt::white);
+        page->addSublayer(key);
+        page->setHidden(true);
+        page->setDrawnAhead(true);
+        root->layer().addSublayer(page);
+        pages.push_back(page);
+    }
+    test::runFor(*clock, 1);
+    for (const auto& page : pages)
+        EXPECT_EQ(page->draws, 1) << "drawn while idle";
+    EXPECT_FALSE(clock->nextDueTime().has_value()) << "nothing left to do when idle";
+
+    CountedLayer& shown = *pages[1];
+    shown.setHidden(false);
+    shown.setOpacity(0.5);
+    BasicAnimation fade("opacity");
+    fade.duration = 0.1;
+    fade.fromValue = LayerValue(0.5);
+    fade.toValue = LayerValue(1.0);
+    shown.addAnimation(fade, "fade");
+    shown.setOpacity(1);
+    clock->advance(1.0 / 60);
+    window.updateFrame();
+    EXPECT_EQ(shown.draws, 1) << "the fade lays the picture drawn ahead";
+    for (int frame = 0; frame < 10; ++frame) {
+        expectFrameIsWhole("a frame of the fade");
+        clock->advance(1.0 / 60);
+        window.updateFrame();
+    }
+    window.hide();
+}
+
 // A view far wider than the window, as a long formula is, draws only what the window shows of
 // it when it changes, so that a change costs the same however wide it is.
 TEST_F(WindowFrameTest, AViewFarWiderThanTheWindowDrawsWhatTheWindowShows) {
