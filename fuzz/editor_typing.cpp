@@ -4,7 +4,8 @@
 // root stands in a root's degree, the caret rests at a place the caret keys reach, the LaTeX
 // written for the list reads back to the same list, the caret keys walk every place the caret can
 // stand, once each, in reading order, and a structure typed on an empty slot fills it. It checks
-// meaning too: a script stays on its atom unless that atom's base is deleted (then it goes to an
+// meaning too: a script stays on its atom unless that atom's base is deleted (then it goes back to
+// the atom before if the deleted one took it from there by being typed between them, to an
 // ordinary atom before an ordinary base, or stays on an empty slot) or something is typed between
 // them (then the new atom takes it; an operator keeps its own); no key but backspace and reset
 // removes anything typed, and backspace removes only what stands before the caret, always
@@ -319,6 +320,24 @@ bool goneWithItsHolder(const MathAtom* atom, const Facts& before, const Facts& a
     return false;
 }
 
+// Who took scripts from whom, kept across keys while both atoms stand: the atom each atom last
+// lent its scripts to by typing between them, and the atom each last took them from.
+struct Loans {
+    std::unordered_map<const MathAtom*, const MathAtom*> lentTo, tookFrom;
+
+    bool between(const MathAtom* lender, const MathAtom* taker) const {
+        const auto lent = lentTo.find(lender);
+        const auto took = tookFrom.find(taker);
+        return lent != lentTo.end() && lent->second == taker && took != tookFrom.end() &&
+               took->second == lender;
+    }
+};
+
+Loans& loans() {
+    static Loans& l = *new Loans;
+    return l;
+}
+
 // What the checks of meaning need to know before a key.
 struct Before {
     MathList list; // a copy, to show
@@ -333,8 +352,11 @@ void checkKey(const QString& key, const Before& before, const EditableMathLabel&
     const MathList& wasList = before.list;
     const Facts& was = before.facts;
     const MathListIndex& caret = before.caret;
-    if (key == u"reset")
+    Loans& loans = ::loans();
+    if (key == u"reset") {
+        loans = {};
         return;
+    }
     const bool backspace = key == u"\u232B";
     const Facts now = factsOf(list);
     for (const auto& [script, owner] : was.scripts) {
@@ -348,21 +370,36 @@ void checkKey(const QString& key, const Before& before, const EditableMathLabel&
             continue;
         }
         const MathAtom* onto = found->second;
+        const AtomFacts& from = was.atoms.at(owner);
+        const bool ownerGone = !now.has(owner);
+        // Deleted right after it took scripts from the atom before, an atom gives them back.
+        const bool givesBack = backspace && ownerGone && from.before && now.has(from.before) &&
+                               !was.atoms.at(from.before).scripted &&
+                               loans.between(from.before, owner);
+        if (givesBack && onto != from.before)
+            fail("a script did not go back to the atom it was typed on", wasList);
         if (onto == owner)
             continue;
-        const bool ownerGone = !now.has(owner);
         const bool ontoNew = !was.has(onto);
         bool allowed;
-        const AtomFacts& from = was.atoms.at(owner);
         if (backspace)
-            allowed = ownerGone && ((ontoNew && isSlot(onto)) ||
+            allowed = ownerGone && ((ontoNew && isSlot(onto)) || givesBack ||
                                     (!ontoNew && onto == from.before && from.ordinary &&
                                      was.atoms.at(onto).ordinary && !was.atoms.at(onto).scripted));
         else
             allowed = ontoNew && (ownerGone ? from.slot : !from.operatorAtom);
         if (!allowed)
             fail("a script left its atom", wasList);
+        if (!backspace && !ownerGone) {
+            loans.lentTo[owner] = onto;
+            loans.tookFrom[onto] = owner;
+        }
     }
+    // A loan lasts while both its atoms stand: given back, it goes with the taker.
+    for (auto* map : {&loans.lentTo, &loans.tookFrom})
+        std::erase_if(*map, [&now](const auto& entry) {
+            return !now.has(entry.first) || !now.has(entry.second);
+        });
     for (const auto& [atom, facts] : was.atoms) {
         if (facts.slot || now.has(atom))
             continue;
@@ -479,6 +516,7 @@ void typeEverywhere(EditableMathLabel& editor, const MathList& formula,
     const auto count = std::ptrdiff_t(places.size());
     for (std::ptrdiff_t k = 0; k < count; ++k) {
         editor.setMathList(std::make_shared<MathList>(formula));
+        loans() = {};
         // Where the caret is drawn for the place, as the caret's handle would move it; failing
         // that, the caret keys from the nearer end.
         const MathListIndex& place = places[std::size_t(k)];
@@ -527,6 +565,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Editor& e = theEditor();
     EditableMathLabel& editor = *e.editor;
     editor.setMathList(nullptr);
+    loans() = {};
     editor.becomeFirstResponder();
     TouchDriver touch(e.window);
     // The last byte values press the caret keys.

@@ -572,13 +572,13 @@ void EditableMathLabel::insertAbsValue() {
 }
 
 void EditableMathLabel::insertPair(QChar open, QChar close) {
-    MathListIndex index = caretIndex();
-    insertAtomAtListIndex(*mathList_, atomForCharacter(open), index);
-    index = afterInsertion(index);
+    // At a nucleus place the closing half takes the scripts there straight from their base, and
+    // the opening half goes between them; the caret goes between the halves.
+    const MathListIndex index = caretIndex();
     insertAtomAtListIndex(*mathList_, atomForCharacter(close), index);
-    // Between the two halves: at a nucleus place the closing half took the scripts there, so
-    // the caret goes before it, not after its nucleus.
-    insertionIndex_ = pastScripts(index);
+    const MathListIndex opening = pastScripts(index);
+    insertAtomAtListIndex(*mathList_, atomForCharacter(open), opening);
+    insertionIndex_ = opening.next();
 }
 
 } // namespace pellwick

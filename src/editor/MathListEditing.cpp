@@ -38,6 +38,12 @@ MathList* partOf(MathAtom& atom, SubIndexType type) {
     }
 }
 
+// A loan number not yet in use: each taking of scripts gets its own.
+quint32 newLoan() {
+    static quint32 last = 0;
+    return ++last == 0 ? ++last : last;
+}
+
 } // namespace
 
 bool isOrdinaryAtom(const MathAtom& atom) {
@@ -77,6 +83,11 @@ void insertAtomAtListIndex(MathList& list, std::unique_ptr<MathAtom> atom,
         const qsizetype at = position + (inner ? inner->atomPosition() : 0);
         if (at < 0 || at > list.size())
             throw MathListRangeError(at, list.size());
+        if (owner.hasScripts()) {
+            const quint32 loan = newLoan();
+            owner.setLentScripts(loan);
+            atom->setBorrowedScripts(loan);
+        }
         atom->setSubscript(owner.takeSubscript());
         atom->setSuperscript(owner.takeSuperscript());
         list.insert(at, std::move(atom));
@@ -98,11 +109,16 @@ void removeAtomAtListIndex(MathList& list, const MathListIndex& index) {
     MathAtom& owner = *list.at(position);
     if (type == SubIndexType::Nucleus) {
         // Between two ordinary atoms the scripts keep their meaning on the one before; on a plus
-        // sign, a bracket or a number before a function's name they would not.
+        // sign, a bracket or a number before a function's name they would not. Scripts the atom
+        // took from the one before go back to it.
         MathAtom* before = position > 0 ? list.at(position - 1) : nullptr;
-        if (before && !before->hasScripts() && isOrdinaryAtom(*before) && isOrdinaryAtom(owner)) {
+        const bool lentByBefore = before && owner.borrowedScripts() != 0 &&
+                                  before->lentScripts() == owner.borrowedScripts();
+        if (before && !before->hasScripts() &&
+            (lentByBefore || (isOrdinaryAtom(*before) && isOrdinaryAtom(owner)))) {
             before->setSuperscript(owner.takeSuperscript());
             before->setSubscript(owner.takeSubscript());
+            before->setLentScripts(0);
             list.removeAt(position);
         } else {
             owner.setNucleus(QString());

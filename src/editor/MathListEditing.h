@@ -25,7 +25,8 @@ public:
 // Where scripts go when their base changes, decided here for every editing rule at every depth:
 // an atom typed between a base and its scripts takes them, unless the base is an operator, whose
 // scripts are its own limits and stay with it; a deleted base gives its scripts to the atom before
-// only when both are ordinary atoms, so a function's exponent never lands on the number before it.
+// only when both are ordinary atoms, so a function's exponent never lands on the number before it,
+// or when it took them from that atom, which gets back what was typed on it.
 
 /// Letters, digits and other ordinary symbols: atoms that may pass their scripts to a neighbour.
 /// Not a bar of |x|, which is a fence like a parenthesis.
@@ -39,13 +40,13 @@ bool isOperatorAtom(const MathAtom& atom);
 MathListIndex typingPlace(const MathList& list, const MathListIndex& index);
 
 /// Inserts `atom` at the place. A nucleus place (inner position 1) puts it right after that
-/// atom, carrying the atom's scripts over to it.
+/// atom, carrying the atom's scripts over to it and marking both with the loan.
 void insertAtomAtListIndex(MathList& list, std::unique_ptr<MathAtom> atom,
                            const MathListIndex& index);
 
 /// Removes the atom at the place. At a nucleus place removes the nucleus: the atom goes and its
-/// scripts pass to the atom before when both are ordinary and that one has none; otherwise the
-/// atom stays with its scripts and an empty nucleus.
+/// scripts pass to the atom before when that one has none and either both are ordinary or the
+/// atom took them from it; otherwise the atom stays with its scripts and an empty nucleus.
 void removeAtomAtListIndex(MathList& list, const MathListIndex& index);
 
 /// Removes a run of atoms within one list; a run that starts at a nucleus place does nothing.

@@ -139,6 +139,14 @@ public:
     IndexRange indexRange() const { return m_indexRange; }
     void setIndexRange(IndexRange range) { m_indexRange = range; }
 
+    /// An editing mark that ties an atom to the atom right after it that took its scripts: the
+    /// same nonzero loan on both, so that deleting the borrower can give them back. 0 for none;
+    /// neither copied nor compared.
+    quint32 lentScripts() const { return m_lentScripts; }
+    void setLentScripts(quint32 loan) { m_lentScripts = loan; }
+    quint32 borrowedScripts() const { return m_borrowedScripts; }
+    void setBorrowedScripts(quint32 loan) { m_borrowedScripts = loan; }
+
     /// This atom as a `T` (FractionAtom, RadicalAtom, ...), or null when it is not one.
     template <class T>
     T* as() {
@@ -163,6 +171,8 @@ private:
     std::unique_ptr<MathList> m_superscript;
     std::unique_ptr<MathList> m_subscript;
     IndexRange m_indexRange;
+    quint32 m_lentScripts = 0;
+    quint32 m_borrowedScripts = 0;
     MathAtomType m_type;
     FontStyle m_fontStyle = FontStyle::Default;
     quint8 m_delimiterSize = 0;
