@@ -241,6 +241,8 @@ TEST_F(RecognitionServiceTest, AMalformedLengthOrAMoveToNoPlaceIsRefused) {
         {"length past 64 bits", withLength("99999999999999999999"), UrlError::BadServerResponse},
         {"empty location", movedTo(""), UrlError::RedirectToNonExistentLocation},
         {"blank location", movedTo(" \t "), UrlError::RedirectToNonExistentLocation},
+        {"1 MiB location", movedTo("/v3/latex?" + QByteArray(1 << 20, 'x')),
+         UrlError::RedirectToNonExistentLocation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -178,6 +178,14 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
         "1f8b0800414c206b02ffab5690137613f70ae808f0d26908f0f744bfb8bc585a0700172a2c010000"));
     damagedGzip.headers.emplace_back("Content-Encoding", "gzip");
     answer("/damaged-gzip", damagedGzip);
+    // Header blocks past any reasonable size, whose Content-Length would be lost with them.
+    Response hugeField = Response::text("hello");
+    hugeField.headers.emplace_back("X-Padding", QByteArray(1 << 20, 'x'));
+    answer("/huge-field", hugeField);
+    Response manyFields = Response::text("hello");
+    for (int i = 0; i < 1000; ++i)
+        manyFields.headers.emplace_back("X-Field-" + QByteArray::number(i), "x");
+    answer("/many-fields", manyFields);
     for (const char* length : {"-5", "12abc", "5, 6", "99999999999999999999"}) {
         Response malformed = Response::text("hello");
         malformed.declaredLength = length;
@@ -203,6 +211,8 @@ TEST_F(UrlSessionTest, FailuresMapToUrlLoadingCodes) {
         {"two lengths", url("/length/5%2C%206"), 60, UrlError::BadServerResponse},
         {"length past 64 bits", url("/length/99999999999999999999"), 60,
          UrlError::BadServerResponse},
+        {"a 1 MiB header field", url("/huge-field"), 60, UrlError::CannotParseResponse},
+        {"a thousand header fields", url("/many-fields"), 60, UrlError::CannotParseResponse},
         {"empty URL", QUrl(), 60, UrlError::BadUrl},
         {"relative URL", QUrl("/just/a/path"), 60, UrlError::BadUrl},
         {"unsupported scheme", QUrl("ftp://127.0.0.1/file"), 60, UrlError::UnsupportedUrl},
@@ -314,6 +324,8 @@ TEST_F(UrlSessionTest, APostFollowsARedirectOnceAndNeverSendsItsBodyTwiceToOnePl
     server.route("POST", "/elsewhere", redirect(307, "ftp://127.0.0.1/latex"));
     server.route("POST", "/nowhere", redirect(307, ""));
     server.route("POST", "/blank", redirect(307, "  "));
+    server.route("POST", "/long", redirect(307, "/v3/latex?pad=" + QString(4096, 'x')));
+    server.route("POST", "/huge", redirect(307, "/v3/latex?pad=" + QString(1 << 20, 'x')));
     const auto answered = [](const standin::Request&) {
         return Response::json(R"({"latex":"x"})");
     };
@@ -339,6 +351,8 @@ TEST_F(UrlSessionTest, APostFollowsARedirectOnceAndNeverSendsItsBodyTwiceToOnePl
         {"/elsewhere", UrlError::RedirectToNonExistentLocation, {"POST /elsewhere"}},
         {"/nowhere", UrlError::RedirectToNonExistentLocation, {"POST /nowhere"}},
         {"/blank", UrlError::RedirectToNonExistentLocation, {"POST /blank"}},
+        {"/long", 0, {"POST /long", "POST /v3/latex"}},
+        {"/huge", UrlError::RedirectToNonExistentLocation, {"POST /huge"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

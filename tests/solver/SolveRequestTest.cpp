@@ -208,6 +208,8 @@ TEST_F(SolveRequestTest, AMalformedLengthOrAMoveToNoPlaceGivesNothingAndSaysWhy)
         {"a whole answer with a length past 64 bits", huge, UrlError::BadServerResponse},
         {"an empty location", movedTo(""), UrlError::RedirectToNonExistentLocation},
         {"a blank location", movedTo("   "), UrlError::RedirectToNonExistentLocation},
+        {"a 1 MiB location", movedTo("/v2/query?" + QByteArray(1 << 20, 'x')),
+         UrlError::RedirectToNonExistentLocation},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

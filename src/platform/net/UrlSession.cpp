@@ -173,6 +173,13 @@ bool hasWellFormedLength(const QNetworkReply& reply) {
            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// 301, 302 and 303 go on as a GET without the body (a HEAD stays a HEAD); 307 and 308 keep
+// method and body.
+bool isRedirect(int status) {
+    static constexpr int kRedirects[] = {301, 302, 303, 307, 308};
+    return std::find(std::begin(kRedirects), std::end(kRedirects), status) != std::end(kRedirects);
+}
+
 int defaultPort(const QUrl& url) {
     return url.scheme().toLower() == QLatin1String("https") ? 443 : 80;
 }
@@ -336,11 +343,8 @@ void DataTask::send(const QUrl& url, const QByteArray& method, bool withBody) {
 }
 
 bool DataTask::followRedirect(const HttpUrlResponse& response) {
-    // 301, 302 and 303 go on as a GET without the body (a HEAD stays a HEAD); 307 and 308 keep
-    // method and body.
-    static constexpr int kRedirects[] = {301, 302, 303, 307, 308};
     const int status = response.statusCode;
-    if (std::find(std::begin(kRedirects), std::end(kRedirects), status) == std::end(kRedirects))
+    if (!isRedirect(status))
         return false;
     // A redirect with an empty Location (Qt keeps no field without a value) leads nowhere; it
     // would resolve to the page that sent it.
@@ -379,6 +383,14 @@ bool DataTask::followRedirect(const HttpUrlResponse& response) {
 void DataTask::onMetaData() {
     if (!reply_ || failure_)
         return;
+    // Qt keeps none of the fields of a header block past its limits (one too large, too many
+    // fields): the answer's length is then lost, and it would be read until a connection that
+    // stays open closes. A redirect among them has lost its Location.
+    if (reply_->rawHeaderPairs().isEmpty()) {
+        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return failWith(isRedirect(status) ? UrlError::RedirectToNonExistentLocation
+                                           : UrlError::CannotParseResponse);
+    }
     if (!hasWellFormedLength(*reply_))
         return failWith(UrlError::BadServerResponse);
     const qint64 maximum = session_->configuration.maximumBodySize;

@@ -35,7 +35,8 @@ class UrlSessionCore;
 /// - a failure: no body, the response when one had arrived, and an error of the URL-loading
 ///   domain (`UrlError::Cancelled` only after `cancel`; `UrlError::TimedOut` when no data moved
 ///   for the request's time-out; `UrlError::CannotDecodeContentData` for a compressed body that
-///   is damaged or cut short).
+///   is damaged or cut short; `UrlError::CannotParseResponse` for a header block too large or
+///   with too many fields to be read, which for a redirect is one to an invalid location).
 /// The body arrives with its content coding (gzip, deflate, brotli) undone.
 ///
 /// Redirects (301, 302, 303, 307, 308) are followed, `kMaximumRedirects` of them in all; the next
