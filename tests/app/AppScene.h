@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/MathKeyboardRootView.h"
 #include "platform/Clock.h"
 #include "platform/ui/Bundle.h"
 #include "platform/ui/NavigationController.h"
@@ -42,6 +43,13 @@ T* descendant(View* root) {
     return all.empty() ? nullptr : all.front();
 }
 
+/// Ends every animation of `view` and its subviews at once.
+inline void endAnimations(View* view) {
+    view->layer().removeAllAnimations();
+    for (View* sub : view->subviews())
+        endAnimations(sub);
+}
+
 /// Catches every address the program hands to the desktop.
 class OpenedUrls : public QObject {
     Q_OBJECT
@@ -79,6 +87,9 @@ protected:
         setRootViewController(window, nullptr);
         nav.reset();
         drainMainQueue();
+        // The shared keyboard outlives the test: a page fade timed by this test's clock would
+        // never end after it and would keep the next test's taps off the keys.
+        endAnimations(MathKeyboardRootView::sharedInstance());
         Bundle::setMainPath({});
     }
 
