@@ -79,6 +79,13 @@ bool onEmptySlot(const MathList& list, const MathListIndex& index) {
     return !isNucleusPlace(index) && isPlaceholder(atomAtListIndex(list, index));
 }
 
+// Whether `atom` is a function's name (sin, log, lim), not a sign like a sum or an integral.
+bool isFunctionName(const MathAtom& atom) {
+    const QString& name = atom.nucleus();
+    return isOperatorAtom(atom) && !name.isEmpty() &&
+           std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); });
+}
+
 // The place after the atom at a nucleus place, past its scripts; any other place as it is.
 MathListIndex pastScripts(const MathListIndex& index) {
     return isNucleusPlace(index) ? index.levelOut()->next() : index;
@@ -188,6 +195,10 @@ void EditableMathLabel::insertText(const QString& text) {
         return;
 
     insertionIndex_ = typingPlace(*mathList_, caretIndex());
+    // A name typed in place of a deleted function's takes up its argument, bringing no
+    // parentheses of its own.
+    const bool onEmptiedFunction = onEmptySlot(*mathList_, *insertionIndex_) &&
+                                   atomAtListIndex(*mathList_, insertionIndex_)->emptiedFunction();
     const QChar c = text.front();
     std::unique_ptr<MathAtom> atom =
         text.size() >= 2 ? MathAtomFactory::atomForLatexSymbolName(text) : atomForCharacter(c);
@@ -243,7 +254,7 @@ void EditableMathLabel::insertText(const QString& text) {
         const MathAtom* next = isNucleusPlace(after) ? nullptr : atomAtListIndex(*mathList_, after);
         if (next && next->type() == MathAtomType::Open && next->nucleus() == u"(")
             insertionIndex_ = after.next();
-        else
+        else if (!onEmptiedFunction)
             insertParens();
         listChanged();
     }
@@ -335,6 +346,7 @@ std::optional<MathListIndex> EditableMathLabel::previousPlace(const MathListInde
 
 MathListIndex EditableMathLabel::removeNucleus(const MathListIndex& place) {
     const MathAtom* atom = atomAtListIndex(*mathList_, place);
+    const bool function = isFunctionName(*atom);
     removeAtomAtListIndex(*mathList_, place.levelIn(SubIndexType::Nucleus, 0));
     // Gone, its scripts taken by the atom before: the caret stays before them.
     if (atomAtListIndex(*mathList_, place) != atom)
@@ -342,6 +354,7 @@ MathListIndex EditableMathLabel::removeNucleus(const MathListIndex& place) {
     // Otherwise the scripts stay where they are, on an empty slot that the next key fills.
     MathAtom* emptied = atomAtListIndex(*mathList_, place);
     std::unique_ptr<MathAtom> slot = MathAtomFactory::placeholder();
+    slot->setEmptiedFunction(function);
     slot->setSuperscript(emptied->takeSuperscript());
     slot->setSubscript(emptied->takeSubscript());
     removeAtomAtListIndex(*mathList_, place);

@@ -146,6 +146,10 @@ public:
     void setLentScripts(quint32 loan) { m_lentScripts = loan; }
     quint32 borrowedScripts() const { return m_borrowedScripts; }
     void setBorrowedScripts(quint32 loan) { m_borrowedScripts = loan; }
+    /// An editing mark on the empty slot left where a function's name was deleted: a name typed
+    /// there takes up that function's argument. Neither copied nor compared.
+    bool emptiedFunction() const { return m_emptiedFunction; }
+    void setEmptiedFunction(bool emptied) { m_emptiedFunction = emptied; }
 
     /// This atom as a `T` (FractionAtom, RadicalAtom, ...), or null when it is not one.
     template <class T>
@@ -173,6 +177,7 @@ private:
     IndexRange m_indexRange;
     quint32 m_lentScripts = 0;
     quint32 m_borrowedScripts = 0;
+    bool m_emptiedFunction = false;
     MathAtomType m_type;
     FontStyle m_fontStyle = FontStyle::Default;
     quint8 m_delimiterSize = 0;
