@@ -287,8 +287,7 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
     painter.setOpacity(painter.opacity() * opacity);
     if (shadow) {
         const int pad = int(std::ceil(blur)) * 2;
-        QImage cast(picture.size() + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
-        cast.fill(Qt::transparent);
+        QImage cast = PictureMemory::transparent(picture.size() + QSize(2 * pad, 2 * pad));
         {
             QPainter p(&cast);
             p.drawImage(pad, pad, picture);
@@ -377,8 +376,7 @@ QImage LayerRenderer::groupPicture(const Layer& layer, const QTransform& device,
         p.setTransform(toPicture);
         drawBody(p, layer);
         if (const auto& mask = layer.mask()) {
-            QImage cut(area.size(), QImage::Format_ARGB32_Premultiplied);
-            cut.fill(Qt::transparent);
+            QImage cut = PictureMemory::transparent(area.size());
             {
                 QPainter m(&cut);
                 m.setRenderHints(QPainter::RenderHints(hints));

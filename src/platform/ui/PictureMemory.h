@@ -18,6 +18,13 @@ public:
     static constexpr qsizetype kept = 32 * 1024 * 1024;
     /// Bytes waiting now, for tests.
     static qsizetype waiting();
+    /// Memory touched ahead of need, so that a screen's first frame draws into memory that
+    /// costs no more than drawing: about what a few screens' pictures take, made again by a
+    /// thread of its own as it is handed out. Pictures from this many bytes up take it.
+    static constexpr qsizetype warmAhead = 24 * 1024 * 1024;
+    static constexpr qsizetype warmFrom = 64 * 1024;
+    /// Bytes touched ahead and not yet handed out, for tests.
+    static qsizetype warmWaiting();
     /// Gives every waiting block back to the system, so that a test starts with none waiting
     /// whatever ran before it.
     static void letGoOfWaiting();
