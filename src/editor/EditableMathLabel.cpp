@@ -33,9 +33,11 @@ EditableMathLabel::EditableMathLabel(const QRectF& frame)
     setMathList(nullptr);
     setUserInteractionEnabled(true);
 
+    // The label stays the editor's size and clear, on the editor's own background: a formula
+    // wider than the editor slides inside it, so that a key costs what the editor shows however
+    // long the formula grows.
     label_ = new MathLabel(bounds());
     label_->setFontSize(defaultFontSize);
-    label_->setBackgroundColor(backgroundColor());
     label_->setTextColor(Qt::white);
     label_->setUserInteractionEnabled(false);
     label_->setTextAlignment(MathTextAlignment::Center);
@@ -109,12 +111,6 @@ QMarginsF EditableMathLabel::contentInsets() const {
 
 void EditableMathLabel::setContentInsets(const QMarginsF& insets) {
     label_->setContentInsets(insets);
-}
-
-void EditableMathLabel::setBackgroundColor(const QColor& color) {
-    View::setBackgroundColor(color);
-    if (label_)
-        label_->setBackgroundColor(color);
 }
 
 void EditableMathLabel::layoutSubviews() {
@@ -229,7 +225,7 @@ void EditableMathLabel::insertionPointChanged() {
     const QPointF caret = caretRectForIndex(insertionIndex_);
     if (caret == noCaretPosition)
         return;
-    caretView_->setPosition(keepInView(flipTransform_.map(caret) + QPointF(slide_, 0)));
+    caretView_->setPosition(keepInView(flipTransform_.map(caret)));
     if (!caretView_->superview()) {
         addSubview(caretView_);
         setNeedsDisplay();
@@ -242,11 +238,17 @@ constexpr double viewEdge = 20; // room kept between the caret and the editor's 
 }
 
 void EditableMathLabel::fitLabelToFormula() {
+    label_->setFrame(QRectF(QPointF(0, 0), bounds().size()));
     const double width = bounds().width();
     const double needed = label_->sizeThatFits({}).width() + 2 * viewEdge;
-    const double labelWidth = std::max(width, needed);
-    slide_ = std::clamp(slide_, width - labelWidth, 0.0);
-    label_->setFrame(QRectF(slide_, 0, labelWidth, bounds().height()));
+    formulaWidth_ = std::max(width, needed);
+    slide_ = std::clamp(slide_, width - formulaWidth_, 0.0);
+    placeFormula();
+}
+
+void EditableMathLabel::placeFormula() {
+    // Centred as in a label as wide as the formula, that label slid by `slide_`.
+    label_->setContentOffset({slide_ + (formulaWidth_ - bounds().width()) / 2, 0});
 }
 
 QPointF EditableMathLabel::keepInView(QPointF caret) {
@@ -256,11 +258,11 @@ QPointF EditableMathLabel::keepInView(QPointF caret) {
         slide -= caret.x() - (width - viewEdge);
     else if (caret.x() < viewEdge)
         slide += viewEdge - caret.x();
-    slide = std::clamp(slide, width - label_->frame().width(), 0.0);
+    slide = std::clamp(slide, width - formulaWidth_, 0.0);
     if (slide != slide_) {
         caret.rx() += slide - slide_;
         slide_ = slide;
-        label_->setFrame(QRectF(slide_, 0, label_->frame().width(), bounds().height()));
+        placeFormula();
     }
     return caret;
 }

@@ -40,7 +40,6 @@ class EditableMathLabel : public View, public KeyInput {
     Q_OBJECT
     Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize)
     Q_PROPERTY(QMarginsF contentInsets READ contentInsets WRITE setContentInsets)
-    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
     Q_PROPERTY(pellwick::View* keyboard READ keyboard WRITE setKeyboard)
 
 public:
@@ -113,13 +112,14 @@ public:
     void insertMathList(const MathList& list, QPointF point);
 
     bool pointInside(const QPointF& point) const override;
-    void setBackgroundColor(const QColor& color);
     void layoutSubviews() override;
 
 private:
     void tapped(QPointF location);
-    /// Makes the label as wide as a formula wider than the editor.
+    /// Measures the formula and places it in the label, slid no further than its width allows.
     void fitLabelToFormula();
+    /// Draws the formula slid by `slide_`.
+    void placeFormula();
     /// Slides a formula wider than the editor so that the caret at `caret` (editor
     /// coordinates, before sliding) stays in view; answers the caret's place after it.
     QPointF keepInView(QPointF caret);
@@ -172,7 +172,8 @@ private:
     QPointer<View> keyboard_;
     MathLabel* label_ = nullptr;
     TapGestureRecognizer* tap_ = nullptr;
-    double slide_ = 0; // how far the label is moved left or right to keep the caret in view
+    double slide_ = 0;        // how far the formula is moved sideways to keep the caret in view
+    double formulaWidth_ = 0; // the formula's width with room for the caret on both sides
 };
 
 } // namespace pellwick

@@ -52,6 +52,13 @@ void MathLabel::setContentInsets(const QMarginsF& insets) {
     changed();
 }
 
+void MathLabel::setContentOffset(const QPointF& offset) {
+    if (offset == m_content.offset())
+        return;
+    m_content.setOffset(offset);
+    changed();
+}
+
 void MathLabel::setLabelMode(MathLabelMode mode) {
     m_content.setMode(mode);
     changed();

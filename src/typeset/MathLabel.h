@@ -35,6 +35,10 @@ public:
     void setContentInsets(const QMarginsF& insets);
     MathLabelMode labelMode() const { return m_content.mode(); }
     void setLabelMode(MathLabelMode mode);
+    /// Draws the formula this far (points, y down) from where the alignment places it: an
+    /// editor slides a formula wider than itself so.
+    QPointF contentOffset() const { return m_content.offset(); }
+    void setContentOffset(const QPointF& offset);
 
     /// The display tree as placed by the last layout; null when nothing is shown.
     MathListDisplay* displayList() const { return m_content.currentDisplayList(); }

@@ -122,7 +122,7 @@ MathListDisplay* MathLabelContent::displayList(const QSizeF& bounds) {
     // Centred vertically between the insets, y measured up from the bottom.
     const double inner = bounds.height() - m_insets.top() - m_insets.bottom();
     const double y = m_insets.bottom() + (inner - extent.height()) / 2 - extent.y();
-    m_display->setPosition({x, y});
+    m_display->setPosition(QPointF(x, y) + QPointF(m_offset.x(), -m_offset.y()));
     return m_display.get();
 }
 

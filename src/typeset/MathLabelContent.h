@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QMarginsF>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
@@ -53,6 +54,10 @@ public:
     void setContentInsets(const QMarginsF& insets) { m_insets = insets; }
     MathLabelMode mode() const { return m_mode; }
     void setMode(MathLabelMode mode);
+    /// How far the formula is drawn from where the alignment and the insets place it, in
+    /// points: an editor slides a formula wider than its label this way.
+    QPointF offset() const { return m_offset; }
+    void setOffset(const QPointF& offset) { m_offset = offset; }
 
     /// The list changed in place: lay it out again before the next use.
     void setNeedsLayout() { m_display.reset(); }
@@ -84,6 +89,7 @@ private:
     MathTextAlignment m_alignment = MathTextAlignment::Left;
     QMarginsF m_insets;
     MathLabelMode m_mode = MathLabelMode::Display;
+    QPointF m_offset;
     std::unique_ptr<MathListDisplay> m_display;
 };
 

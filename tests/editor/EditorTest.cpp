@@ -253,7 +253,7 @@ TEST(Editor, IsMadeFromAnInterfaceFileWithItsKeyboard) {
     auto* editor = qobject_cast<EditableMathLabel*>(root->subviews().front());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->fontSize(), 40);
-    EXPECT_EQ(editor->label()->backgroundColor(), QColor("#102040"));
+    EXPECT_EQ(editor->backgroundColor(), QColor("#102040"));
     EXPECT_EQ(editor->contentInsets(), QMarginsF(4, 2, 4, 2));
     EXPECT_EQ(editor->keyboard(), root->subviews().back());
     EXPECT_TRUE(editor->mathList()->isEmpty());

@@ -69,4 +69,40 @@ TEST(EditorWindow, TapMovesTheCaretAndThePhysicalKeyboardEdits) {
     window.setRootView(nullptr);
 }
 
+// A formula typed past the editor's width slides inside it: the caret stays in view at every
+// key and after Home and End, the label keeps the editor's size (a key costs what the editor
+// shows, however long the formula), what is shown follows the slide, and taps still land.
+TEST(EditorWindow, AFormulaWiderThanTheEditorSlidesWithTheCaretInView) {
+    ScopedManualClock clock;
+    EditorInWindow e;
+    e.window.show();
+    const auto caretX = [&] { return e.editor->caretView()->frame().center().x(); };
+    const auto shown = [&] {
+        clock->advance(1);
+        return e.window.frame().copy(e.editor->frame().toRect());
+    };
+    const QString keys = "12345+67890=/3\u21922+9876543210";
+    for (int i = 0; i < 60; ++i) {
+        const QChar key = keys[i % keys.size()];
+        e.type({key == u'\u2192' ? QStringLiteral("key Right") : QString(key)});
+        e.window.layoutIfNeeded();
+        ASSERT_GT(caretX(), 0) << "key " << i;
+        ASSERT_LT(caretX(), e.editor->bounds().width()) << "key " << i;
+        ASSERT_EQ(e.editor->label()->frame(), e.editor->bounds()) << "key " << i;
+    }
+    const QImage atEnd = shown();
+    e.type({"key Home"});
+    e.window.layoutIfNeeded();
+    EXPECT_GT(caretX(), 0);
+    EXPECT_LT(caretX(), 40);
+    EXPECT_NE(shown(), atEnd) << "the slide was not drawn";
+    e.tap(MathListIndex::at(2));
+    e.type({"key End"});
+    e.window.layoutIfNeeded();
+    EXPECT_GT(caretX(), e.editor->bounds().width() - 40);
+    EXPECT_LT(caretX(), e.editor->bounds().width());
+    EXPECT_EQ(shown(), atEnd);
+    e.tap(MathListIndex::at(e.editor->mathList()->size() - 1));
+}
+
 } // namespace
