@@ -2,11 +2,13 @@
 // the first time, the photo preview pushed over the main screen with the camera's picture and
 // its rating prompt, "later" on that prompt, the solution pushed over the preview and popped, the
 // history and a solution pushed over the main screen and popped, and typing on the physical keys
-// at 20 atoms, where the formula outgrows its box. Each road runs in a process of its own
+// at 20 atoms, where the formula outgrows its box, and at the end of a formula of 60. Each road
+// runs in a process of its own
 // (--benchmark_filter='^ROAD(/|$)'; CTest runs them so), so that what it draws first is drawn
 // there for the first time. The goal is 8 ms of main-thread processor time a frame at p99 and in
 // the slowest first frame, beside the bare window's repaint of the same run.
 #include "AppScreens.h"
+#include "LargeFormula.h"
 #include "WindowFrames.h"
 #include "app/MainVC.h"
 #include "app/MathEquationVC.h"
@@ -173,17 +175,9 @@ void typeKey(Window& window, QChar key) {
     QCoreApplication::sendEvent(&window, &release);
 }
 
-// Keys typed on the physical keyboard into the main screen's formula, from 15 atoms to 27, wider
-// than its box from about 20 on: each key until the frame that shows it.
-void typingPastTheBox(benchmark::State& state) {
-    if (!firstRoadOfProcess(state))
-        return;
-    MainScreen scene;
-    EditableMathLabel* editor = scene.startTyping();
-    for (QChar key : QStringLiteral("12345+67890=12"))
-        typeKey(scene.window, key);
+// Each of `keys` typed on the physical keyboard into the formula, until the frame that shows it.
+void typeFrameByFrame(benchmark::State& state, MainScreen& scene, const QString& keys) {
     scene.frames.settle();
-    const QString keys = QStringLiteral("3456789+1234");
     int i = 0;
     for (auto _ : state) {
         scene.frames.begin();
@@ -193,12 +187,36 @@ void typingPastTheBox(benchmark::State& state) {
         scene.frames.settle(); // the caret's blink and what else follows the key
         state.ResumeTiming();
     }
-    if (!editor->hasText()) {
+    if (!scene.main()->typeMathLbl->hasText()) {
         state.SkipWithError("the keys did not reach the formula");
         return;
     }
     scene.frames.report(state);
 }
+
+// Keys typed on the physical keyboard into the main screen's formula, from 15 atoms to 27, wider
+// than its box from about 20 on.
+void typingPastTheBox(benchmark::State& state) {
+    if (!firstRoadOfProcess(state))
+        return;
+    MainScreen scene;
+    scene.startTyping();
+    for (QChar key : QStringLiteral("12345+67890=12"))
+        typeKey(scene.window, key);
+    typeFrameByFrame(state, scene, QStringLiteral("3456789+1234"));
+}
 BENCHMARK(typingPastTheBox)->Iterations(12)->Unit(benchmark::kMillisecond);
+
+// Keys typed at the end of a formula of 60 atoms, fractions, powers and roots among them, far
+// wider than its box: a key costs what the box shows, not what the formula holds.
+void typingALongFormula(benchmark::State& state) {
+    if (!firstRoadOfProcess(state))
+        return;
+    MainScreen scene;
+    EditableMathLabel* editor = scene.startTyping();
+    editor->setMathList(std::make_shared<MathList>(bench::largeFormula(60)));
+    typeFrameByFrame(state, scene, QStringLiteral("3456789+1234"));
+}
+BENCHMARK(typingALongFormula)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 } // namespace
