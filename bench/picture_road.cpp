@@ -1,17 +1,21 @@
-// A picture from disk, picked: how long until the veil shows and until the crop screen has its
-// picture, and the reader alone, whole and at the size kept. From Done on the crop screen: how
-// long until the frame that shows the loading veil, and until the OCR request has reached the
-// service. Each for a 48-megapixel and a 12-megapixel picture. The program runs as it does for a
-// user: a window on screen, the real clock, the event loop, the OCR stand-in on 127.0.0.1. Beside
-// them, the longest single turn of the event loop on that way (the time the window could not
-// answer), and on the way on until the answer's preview has come in, with the main thread's
-// processor time of each frame on that way (Done until the preview and back), from the program's
-// frame log.
+// A picture from disk, as the user takes it, each road in a process of its own
+// (--benchmark_filter='^ROAD(/|$)'; CTest runs them so), so that what it shows first is shown
+// there for the first time. An 8000 x 6000 JPEG picked: how long until the veil shows and until
+// the crop screen has its picture, and the longest single turn of the event loop on the way (the
+// time the window could not answer). Done on the crop screen of a 12-megapixel picture: how long
+// until the frame that shows the loading veil and until the OCR request has reached the service,
+// and the longest turn until the answer's preview has come in. On both, every frame as Qt
+// painted it, from the program's frame log, with the first ones of the crop screen or the
+// preview apart, beside the bare window's repaint of the same run (the goal: 8 ms of main-thread
+// processor time a frame at p99 and in the slowest first frame, no turn over 50 ms). And the
+// picture reader alone, whole and at the size kept. The program runs as it does for a user: a
+// window on screen at 2x, the real clock, the event loop, the OCR stand-in on 127.0.0.1.
 #include "LoggedFrames.h"
 #include "NoisyPhotograph.h"
 #include "OcrService.h"
 #include "Percentile.h"
 #include "StandinServer.h"
+#include "WindowFrames.h"
 #include "app/MainVC.h"
 #include "capture/OcrClient.h"
 #include "platform/Settings.h"
@@ -107,19 +111,19 @@ struct PictureRoad {
             cropScreen()->cropView()->cancel();
         turnFor(0.8);
     }
-    // Waits for the answer, the crop screen to go and the preview to come in, and goes back;
-    // returns the longest turn until the preview is in.
-    double finish() {
+    // Waits for the answer, the crop screen to go and the preview to come in and settle, with
+    // the frames on the way, the preview's first ones apart; returns the longest turn until the
+    // preview is in.
+    double finish(bench::LoggedFrames& logged, bench::FrameSamples& frames) {
         double longest = turnUntil([this] {
             return !ActivityIndicatorPresenter::shared().isAnimating() &&
                    !main->presentedViewController() && nav->viewControllers().size() > 1;
         });
+        logged.take(frames);
         QElapsedTimer pushing;
         pushing.start();
         longest = std::max(longest, turnUntil([&] { return pushing.elapsed() >= 600; }));
-        nav->popToRootViewController(false);
-        server.clearRequests();
-        turnFor(0.3);
+        logged.finish(frames, 2);
         return longest;
     }
     // Whether the window's picture shows the veil: the crop screen's bar, darkened.
@@ -142,10 +146,15 @@ struct PictureRoad {
 // From the file dialog's answer: until the loading veil is up, until the crop screen is
 // presented with the picture, and the longest turn of the event loop until it has settled.
 void pickToCropScreen(benchmark::State& state) {
-    const QSize size(int(state.range(0)), int(state.range(0)) * 3 / 4);
+    if (!bench::firstRoadOfProcess(state))
+        return;
+    const QSize size(8000, 6000);
     PictureRoad road(size);
+    bench::LoggedFrames logged;
+    bench::FrameSamples frames;
     std::vector<double> veil, crop, longest;
     for (auto _ : state) {
+        logged.skip();
         QElapsedTimer timer;
         timer.start();
         road.pick();
@@ -154,27 +163,25 @@ void pickToCropScreen(benchmark::State& state) {
         turn = std::max(turn, turnUntil([&] { return road.cropScreen() != nullptr; }));
         crop.push_back(double(timer.nsecsElapsed()) / 1e6);
         state.SetIterationTime(crop.back() / 1000);
+        logged.take(frames);
         QElapsedTimer settling;
         settling.start();
         turn = std::max(turn, turnUntil([&] { return settling.elapsed() >= 800; }));
         longest.push_back(turn);
+        logged.finish(frames, 2); // the crop screen's first frames
         if (!road.cropScreen()) {
             state.SkipWithError("no crop screen");
             return;
         }
         road.closeCropScreen();
     }
+    frames.report(state);
     state.counters["veil_ms"] = bench::percentile(veil, 0.5);
     state.counters["crop_screen_ms"] = bench::percentile(crop, 0.5);
     state.counters["longest_turn_ms"] = bench::percentile(longest, 0.5);
     state.counters["megapixels"] = double(size.width()) * size.height() / 1e6;
 }
-BENCHMARK(pickToCropScreen)
-    ->ArgName("width")
-    ->Arg(8000)
-    ->Arg(4000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pickToCropScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The picture reader alone on a photograph's JPEG, whole and kept at the picker's size: a
 // reduced JPEG is decoded at that size, not decoded whole and scaled.
@@ -198,19 +205,22 @@ void readPhotograph(benchmark::State& state) {
 }
 BENCHMARK(readPhotograph)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void doneToVeilAndRequest(benchmark::State& state) {
-    const QSize size(int(state.range(0)), int(state.range(0)) * 3 / 4);
+void doneToPreview(benchmark::State& state) {
+    if (!bench::firstRoadOfProcess(state))
+        return;
+    const QSize size(4000, 3000);
     PictureRoad road(size);
     TouchDriver touch(road.window);
     bench::LoggedFrames logged;
-    std::vector<double> veil, request, longest, longestToPreview, frames;
+    bench::FrameSamples frames;
+    std::vector<double> veil, request, longest, longestToPreview;
     for (auto _ : state) {
         ImageCropView* crop = road.openCropScreen();
         if (!crop) {
             state.SkipWithError("no crop screen");
             return;
         }
-        logged.take();
+        logged.skip();
         const QImage& frame = road.window.frame();
         const QRgb bar = frame.pixel(2, frame.height() - 2);
         QElapsedTimer timer;
@@ -222,24 +232,15 @@ void doneToVeilAndRequest(benchmark::State& state) {
         request.push_back(double(timer.nsecsElapsed()) / 1e6);
         longest.push_back(turn);
         state.SetIterationTime(request.back() / 1000);
-        longestToPreview.push_back(std::max(turn, road.finish()));
-        const std::vector<double> taken = logged.take();
-        frames.insert(frames.end(), taken.begin(), taken.end());
+        longestToPreview.push_back(std::max(turn, road.finish(logged, frames)));
     }
-    state.counters["frame_cpu_p50_ms"] = bench::percentile(frames, 0.5);
-    state.counters["frame_cpu_p99_ms"] = bench::percentile(frames, 0.99);
-    state.counters["frames"] = double(frames.size());
+    frames.report(state);
     state.counters["veil_ms"] = bench::percentile(veil, 0.5);
     state.counters["request_ms"] = bench::percentile(request, 0.5);
     state.counters["longest_turn_ms"] = bench::percentile(longest, 0.5);
     state.counters["longest_turn_to_preview_ms"] = bench::percentile(longestToPreview, 0.5);
     state.counters["megapixels"] = double(size.width()) * size.height() / 1e6;
 }
-BENCHMARK(doneToVeilAndRequest)
-    ->ArgName("width")
-    ->Arg(8000)
-    ->Arg(4000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(doneToPreview)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,22 +31,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <utility>
 
 using namespace pellwick;
 
 namespace {
-
-// A road run after another in the same process would find what it draws first drawn already.
-bool firstRoadOfProcess(benchmark::State& state) {
-    static bool taken = false;
-    if (std::exchange(taken, true)) {
-        state.SkipWithError(
-            "run each road in a process of its own: --benchmark_filter='^ROAD(/|$)'");
-        return false;
-    }
-    return true;
-}
 
 // The program's main screen in a window at 2x, the camera's picture on its capture tab.
 struct MainScreen {
@@ -87,7 +75,7 @@ struct MainScreen {
 
 // The ≤ √ page, then f(x) and abc, each shown the first time, with the frames of its cross-fade.
 void keyboardPagesFirstShown(benchmark::State& state) {
-    if (!firstRoadOfProcess(state))
+    if (!bench::firstRoadOfProcess(state))
         return;
     MainScreen scene;
     auto* keyboard = qobject_cast<MathKeyboardRootView*>(scene.startTyping()->inputView());
@@ -101,7 +89,7 @@ BENCHMARK(keyboardPagesFirstShown)->Iterations(3)->Unit(benchmark::kMillisecond)
 
 // The photo preview pushed over the main screen, and its rating prompt coming in over it.
 void photoPreviewPushed(benchmark::State& state) {
-    if (!firstRoadOfProcess(state))
+    if (!bench::firstRoadOfProcess(state))
         return;
     MainScreen scene;
     for (auto _ : state) {
@@ -113,7 +101,7 @@ BENCHMARK(photoPreviewPushed)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // "later" tapped on the rating prompt over the photo preview, until the prompt has gone.
 void ratingPromptLater(benchmark::State& state) {
-    if (!firstRoadOfProcess(state))
+    if (!bench::firstRoadOfProcess(state))
         return;
     MainScreen scene;
     scene.pushPreview(false);
@@ -135,7 +123,7 @@ BENCHMARK(ratingPromptLater)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The solution pushed over the photo preview, then popped back to it.
 void solutionOverPreview(benchmark::State& state) {
-    if (!firstRoadOfProcess(state))
+    if (!bench::firstRoadOfProcess(state))
         return;
     MainScreen scene;
     Preferences::standard().setBoolean(userRatedKey, true); // no prompt over the preview
@@ -152,7 +140,7 @@ BENCHMARK(solutionOverPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The history pushed over the main screen and popped, then the solution of a typed problem.
 void historyAndSolutionPushedAndPopped(benchmark::State& state) {
-    if (!firstRoadOfProcess(state))
+    if (!bench::firstRoadOfProcess(state))
         return;
     bench::storeHistory();
     MainScreen scene;
@@ -197,7 +185,7 @@ void typeFrameByFrame(benchmark::State& state, MainScreen& scene, const QString&
 // Keys typed on the physical keyboard into the main screen's formula, from 15 atoms to 27, wider
 // than its box from about 20 on.
 void typingPastTheBox(benchmark::State& state) {
-    if (!firstRoadOfProcess(state))
+    if (!bench::firstRoadOfProcess(state))
         return;
     MainScreen scene;
     scene.startTyping();
@@ -210,7 +198,7 @@ BENCHMARK(typingPastTheBox)->Iterations(12)->Unit(benchmark::kMillisecond);
 // Keys typed at the end of a formula of 60 atoms, fractions, powers and roots among them, far
 // wider than its box: a key costs what the box shows, not what the formula holds.
 void typingALongFormula(benchmark::State& state) {
-    if (!firstRoadOfProcess(state))
+    if (!bench::firstRoadOfProcess(state))
         return;
     MainScreen scene;
     EditableMathLabel* editor = scene.startTyping();

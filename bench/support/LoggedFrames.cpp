@@ -1,5 +1,6 @@
 #include "LoggedFrames.h"
 
+#include "WindowFrames.h"
 #include "platform/ui/FrameLog.h"
 
 #include <QList>
@@ -19,16 +20,26 @@ LoggedFrames::~LoggedFrames() {
     std::free(buffer_);
 }
 
-std::vector<double> LoggedFrames::take() {
+void LoggedFrames::take(FrameSamples& samples, int firstShowing) {
     std::fflush(file_);
-    std::vector<double> cpu;
     const QString lines = QString::fromUtf8(buffer_ + read_, qsizetype(size_ - read_));
     read_ = size_;
-    // A line a frame: number, start, processor ms, …; comments start with #.
+    // A line a frame: number, start, processor ms, wall ms, …; comments start with #.
     for (const QString& line : lines.split('\n', Qt::SkipEmptyParts))
         if (!line.startsWith('#'))
-            cpu.push_back(line.section(' ', 2, 2).toDouble());
-    return cpu;
+            samples.add(line.section(' ', 2, 2).toDouble(), line.section(' ', 3, 3).toDouble(),
+                        firstShowing-- > 0);
+}
+
+void LoggedFrames::finish(FrameSamples& samples, int firstShowing) {
+    take(samples, firstShowing);
+    if (log_->awaitingPaint())
+        samples.addUnpainted();
+}
+
+void LoggedFrames::skip() {
+    FrameSamples ignored;
+    take(ignored);
 }
 
 } // namespace pellwick::bench

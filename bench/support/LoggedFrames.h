@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace pellwick {
 class FrameLog;
@@ -10,9 +9,11 @@ class FrameLog;
 
 namespace pellwick::bench {
 
+class FrameSamples;
+
 /// The window's frames as the program's frame log gives them, for roads that run on the real
-/// clock and event loop: each frame's main-thread processor time from its drawing until Qt has
-/// put it on screen.
+/// clock and event loop: each frame's main-thread processor and wall time from its drawing
+/// until Qt has put it on screen. Only frames that Qt painted are logged.
 class LoggedFrames {
 public:
     LoggedFrames();
@@ -20,8 +21,14 @@ public:
     LoggedFrames(const LoggedFrames&) = delete;
     LoggedFrames& operator=(const LoggedFrames&) = delete;
 
-    /// The processor time (ms) of each frame logged since the last call.
-    std::vector<double> take();
+    /// Adds the frames logged since the last call to `samples`, the first `firstShowing` of them
+    /// as first showings (what was just presented comes into sight in them).
+    void take(FrameSamples& samples, int firstShowing = 0);
+    /// `take`, once the window has settled: a frame drawn and not painted by Qt by now was
+    /// never painted.
+    void finish(FrameSamples& samples, int firstShowing = 0);
+    /// Forgets the frames logged since the last call.
+    void skip();
 
 private:
     char* buffer_ = nullptr;

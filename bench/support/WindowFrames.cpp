@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace pellwick::bench {
 
@@ -81,19 +82,17 @@ bool WindowFrames::bring() {
 }
 
 void WindowFrames::record(bool first) {
-    const double cpu = cpuMs() - cpuStart_;
-    cpu_.push_back(cpu);
-    wall_.push_back(
+    samples_.add(
+        cpuMs() - cpuStart_,
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart_)
-            .count());
-    if (first || firstFollows_)
-        firstCpu_.push_back(cpu);
+            .count(),
+        first || firstFollows_);
     firstFollows_ = first;
 }
 
 void WindowFrames::present(bool first) {
     if (!bring())
-        ++unpainted_;
+        samples_.addUnpainted();
     record(first);
 }
 
@@ -114,8 +113,15 @@ void WindowFrames::settle() {
     runPostedEvents();
 }
 
-void WindowFrames::report(benchmark::State& state) const {
-    if (unpainted_ > 0 || paints_ == 0) {
+void FrameSamples::add(double cpuMs, double wallMs, bool first) {
+    cpu_.push_back(cpuMs);
+    wall_.push_back(wallMs);
+    if (first)
+        firstCpu_.push_back(cpuMs);
+}
+
+void FrameSamples::report(benchmark::State& state) const {
+    if (unpainted_ > 0 || cpu_.empty()) {
         const std::string error = std::to_string(unpainted_) + " of " +
                                   std::to_string(cpu_.size()) +
                                   " timed frames were never painted by Qt";
@@ -123,9 +129,20 @@ void WindowFrames::report(benchmark::State& state) const {
         return;
     }
     setCounters(state, wall_, cpu_, firstCpu_);
+    state.counters["frames"] = double(cpu_.size());
     const BareFrames bare = bareWindowFrames(60);
     state.counters["bare_cpu_p50_ms"] = percentile(bare.cpu, 0.5);
     state.counters["bare_cpu_p99_ms"] = percentile(bare.cpu, 0.99);
+}
+
+bool firstRoadOfProcess(benchmark::State& state) {
+    static bool taken = false;
+    if (std::exchange(taken, true)) {
+        state.SkipWithError(
+            "run each road in a process of its own: --benchmark_filter='^ROAD(/|$)'");
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -15,6 +15,30 @@ class Window;
 
 namespace pellwick::bench {
 
+/// The frames of a road as the user gets them: each one's main-thread processor and wall time,
+/// those of first showings (a screen's first frame and the one after it, where what it brings
+/// first comes into sight) also apart, and how many frames timed Qt never painted.
+class FrameSamples {
+public:
+    void add(double cpuMs, double wallMs, bool first = false);
+    /// A frame timed that Qt did not paint: it never reached the screen, and would count as a
+    /// cheap one.
+    void addUnpainted() { ++unpainted_; }
+
+    /// The percentiles of processor and wall time a frame, and the slowest first frame, as the
+    /// benchmark's counters, with those of a bare Qt window of the same size repainted whole in
+    /// this same run. Fails the benchmark when a frame timed was not painted, or none was.
+    void report(benchmark::State& state) const;
+
+private:
+    std::vector<double> cpu_, wall_, firstCpu_;
+    int unpainted_ = 0;
+};
+
+/// A road run after another in the same process would find what it draws first drawn already:
+/// false, and the benchmark failed, unless this is the process's first road.
+bool firstRoadOfProcess(benchmark::State& state);
+
 /// Milliseconds of this thread's processor time: on a shared machine, wall time mostly
 /// measures the other programs.
 double cpuMs();
@@ -59,11 +83,8 @@ public:
     /// Brings what is pending to the window, untimed.
     void settle();
 
-    /// The percentiles of processor and wall time a frame, and the slowest first frame, as the
-    /// benchmark's counters, with those of a bare Qt window of the same size repainted whole in
-    /// this same run. Fails the benchmark when Qt did not paint a frame it timed: such a frame
-    /// never reached the screen, and would count as a cheap one.
-    void report(benchmark::State& state) const;
+    /// The frames' figures as the benchmark's counters (see `FrameSamples::report`).
+    void report(benchmark::State& state) const { samples_.report(state); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,9 +99,8 @@ private:
     Window& window_;
     std::chrono::steady_clock::time_point wallStart_;
     double cpuStart_ = 0;
-    std::vector<double> wall_, cpu_, firstCpu_;
+    FrameSamples samples_;
     int paints_ = 0;
-    int unpainted_ = 0; // timed frames that Qt did not paint
     bool firstFollows_ = false;
 };
 

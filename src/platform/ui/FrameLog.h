@@ -61,6 +61,8 @@ public:
     /// Qt has handled a paint request of the window, putting what it painted on screen: a frame
     /// painted since it began ends here.
     void shown();
+    /// Whether a frame has been drawn that Qt has not painted yet.
+    bool awaitingPaint() const { return open_ && drawn_ && !painted_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
