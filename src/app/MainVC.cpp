@@ -68,8 +68,12 @@ void MainVC::viewDidLoad() {
     selectedTab_ = CaptureTab;
     updateTabSelection();
     dispatchMainAfter(captureSetupDelay, [screen = QPointer<MainVC>(this)] {
-        if (screen)
-            screen->setupCaptureChild();
+        if (!screen)
+            return;
+        screen->setupCaptureChild();
+        // The prompt follows the first problem recognized: its text is readied while idle.
+        if (Window* window = screen->view()->window())
+            drawRatingPromptAhead(*window);
     });
 
     DrawingBrush brush;

@@ -4,6 +4,9 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/StoreReview.h"
+#include "platform/ui/Window.h"
+
+#include <QPointer>
 
 namespace pellwick {
 
@@ -18,9 +21,9 @@ QString ratingPromptMessage() {
                        "lot.\n\U0001F499\U0001F499\U0001F499\U0001F499"));
 }
 
-void showRatingPrompt(ViewController* presenter) {
-    if (!presenter)
-        return;
+namespace {
+
+AlertController* makeRatingPrompt() {
     auto* alert = new AlertController(ratingPromptTitle(), ratingPromptMessage(),
                                       AlertController::Style::Alert);
     alert->addAction({localized(QStringLiteral("Yes, sure")), AlertAction::Style::Destructive,
@@ -29,7 +32,34 @@ void showRatingPrompt(ViewController* presenter) {
                           StoreReview::openReviewPage();
                       }});
     alert->addAction({localized(QStringLiteral("later")), AlertAction::Style::Cancel, {}});
+    return alert;
+}
+
+// The prompt drawn ahead, kept with its pictures and fonts until it is shown.
+QPointer<AlertController> readied;
+
+} // namespace
+
+void showRatingPrompt(ViewController* presenter) {
+    if (!presenter)
+        return;
+    AlertController* alert = readied ? readied.data() : makeRatingPrompt();
+    readied = nullptr;
     presenter->present(alert, true);
+}
+
+void drawRatingPromptAhead(Window& window) {
+    if (Preferences::standard().boolean(userRatedKey))
+        return;
+    window.whenIdle([window = QPointer<Window>(&window)] {
+        if (!window || readied || Preferences::standard().boolean(userRatedKey))
+            return;
+        AlertController* alert = makeRatingPrompt();
+        alert->setParent(window);
+        alert->view()->setFrame(QRectF(QPointF(0, 0), window->pointSize()));
+        window->drawUnshown(*alert->view());
+        readied = alert;
+    });
 }
 
 } // namespace pellwick

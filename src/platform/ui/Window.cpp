@@ -306,6 +306,14 @@ void Window::scheduleDrawingAhead(double delay) {
         }
         if (self->isFrameScheduled())
             return; // the frame asks again once drawn
+        if (!self->idleWork_.empty()) {
+            const std::function<void()> work = std::move(self->idleWork_.front());
+            self->idleWork_.pop_front();
+            work();
+            if (self)
+                self->scheduleDrawingAhead(self->refreshInterval());
+            return;
+        }
         const double pixels = self->scale_ * self->viewport()->devicePixelRatioF();
         const QTransform device = QTransform::fromScale(pixels, pixels);
         for (View* view : self->shownViews())
@@ -315,6 +323,22 @@ void Window::scheduleDrawingAhead(double delay) {
                 return;
             }
     });
+}
+
+void Window::whenIdle(std::function<void()> work) {
+    idleWork_.push_back(std::move(work));
+    scheduleDrawingAhead(drawAheadPause);
+}
+
+void Window::drawUnshown(View& view) {
+    view.layoutIfNeeded();
+    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&nothing);
+    painter.setRenderHints(renderHints());
+    painter.setClipRect(QRect(0, 0, 1, 1));
+    const double pixels = scale_ * viewport()->devicePixelRatioF();
+    painter.setTransform(QTransform::fromScale(pixels, pixels));
+    LayerRenderer::render(painter, view.layer());
 }
 
 QRegion Window::toViewport(const QRegion& pixels) const {

@@ -6,6 +6,8 @@
 #include <QRegion>
 
 #include <array>
+#include <deque>
+#include <functional>
 #include <memory>
 
 namespace pellwick {
@@ -66,6 +68,14 @@ public:
     /// The window's picture as of the last frame, in pixels (`scale` per point).
     const QImage& frame() const { return frame_; }
 
+    /// Runs `work` once frames pause, in a turn of its own, before pictures are drawn ahead:
+    /// for readying what is certain to be shown before it is needed.
+    void whenIdle(std::function<void()> work);
+    /// Draws `view`, which the window does not show, as the window would show it, onto
+    /// nothing: what a view's first drawing does once (loading fonts, laying out text, drawing
+    /// glyphs) is then done. The pictures it kept go with it.
+    void drawUnshown(View& view);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -98,9 +108,10 @@ private:
     QImage frame_;
     QRegion painting_; // what Qt puts on screen in the paint running now, in viewport points
     std::unique_ptr<FrameDamage> damage_;
-    quint64 frameTask_ = 0;   // on the current clock
-    quint64 aheadTask_ = 0;   // on the current clock
-    double aheadDue_ = 0;     // when pictures are drawn ahead, unless frames come first
+    quint64 frameTask_ = 0; // on the current clock
+    quint64 aheadTask_ = 0; // on the current clock
+    double aheadDue_ = 0;   // when pictures are drawn ahead, unless frames come first
+    std::deque<std::function<void()>> idleWork_;
     double lastFrame_ = -1e9; // when the last frame was drawn
 };
 

@@ -396,5 +396,34 @@ TEST_F(WindowFrameTest, FramesFollowTheDisplaysPace) {
     EXPECT_GE(frames, 59) << "every refresh with a change draws it";
 }
 
+// Work for idle time waits while frames come, then runs in order, a turn each; a view drawn
+// unshown is drawn once, as the window would draw it, and the window's picture stays.
+TEST_F(WindowFrameTest, IdleWorkWaitsForFramesToPauseAndRunsATurnEach) {
+    window.show();
+    test::runFor(*clock, 1);
+    std::vector<double> ran;
+    Drawn unshown(QRectF(0, 0, 200, 40));
+    window.whenIdle([&] {
+        ran.push_back(clock->now());
+        window.drawUnshown(unshown);
+    });
+    window.whenIdle([&] { ran.push_back(clock->now()); });
+    const QImage before = window.frame().copy();
+    for (int i = 0; i < 6; ++i) {
+        cells[i]->setBackgroundColor(i % 2 ? Qt::red : Qt::blue);
+        test::runFor(*clock, 0.1);
+        EXPECT_TRUE(ran.empty()) << "ran while frames came, " << i;
+    }
+    const QImage changed = window.frame().copy();
+    test::runFor(*clock, 1);
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_LT(ran[0], ran[1]) << "a turn each";
+    EXPECT_GT(unshown.draws, 0);
+    EXPECT_EQ(window.frame(), changed);
+    EXPECT_NE(before, changed);
+    EXPECT_FALSE(clock->nextDueTime().has_value()) << "nothing left to do when idle";
+    window.hide();
+}
+
 } // namespace
 } // namespace pellwick
