@@ -2,7 +2,8 @@
 // the first time, the photo preview pushed over the main screen with the camera's picture and
 // its rating prompt, "later" on that prompt, the solution pushed over the preview and popped, the
 // history and a solution pushed over the main screen and popped, and typing on the physical keys
-// at 20 atoms, where the formula outgrows its box, and at the end of a formula of 60. Each road
+// at 20 atoms, where the formula outgrows its box, and at the end of a formula of 60, and on the
+// on-screen keys as the formula outgrows its box. Each road
 // runs in a process of its own
 // (--benchmark_filter='^ROAD(/|$)'; CTest runs them so), so that what it draws first is drawn
 // there for the first time. The goal is 8 ms of main-thread processor time a frame at p99 and in
@@ -14,6 +15,7 @@
 #include "app/MathEquationVC.h"
 #include "app/RatingPrompt.h"
 #include "editor/EditableMathLabel.h"
+#include "editor/MathKeyboardButton.h"
 #include "editor/MathKeyboardRootView.h"
 #include "platform/Clock.h"
 #include "platform/camera/CameraBackend.h"
@@ -206,5 +208,51 @@ void typingALongFormula(benchmark::State& state) {
     typeFrameByFrame(state, scene, QStringLiteral("3456789+1234"));
 }
 BENCHMARK(typingALongFormula)->Iterations(12)->Unit(benchmark::kMillisecond);
+
+// The on-screen keys tapped into the main screen's formula as it outgrows its box, from 12 atoms
+// to 24: each key's press until the frame that shows it pressed, and its release until the frame
+// that shows what it typed.
+void tappingKeysPastTheBox(benchmark::State& state) {
+    if (!bench::firstRoadOfProcess(state))
+        return;
+    MainScreen scene;
+    EditableMathLabel* editor = scene.startTyping();
+    auto* keyboard = qobject_cast<MathKeyboardRootView*>(editor->inputView());
+    const auto key = [keyboard](QChar title) -> View* {
+        for (View* view : keyboard->currentKeyboard()->subviews())
+            if (auto* key = qobject_cast<MathKeyboardButton*>(view);
+                key && key->titleStr() == title)
+                return key;
+        return nullptr;
+    };
+    TouchDriver touch(scene.window);
+    for (QChar title : QStringLiteral("12345+67890="))
+        touch.tap(key(title), {5, 5});
+    scene.frames.settle();
+    const QString titles = QStringLiteral("987654+32109");
+    int i = 0;
+    for (auto _ : state) {
+        View* pressed = key(titles[i++ % titles.size()]);
+        if (!pressed) {
+            state.SkipWithError("no such key");
+            return;
+        }
+        scene.frames.begin();
+        touch.press(pressed, {5, 5});
+        scene.frames.present();
+        scene.frames.begin();
+        touch.release(pressed, {5, 5});
+        scene.frames.present();
+        state.PauseTiming();
+        scene.frames.settle(); // the key's highlight fading and the caret's blink
+        state.ResumeTiming();
+    }
+    if (editor->mathList()->size() < 24) {
+        state.SkipWithError("the keys did not reach the formula");
+        return;
+    }
+    scene.frames.report(state);
+}
+BENCHMARK(tappingKeysPastTheBox)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 } // namespace
