@@ -77,8 +77,8 @@ bool warmedAtLeast(qsizetype bytes) {
 
 TEST(PictureMemory, LargePicturesTakeMemoryTouchedAheadThatIsNeverTouchedOnceHandedOut) {
     PictureMemory::letGoOfWaiting();
-    const QSize size(1024, 512);
-    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+    constexpr QSize size(1024, 512);
+    constexpr qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
     static_assert(bytes >= PictureMemory::warmFrom);
     // The first large picture sets the warming going; kept, so that the next one finds no
     // waiting block.
