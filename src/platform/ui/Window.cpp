@@ -6,6 +6,7 @@
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/PhysicalKeys.h"
+#include "platform/ui/PictureMemory.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/View.h"
 
@@ -332,8 +333,10 @@ void Window::whenIdle(std::function<void()> work) {
 
 void Window::drawUnshown(View& view) {
     view.layoutIfNeeded();
-    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&nothing);
+    // A device of the window's size, as what is kept of a picture depends on it; the clip keeps
+    // the drawing itself to nothing.
+    QImage device = PictureMemory::transparent(framePixels(*this));
+    QPainter painter(&device);
     painter.setRenderHints(renderHints());
     painter.setClipRect(QRect(0, 0, 1, 1));
     const double pixels = scale_ * viewport()->devicePixelRatioF();

@@ -396,16 +396,16 @@ TEST_F(WindowFrameTest, FramesFollowTheDisplaysPace) {
     EXPECT_GE(frames, 59) << "every refresh with a change draws it";
 }
 
-// Work for idle time waits while frames come, then runs in order, a turn each; a view drawn
-// unshown is drawn once, as the window would draw it, and the window's picture stays.
+// Work for idle time waits while frames come, then runs in order, a turn each. A view drawn
+// unshown leaves the window's picture alone, and once shown draws nothing again.
 TEST_F(WindowFrameTest, IdleWorkWaitsForFramesToPauseAndRunsATurnEach) {
     window.show();
     test::runFor(*clock, 1);
     std::vector<double> ran;
-    Drawn unshown(QRectF(0, 0, 200, 40));
+    auto* unshown = new Drawn(QRectF(0, 300, 200, 40));
     window.whenIdle([&] {
         ran.push_back(clock->now());
-        window.drawUnshown(unshown);
+        window.drawUnshown(*unshown);
     });
     window.whenIdle([&] { ran.push_back(clock->now()); });
     const QImage before = window.frame().copy();
@@ -418,10 +418,16 @@ TEST_F(WindowFrameTest, IdleWorkWaitsForFramesToPauseAndRunsATurnEach) {
     test::runFor(*clock, 1);
     ASSERT_EQ(ran.size(), 2u);
     EXPECT_LT(ran[0], ran[1]) << "a turn each";
-    EXPECT_GT(unshown.draws, 0);
+    const int draws = unshown->draws;
+    EXPECT_GT(draws, 0);
     EXPECT_EQ(window.frame(), changed);
     EXPECT_NE(before, changed);
     EXPECT_FALSE(clock->nextDueTime().has_value()) << "nothing left to do when idle";
+
+    root->addSubview(unshown);
+    test::runFor(*clock, 0.1);
+    EXPECT_EQ(unshown->draws, draws) << "shown with the drawing made unshown";
+    expectFrameIsWhole("the view drawn unshown, shown");
     window.hide();
 }
 
