@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pellwick {
@@ -28,6 +29,7 @@ Label::Label(const QRectF& frame)
 Label::~Label() = default;
 
 void Label::changed() {
+    laid_.clear();
     setNeedsDisplay();
 }
 
@@ -69,6 +71,20 @@ void Label::setMinimumScaleFactor(qreal factor) {
 }
 
 std::vector<Label::Line> Label::layoutLines(const QFont& font, qreal width, bool elide) const {
+    const auto same = [&](const Laid& laid) {
+        return laid.width == width && laid.elide == elide && laid.font == font;
+    };
+    if (const auto it = std::find_if(laid_.begin(), laid_.end(), same); it != laid_.end())
+        return it->lines;
+    // A few: shrinking to fit tries one font size after another.
+    constexpr std::size_t kept = 4;
+    if (laid_.size() == kept)
+        laid_.erase(laid_.begin());
+    laid_.push_back({font, width, elide, shapeLines(font, width, elide)});
+    return laid_.back().lines;
+}
+
+std::vector<Label::Line> Label::shapeLines(const QFont& font, qreal width, bool elide) const {
     std::vector<Line> out;
     if (text_.isEmpty())
         return out;

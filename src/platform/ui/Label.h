@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include <vector>
+
 namespace pellwick {
 
 /// Text in one font and colour, laid out in lines within the label's width and centred
@@ -55,7 +57,11 @@ private:
         QString text;
         qreal width;
     };
+    /// The text in lines `width` wide, shaped once for each font and width lately asked for:
+    /// shaping costs more than drawing (emoji load their glyphs each time), and a label is
+    /// measured and then drawn at the same width.
     std::vector<Line> layoutLines(const QFont& font, qreal width, bool elide) const;
+    std::vector<Line> shapeLines(const QFont& font, qreal width, bool elide) const;
     bool fits(const QFont& font, const QSizeF& size) const;
     void changed();
 
@@ -66,6 +72,13 @@ private:
     int lines_ = 1;
     bool adjusts_ = false;
     qreal minimumScale_ = 0;
+    struct Laid {
+        QFont font;
+        qreal width;
+        bool elide;
+        std::vector<Line> lines;
+    };
+    mutable std::vector<Laid> laid_;
 };
 
 } // namespace pellwick

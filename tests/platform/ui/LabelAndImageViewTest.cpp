@@ -62,6 +62,13 @@ TEST(LabelTest, LinesWrapToTheWidthAndTheLastOneIsCutShort) {
 
     label.setNumberOfLines(2);
     EXPECT_EQ(label.sizeThatFits({120, 0}).height(), std::ceil(2 * line));
+
+    // Measured again at the same width, a new text or font is laid out anew.
+    label.setText("four");
+    EXPECT_EQ(label.sizeThatFits({120, 0}).height(), std::ceil(line));
+    const qreal narrow = label.sizeThatFits({120, 0}).width();
+    label.setFont(Fonts::system(28));
+    EXPECT_GT(label.sizeThatFits({120, 0}).width(), narrow);
 }
 
 TEST(LabelTest, ShrinksTheFontToFitWhenAllowed) {
