@@ -1,10 +1,11 @@
-// A picture from disk, as the user takes it, each road in a process of its own
+// A picture as the user takes it, each road in a process of its own
 // (--benchmark_filter='^ROAD(/|$)'; CTest runs them so), so that what it shows first is shown
-// there for the first time. An 8000 x 6000 JPEG picked: how long until the veil shows and until
-// the crop screen has its picture, and the longest single turn of the event loop on the way (the
-// time the window could not answer). Done on the crop screen of a 12-megapixel picture: how long
-// until the frame that shows the loading veil and until the OCR request has reached the service,
-// and the longest turn until the answer's preview has come in. On both, every frame as Qt
+// there for the first time. An 8000 x 6000 JPEG picked from disk: how long until the veil shows
+// and until the crop screen has its picture, and the longest single turn of the event loop on
+// the way (the time the window could not answer). Done on the crop screen of a 12-megapixel
+// picture: how long until the frame that shows the loading veil and until the OCR request has
+// reached the service, and the longest turn until the answer's preview has come in. The shutter
+// on the capture tab: the longest turn until the preview has come in. On each, every frame as Qt
 // painted it, from the program's frame log, with the first ones of the crop screen or the
 // preview apart, beside the bare window's repaint of the same run (the goal: 8 ms of main-thread
 // processor time a frame at p99 and in the slowest first frame, no turn over 50 ms). And the
@@ -68,18 +69,24 @@ void turnFor(double seconds) {
     turnUntil([&] { return timer.elapsed() >= seconds * 1000; });
 }
 
-// The main screen in a window on screen, against the OCR stand-in, with a picture on disk.
+// The main screen in a window on screen, against the OCR stand-in, the camera a folder of sample
+// pictures, with a picture of `pictureSize` on disk unless it is empty.
 struct PictureRoad {
-    explicit PictureRoad(QSize pictureSize) {
+    explicit PictureRoad(QSize pictureSize = {}) {
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-        Bundle::setMainPath(QCoreApplication::applicationDirPath() + "/..");
+        const QString programs = QCoreApplication::applicationDirPath() + "/..";
+        Bundle::setMainPath(programs);
         standin::service("ocr")->install(server);
         server.listen();
-        settings.emplace(Settings::fromValues({{Setting::OcrBaseUrl, server.baseUrl()}}));
+        settings.emplace(
+            Settings::fromValues({{Setting::OcrBaseUrl, server.baseUrl()},
+                                  {Setting::Camera, QStringLiteral("pictures")},
+                                  {Setting::CameraPictures, programs + "/SamplePictures"}}));
         OcrClient::setApiKeys(standin::ocr::kAppId, standin::ocr::kAppKey);
-        const QImage photo = bench::noisyPhotograph(7, pictureSize);
-        picture = home.filePath("photo.jpg");
-        photo.save(picture, "JPEG", 90);
+        if (!pictureSize.isEmpty()) {
+            picture = home.filePath("photo.jpg");
+            bench::noisyPhotograph(7, pictureSize).save(picture, "JPEG", 90);
+        }
 
         window.setScale(2);
         nav.reset((*Storyboard::named("Main"))
@@ -242,5 +249,33 @@ void doneToPreview(benchmark::State& state) {
     state.counters["megapixels"] = double(size.width()) * size.height() / 1e6;
 }
 BENCHMARK(doneToPreview)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The shutter on the capture tab: until the recognised problem's preview has come in with its
+// rating prompt and settled, and the longest turn until the preview is in.
+void shutterToPreview(benchmark::State& state) {
+    if (!bench::firstRoadOfProcess(state))
+        return;
+    PictureRoad road;
+    road.main->onBtnTab(road.main->captureTabV);
+    turnFor(1); // the camera comes in
+    bench::LoggedFrames logged;
+    bench::FrameSamples frames;
+    std::vector<double> longest;
+    for (auto _ : state) {
+        logged.skip();
+        QElapsedTimer timer;
+        timer.start();
+        road.main->onBtnTab(road.main->captureTabV); // the shutter
+        longest.push_back(road.finish(logged, frames));
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9); // until it has settled
+        if (road.nav->viewControllers().size() < 2) {
+            state.SkipWithError("no preview");
+            return;
+        }
+    }
+    frames.report(state);
+    state.counters["longest_turn_to_preview_ms"] = bench::percentile(longest, 0.5);
+}
+BENCHMARK(shutterToPreview)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
