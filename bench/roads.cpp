@@ -45,7 +45,11 @@ struct MainScreen {
             QCoreApplication::applicationDirPath() + "/../SamplePictures"));
         window.setScale(2);
         setRootViewController(window, nav.get());
-        frames.settle();
+        // As a user finds it a few seconds after the start: the camera's set-up and its fades
+        // over, and the idle time after them past, in which the program draws ahead what it
+        // will show.
+        for (int second = 0; second < 3; ++second)
+            frames.settle();
     }
     ~MainScreen() {
         setRootViewController(window, nullptr);
