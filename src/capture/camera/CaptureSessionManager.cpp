@@ -1,6 +1,7 @@
 #include "capture/camera/CaptureSessionManager.h"
 
 #include "capture/OcrError.h"
+#include "platform/Dispatch.h"
 #include "platform/Timer.h"
 #include "platform/camera/CameraBackend.h"
 #include "platform/ui/PictureFile.h"
@@ -114,20 +115,29 @@ void CaptureSessionManager::captureStillImage() {
 }
 
 void CaptureSessionManager::captureFinished(QByteArray jpeg, std::optional<Error> error) {
-    if (!error) {
-        // Read as every picture from outside is, so a large photograph opens as it does from
-        // disk.
+    if (error) {
+        photographRead({}, Unexpected(std::move(*error)));
+        return;
+    }
+    // Read as every picture from outside is, so a large photograph opens as it does from disk,
+    // and off the main thread: decoding a photograph takes several frames' time.
+    dispatchBackground([self = QPointer(this), jpeg = std::move(jpeg)]() mutable {
         Expected<Image> image = readPictureData(jpeg);
-        if (!image) {
-            error = image.error();
-        } else {
-            stillImage_ = std::move(*image);
-            stillImageData_ = std::move(jpeg);
-        }
+        dispatchMain([self, jpeg = std::move(jpeg), image = std::move(image)]() mutable {
+            if (self)
+                self->photographRead(std::move(jpeg), std::move(image));
+        });
+    });
+}
+
+void CaptureSessionManager::photographRead(QByteArray jpeg, Expected<Image> image) {
+    if (image) {
+        stillImage_ = std::move(*image);
+        stillImageData_ = std::move(jpeg);
     }
     if (delegate_) {
-        if (error)
-            delegate_->cameraSessionManagerFailedToCaptureImage(*error);
+        if (!image)
+            delegate_->cameraSessionManagerFailedToCaptureImage(image.error());
         else
             delegate_->cameraSessionManagerDidCaptureImage();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/Expected.h"
 #include "platform/camera/CaptureSession.h"
 #include "platform/ui/Image.h"
 
@@ -83,6 +84,8 @@ public:
 
 private:
     void captureFinished(QByteArray jpeg, std::optional<Error> error);
+    /// The photograph read, or why there is none: kept and told to the delegate.
+    void photographRead(QByteArray jpeg, Expected<Image> image);
     void reportStatistics();
     CaptureDevice* defaultVideoDevice() const;
 

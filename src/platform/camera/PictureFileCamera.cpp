@@ -25,6 +25,29 @@ QString positionName(CaptureDevicePosition position) {
                                                     : QStringLiteral("back");
 }
 
+// The program's one picture reader, with its limits and its errors: a picture cut short or too
+// large is refused, never photographed. A camera's frames run the way they are shown.
+Expected<QImage> uprightPicture(const QString& path) {
+    const Expected<Image> picture = readPicture(path);
+    if (!picture)
+        return Unexpected(picture.error());
+    return picture->uprightBitmap();
+}
+
+// The photograph of the picture at `path`, as a camera gives it: a JPEG.
+Expected<QByteArray> stillOf(const QString& path) {
+    const Expected<QImage> picture = uprightPicture(path);
+    if (!picture)
+        return Unexpected(picture.error());
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture->save(&buffer, "JPEG", 92))
+        return Unexpected(
+            captureError(CaptureFailed, QStringLiteral("The picture could not be encoded")));
+    return jpeg;
+}
+
 } // namespace
 
 PictureFileDevice::PictureFileDevice(QString folder, CaptureDevicePosition position, int index,
@@ -55,19 +78,20 @@ void PictureFileDevice::stopRunning() {
     running_ = false;
 }
 
-Expected<QImage> PictureFileDevice::currentPicture() const {
+Expected<QString> PictureFileDevice::currentPath() const {
     if (!isConnected())
         return Unexpected(captureError(CaptureDeviceGone, QStringLiteral("The camera is gone")));
     if (pictures_.isEmpty())
         return Unexpected(captureError(
             CaptureNoPicture, QStringLiteral("No pictures in the folder %1").arg(folder_)));
-    // The program's one picture reader, with its limits and its errors: a picture cut short or
-    // too large is refused, never photographed.
-    const Expected<Image> picture = readPicture(pictures_.at(current_));
-    if (!picture)
-        return Unexpected(picture.error());
-    // A camera's frames run the way they are shown.
-    return picture->uprightBitmap();
+    return pictures_.at(current_);
+}
+
+Expected<QImage> PictureFileDevice::currentPicture() const {
+    const Expected<QString> path = currentPath();
+    if (!path)
+        return Unexpected(path.error());
+    return uprightPicture(*path);
 }
 
 void PictureFileDevice::sendPreview() {
@@ -81,24 +105,15 @@ void PictureFileDevice::sendPreview() {
 }
 
 void PictureFileDevice::captureStill(StillCompletion done) {
-    Expected<QByteArray> result = Unexpected(captureError(CaptureFailed, {}));
-    if (!running_) {
-        result =
-            Unexpected(captureError(CaptureFailed, QStringLiteral("The camera is not running")));
-    } else if (const Expected<QImage> picture = currentPicture(); !picture) {
-        result = Unexpected(picture.error());
-    } else {
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        if (picture->save(&buffer, "JPEG", 92))
-            result = jpeg;
-        else
-            result = Unexpected(
-                captureError(CaptureFailed, QStringLiteral("The picture could not be encoded")));
-    }
-    // Photographs arrive later, as a real camera's do.
-    dispatchMain([done = std::move(done), result = std::move(result)] { done(result); });
+    const Expected<QString> path =
+        running_ ? currentPath()
+                 : Expected<QString>(Unexpected(
+                       captureError(CaptureFailed, QStringLiteral("The camera is not running"))));
+    // Photographs arrive later, as a real camera's do, read and encoded off the main thread.
+    dispatchBackground([done = std::move(done), path]() mutable {
+        Expected<QByteArray> result = path ? stillOf(*path) : Unexpected(path.error());
+        dispatchMain([done = std::move(done), result = std::move(result)] { done(result); });
+    });
 }
 
 PictureFileCamera::PictureFileCamera(const QString& folder,

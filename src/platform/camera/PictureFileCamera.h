@@ -29,6 +29,8 @@ public:
     void captureStill(StillCompletion done) override;
 
 private:
+    /// The picture the camera shows now, or why there is none.
+    Expected<QString> currentPath() const;
     Expected<QImage> currentPicture() const;
     void sendPreview();
 

@@ -4,6 +4,7 @@
 #include "platform/camera/PictureFileCamera.h"
 #include "platform/ui/PictureFile.h"
 
+#include "TestPictures.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -124,6 +125,36 @@ TEST_F(ManagerTest, APhotographReachesTheDelegateAsImageAndJpeg) {
     EXPECT_TRUE(manager->stillImageData().startsWith("\xFF\xD8"));
     EXPECT_TRUE(manager->isTorchEnabled());
     EXPECT_EQ(camera.device(0)->torchMode(), TorchMode::Off);
+}
+
+// A camera that hands over its photograph on the main thread at once, as a phone's does.
+class HandingCamera : public CaptureDevice, public CameraBackend {
+public:
+    HandingCamera()
+        : CaptureDevice(QStringLiteral("phone"), QStringLiteral("Phone"),
+                        CaptureDevicePosition::Back, CaptureDeviceFeatures{}) {}
+    void startRunning() override { running_ = true; }
+    void stopRunning() override { running_ = false; }
+    bool isRunning() const override { return running_; }
+    void captureStill(StillCompletion done) override { done(test::blackPhotograph(QSize(64, 48))); }
+    QList<CaptureDevice*> devices() const override { return {const_cast<HandingCamera*>(this)}; }
+
+private:
+    bool running_ = false;
+};
+
+TEST_F(ManagerTest, ThePhotographIsReadOffTheMainThread) {
+    HandingCamera camera;
+    const auto manager = start(camera, CameraTypeBack);
+    {
+        test::HeldPool pool;
+        manager->captureStillImage();
+        EXPECT_TRUE(test::drainMainQueueToEmpty());
+        EXPECT_EQ(delegate_.reports(), 0) << "the photograph was read on the main thread";
+    }
+    waitForReport(1);
+    ASSERT_EQ(delegate_.captured, 1);
+    EXPECT_EQ(manager->stillImage().bitmap().size(), QSize(64, 48));
 }
 
 TEST_F(ManagerTest, FailuresKeepTheLastPhotograph) {

@@ -74,6 +74,21 @@ TEST_F(PictureFolder, PreviewShowsTheCurrentPictureAndStillsAreItsJpeg) {
     EXPECT_FALSE(capture(device)) << "no photograph from a stopped camera";
 }
 
+TEST_F(PictureFolder, StillsAreReadAndEncodedOffTheMainThread) {
+    PictureFileCamera camera(dir_.path());
+    PictureFileDevice& device = *camera.device(0);
+    device.startRunning();
+    std::optional<Expected<QByteArray>> result;
+    {
+        test::HeldPool pool;
+        device.captureStill([&](Expected<QByteArray> r) { result = std::move(r); });
+        EXPECT_TRUE(test::drainMainQueueToEmpty());
+        EXPECT_FALSE(result) << "the still was made on the main thread";
+    }
+    ASSERT_TRUE(test::processEventsUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+}
+
 // Pictures are read as every picture from disk is, with the same limits and errors.
 TEST_F(PictureFolder, BadFoldersAndPicturesGiveErrorsNotPictures) {
     const auto write = [](PictureFolder& f, const QString& name, const QByteArray& data) {
