@@ -250,6 +250,7 @@ private:
         int hints = 0;
         quint64 newest = 0;     // the newest version in the tree when drawn
         std::size_t layers = 0; // how many layers the tree held
+        QRect drawn;            // the part of the picture drawn yet, if not all of it
     };
     mutable GroupImage groupImage_;
 

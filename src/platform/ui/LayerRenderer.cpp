@@ -110,10 +110,43 @@ std::optional<QSize> sizeOf(const QPaintDevice* device) {
 constexpr double largeSide = 256, middlingSide = 96;
 
 // Whether a layer covers more pixels on the device than a square of `side` pixels.
-bool largeOnDevice(const QPainter& painter, const Layer& layer, double side = largeSide) {
+bool largeOnDevice(const QTransform& device, const Layer& layer, double side = largeSide) {
     const QRectF bounds = layer.bounds();
-    return bounds.width() * bounds.height() * std::abs(painter.deviceTransform().determinant()) >=
-           side * side;
+    return bounds.width() * bounds.height() * std::abs(device.determinant()) >= side * side;
+}
+bool largeOnDevice(const QPainter& painter, const Layer& layer, double side = largeSide) {
+    return largeOnDevice(painter.deviceTransform(), layer, side);
+}
+
+// Calls `each` with the layer's sublayers in the order they are drawn: by their depth, and in
+// their order where it is the same.
+template <class Each>
+void inDrawingOrder(const Layer& layer, Each&& each) {
+    const auto& subs = layer.sublayers();
+    const bool layered = std::any_of(subs.begin(), subs.end(),
+                                     [](const auto& sub) { return sub->zPosition() != 0; });
+    if (!layered) {
+        for (const auto& sub : subs)
+            each(*sub);
+        return;
+    }
+    std::vector<const Layer*> order;
+    for (const auto& sub : subs)
+        order.push_back(sub.get());
+    std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
+        return a->presentedOr("zPosition", a->zPosition()) <
+               b->presentedOr("zPosition", b->zPosition());
+    });
+    for (const Layer* sub : order)
+        each(*sub);
+}
+
+// The whole pixels inside a rectangle on a device.
+QRect innerPixels(const QRectF& area) {
+    constexpr double slack = 1e-6;
+    const QPoint from(int(std::ceil(area.left() - slack)), int(std::ceil(area.top() - slack)));
+    const QPoint to(int(std::floor(area.right() + slack)), int(std::floor(area.bottom() + slack)));
+    return QRect(from, to - QPoint(1, 1));
 }
 
 // Readies a painter to lay a picture pixel for pixel. Smoothing has nothing to do there, and
@@ -130,6 +163,18 @@ LayerRenderer::LayerImages imagesMode = LayerRenderer::LayerImages::Kept;
 const QPaintDevice* cullDevice = nullptr;
 QRect cullArea;
 const FrameDamage* cullKnown = nullptr;
+
+// Drawing on this device starts at this layer: what comes before it is not drawn.
+const QPaintDevice* startDevice = nullptr;
+const Layer* startLayer = nullptr;
+
+// Whether `layer` holds `inner`, however deep.
+bool holds(const Layer& layer, const Layer& inner) {
+    for (const Layer* up = inner.superlayer(); up; up = up->superlayer())
+        if (up == &layer)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -154,6 +199,48 @@ LayerRenderer::Cull::~Cull() {
     cullDevice = outerDevice_;
     cullArea = outerArea_;
     cullKnown = outerKnown_;
+}
+
+LayerRenderer::StartAt::StartAt(const QPaintDevice* device, const Layer* layer) {
+    startDevice = device;
+    startLayer = layer;
+}
+
+LayerRenderer::StartAt::~StartAt() {
+    startDevice = nullptr;
+    startLayer = nullptr;
+}
+
+void LayerRenderer::findCovers(const Layer& layer, const QTransform& superlayerToDevice,
+                               const QSize& size, std::vector<Cover>& covers) {
+    // A cover of less than an eighth of the device saves little, and many would cut the frame
+    // into many parts, each drawn on its own.
+    const qint64 large = qint64(size.width()) * size.height() / 8;
+    findCovers(layer, placed(layer, superlayerToDevice), QRect(QPoint(0, 0), size), large, covers);
+}
+
+// Only layers drawn straight onto the device, at full opacity and cut by nothing but rectangles,
+// cover what lies below them: the tree of a group or a slide is drawn as one picture.
+void LayerRenderer::findCovers(const Layer& layer, const QTransform& toDevice, const QRect& clip,
+                               qint64 large, std::vector<Cover>& covers) {
+    if (layer.isHidden() || layer.presentedOr("opacity", layer.opacity()) < 1 || layer.mask() ||
+        shadowVisible(layer))
+        return;
+    const QRect area = opaqueArea(toDevice, layer) & clip;
+    if (qint64(area.width()) * area.height() >= large)
+        covers.push_back({&layer, area});
+    if (slides(toDevice, layer))
+        return;
+    QRect within = clip;
+    if (layer.masksToBounds()) {
+        if (layer.presentedOr("cornerRadius", layer.cornerRadius()) > 0 ||
+            toDevice.type() > QTransform::TxScale)
+            return;
+        within &= innerPixels(toDevice.mapRect(layer.presentedOr("bounds", layer.bounds())));
+    }
+    inDrawingOrder(layer, [&](const Layer& sub) {
+        findCovers(sub, placed(sub, toDevice), within, large, covers);
+    });
 }
 
 QTransform LayerRenderer::placed(const Layer& layer, const QTransform& superlayerToDevice) {
@@ -201,6 +288,12 @@ bool LayerRenderer::outsideCull(const QPainter& painter, const Layer& layer) {
 void LayerRenderer::render(QPainter& painter, const Layer& layer) {
     if (layer.isHidden() || outsideCull(painter, layer))
         return;
+    if (startLayer && painter.device() == startDevice) {
+        if (&layer == startLayer)
+            startLayer = nullptr;
+        else if (!holds(layer, *startLayer))
+            return;
+    }
     painter.save();
     // Whole-pixel moves are laid in device pixels; a device of its own resolution (the painter
     // maps world to device through more than the world transform) takes the move as shown.
@@ -223,6 +316,10 @@ void LayerRenderer::renderOwnSpace(QPainter& painter, const Layer& layer) {
         layer.mask() || shadowVisible(layer) || (opacity < 1 && hasVisibleSublayers(layer));
     if (group) {
         renderGroup(painter, layer, opacity);
+        return;
+    }
+    if (opacity >= 1 && slides(painter.deviceTransform(), layer)) {
+        renderSlide(painter, layer);
         return;
     }
     if (!layer.groupImage_.picture.isNull() && !layer.drawnAhead_)
@@ -311,6 +408,94 @@ void LayerRenderer::renderGroup(QPainter& painter, const Layer& layer, double op
     painter.restore();
 }
 
+// A screen sliding in or out: a layer of some size holding others, placed by a running move.
+bool LayerRenderer::slides(const QTransform& device, const Layer& layer) {
+    if (imagesMode == LayerImages::None || !hasVisibleSublayers(layer) ||
+        !largeOnDevice(device, layer))
+        return false;
+    const double now = Clock::current().now();
+    return std::any_of(layer.animations_.begin(), layer.animations_.end(),
+                       [now](const auto& running) {
+                           return running->animation->keyPath == "position" && now < running->end;
+                       });
+}
+
+// Where on the device the layer's own background covers whole pixels opaquely, when it is drawn
+// at full opacity. Whatever is drawn over it there comes out the same on any pixels below: a
+// picture of the layer holds there exactly what drawing the layer on the device gives, and what
+// lies below need not be drawn.
+QRect LayerRenderer::opaqueArea(const QTransform& device, const Layer& layer) {
+    if (device.type() > QTransform::TxScale ||
+        layer.presentedOr("backgroundColor", layer.backgroundColor()).alpha() < 255 ||
+        layer.presentedOr("cornerRadius", layer.cornerRadius()) > 0)
+        return {};
+    return innerPixels(device.mapRect(layer.presentedOr("bounds", layer.bounds())));
+}
+
+// A sliding screen lays its picture where its background is opaque, and draws what lies around
+// that (antialiased edges, sublayers reaching out, what lies beside it) as any frame does. The
+// picture holds only that opaque part, so it moves with the screen, and is drawn as the screen
+// comes in sight: each frame draws what it brings in sight and lays the rest as drawn before.
+void LayerRenderer::renderSlide(QPainter& painter, const Layer& layer) {
+    const std::optional<QSize> size = sizeOf(painter.device());
+    const bool full =
+        painter.opacity() >= 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const QRect opaque = full ? opaqueArea(painter.deviceTransform(), layer) : QRect();
+    quint64 newest = 0;
+    std::size_t layers = 0;
+    if (opaque.isEmpty() || !size || !keptWhole(opaque.size(), *size) ||
+        !treeState(layer, true, Clock::current().now(), newest, layers)) {
+        drawBody(painter, layer);
+        return;
+    }
+    const QTransform device = painter.deviceTransform();
+    const int hints = int(painter.renderHints());
+    // A picture drawn afresh for checking leaves the kept one alone.
+    Layer::GroupImage afresh;
+    Layer::GroupImage& kept = imagesMode == LayerImages::Kept ? layer.groupImage_ : afresh;
+    const std::optional<QPoint> moved = wholePixelMove(kept.device, device);
+    if (kept.picture.format() != QImage::Format_RGB32 || !moved ||
+        kept.area.translated(*moved) != opaque || kept.hints != hints || kept.newest != newest ||
+        kept.layers != layers)
+        kept = {PictureMemory::opaque(opaque.size()), device, opaque, hints, newest, layers, {}};
+    if (kept.picture.isNull()) {
+        drawBody(painter, layer);
+        return;
+    }
+    kept.device = device;
+    kept.area = opaque;
+    const QRect inSight = (opaque & QRect(QPoint(0, 0), *size)).translated(-opaque.topLeft());
+    const QRect drawn = kept.drawn | inSight;
+    if (drawn != kept.drawn) {
+        QPainter p(&kept.picture);
+        p.setRenderHints(QPainter::RenderHints(hints));
+        for (const QRect& part : QRegion(drawn) - QRegion(kept.drawn)) {
+            p.setClipRect(part);
+            p.setTransform(device * QTransform::fromTranslate(-opaque.x(), -opaque.y()));
+            const Cull cull(&kept.picture, part);
+            drawBody(p, layer);
+            p.resetTransform();
+        }
+        kept.drawn = drawn;
+    }
+    // In the window's own opaque format, Qt copies the picture rather than blends it.
+    painter.save();
+    onPixels(painter);
+    painter.drawImage(opaque.topLeft(), kept.picture);
+    painter.restore();
+    const bool culled = cullDevice == painter.device();
+    const QRect around = culled ? cullArea : QRect(QPoint(0, 0), *size);
+    for (const QRect& rest : QRegion(around) - QRegion(opaque)) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(rest, Qt::IntersectClip);
+        painter.setTransform(device);
+        const Cull cull(painter.device(), rest, culled ? cullKnown : nullptr);
+        drawBody(painter, layer);
+        painter.restore();
+    }
+}
+
 // The newest version in the layer's tree (its mask's included) and how many layers it holds.
 // Versions only rise and a layer added to a tree takes a new one, so any change in the tree
 // raises the newest, and a removal lowers the count. The layer's own placing (opacity, place,
@@ -360,7 +545,7 @@ QImage LayerRenderer::groupPicture(const Layer& layer, const QTransform& device,
     // Drawn through the device's transform, the picture serves wherever that moves by whole
     // pixels.
     const std::optional<QPoint> moved = wholePixelMove(kept.device, device);
-    if (imagesMode == LayerImages::Kept && still && !kept.picture.isNull() && moved &&
+    if (imagesMode == LayerImages::Kept && still && kept.picture.hasAlphaChannel() && moved &&
         kept.area.translated(*moved) == area && kept.hints == hints && kept.newest == newest &&
         kept.layers == layers) {
         kept.device = device;
@@ -374,6 +559,8 @@ QImage LayerRenderer::groupPicture(const Layer& layer, const QTransform& device,
         QPainter p(&picture);
         p.setRenderHints(QPainter::RenderHints(hints));
         p.setTransform(toPicture);
+        // What falls outside the picture (the rest of a long list, say) is not drawn.
+        const Cull cull(&picture, picture.rect());
         drawBody(p, layer);
         if (const auto& mask = layer.mask()) {
             QImage cut = PictureMemory::transparent(area.size());
@@ -390,7 +577,7 @@ QImage LayerRenderer::groupPicture(const Layer& layer, const QTransform& device,
     }
     // A picture drawn afresh for checking leaves the kept one alone.
     if (imagesMode == LayerImages::Kept)
-        kept = still ? Layer::GroupImage{picture, device, area, hints, newest, layers}
+        kept = still ? Layer::GroupImage{picture, device, area, hints, newest, layers, {}}
                      : Layer::GroupImage{};
     return picture;
 }
@@ -634,10 +821,13 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
         }
         painter.restore();
     };
-    if (image)
-        lay(image->below);
-    else
-        drawBelow(painter, layer);
+    // Drawing that starts at a layer this one holds leaves out what this one draws below it.
+    if (!startLayer || painter.device() != startDevice) {
+        if (image)
+            lay(image->below);
+        else
+            drawBelow(painter, layer);
+    }
 
     const QRectF bounds = layer.presentedOr("bounds", layer.bounds());
     const double radius = layer.presentedOr("cornerRadius", layer.cornerRadius());
@@ -649,23 +839,7 @@ void LayerRenderer::drawBody(QPainter& painter, const Layer& layer) {
         else
             painter.setClipRect(bounds, Qt::IntersectClip);
     }
-    const auto& subs = layer.sublayers();
-    const bool layered = std::any_of(subs.begin(), subs.end(),
-                                     [](const auto& sub) { return sub->zPosition() != 0; });
-    if (!layered) {
-        for (const auto& sub : subs)
-            render(painter, *sub);
-    } else {
-        std::vector<const Layer*> order;
-        for (const auto& sub : subs)
-            order.push_back(sub.get());
-        std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) {
-            return a->presentedOr("zPosition", a->zPosition()) <
-                   b->presentedOr("zPosition", b->zPosition());
-        });
-        for (const Layer* sub : order)
-            render(painter, *sub);
-    }
+    inDrawingOrder(layer, [&painter](const Layer& sub) { render(painter, sub); });
     if (clip)
         painter.restore();
 

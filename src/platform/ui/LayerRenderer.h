@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QImage;
 class QPaintDevice;
@@ -55,6 +56,27 @@ public:
     static LayerImages layerImages();
     static void setLayerImages(LayerImages mode);
 
+    /// A layer that covers an area of a device (pixels) opaquely: nothing drawn before it
+    /// shows there.
+    struct Cover {
+        const Layer* layer;
+        QRect area;
+    };
+    /// Adds the layers of `layer`'s tree that cover a large part of a device of `size` pixels,
+    /// drawn through `superlayerToDevice`, in the order they are drawn.
+    static void findCovers(const Layer& layer, const QTransform& superlayerToDevice,
+                           const QSize& size, std::vector<Cover>& covers);
+
+    /// While it lives, drawing on `device` starts at `layer`: what comes before it is left out,
+    /// and the layers that hold it draw only their sublayers and what lies above them.
+    class StartAt {
+    public:
+        StartAt(const QPaintDevice* device, const Layer* layer);
+        ~StartAt();
+        StartAt(const StartAt&) = delete;
+        StartAt& operator=(const StartAt&) = delete;
+    };
+
     /// While it lives, drawing on `device` skips layers that fall outside `area` (pixels);
     /// `known` tells where the layers of the frame being drawn fall.
     class Cull {
@@ -95,6 +117,11 @@ private:
                            const std::optional<QSize>& size);
     static QImage groupPicture(const Layer& layer, const QTransform& device, int hints,
                                const QRect& area);
+    static bool slides(const QTransform& device, const Layer& layer);
+    static QRect opaqueArea(const QTransform& device, const Layer& layer);
+    static void renderSlide(QPainter& painter, const Layer& layer);
+    static void findCovers(const Layer& layer, const QTransform& toDevice, const QRect& clip,
+                           qint64 large, std::vector<Cover>& covers);
     static bool treeState(const Layer& layer, bool root, double now, quint64& newest,
                           std::size_t& layers);
     static QRectF extent(const Layer& layer);

@@ -144,21 +144,32 @@ Block take(qsizetype bytes, bool& zeroed) {
     return {static_cast<uchar*>(std::calloc(std::size_t(bytes), 1)), bytes, false};
 }
 
-} // namespace
-
-QImage PictureMemory::transparent(const QSize& size) {
+// A picture of `size` pixels in `format` (32 bits a pixel) on memory of the pool; `zeroed` tells
+// whether the memory came all zeroes.
+QImage picture(const QSize& size, QImage::Format format, bool& zeroed) {
     if (size.isEmpty())
         return {};
     const qsizetype stride = qsizetype(size.width()) * 4;
-    bool zeroed = false;
     const Block block = take(stride * size.height(), zeroed);
     if (!block.data)
         return {};
-    QImage picture(block.data, size.width(), size.height(), stride,
-                   QImage::Format_ARGB32_Premultiplied, &giveBack, new Block(block));
-    if (!zeroed)
-        picture.fill(Qt::transparent);
-    return picture;
+    return QImage(block.data, size.width(), size.height(), stride, format, &giveBack,
+                  new Block(block));
+}
+
+} // namespace
+
+QImage PictureMemory::transparent(const QSize& size) {
+    bool zeroed = false;
+    QImage transparent = picture(size, QImage::Format_ARGB32_Premultiplied, zeroed);
+    if (!zeroed && !transparent.isNull())
+        transparent.fill(Qt::transparent);
+    return transparent;
+}
+
+QImage PictureMemory::opaque(const QSize& size) {
+    bool zeroed = false;
+    return picture(size, QImage::Format_RGB32, zeroed);
 }
 
 qsizetype PictureMemory::waiting() {

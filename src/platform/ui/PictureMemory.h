@@ -13,6 +13,9 @@ class PictureMemory {
 public:
     /// A transparent premultiplied picture of `size` pixels.
     static QImage transparent(const QSize& size);
+    /// An opaque picture of `size` pixels, in the window's own format, for a user that paints
+    /// over all of it that it shows opaquely: it may hold anything beforehand.
+    static QImage opaque(const QSize& size);
 
     /// At most this many bytes wait to be handed out again; beyond it, memory goes back.
     static constexpr qsizetype kept = 32 * 1024 * 1024;

@@ -377,19 +377,37 @@ QRegion Window::updateFrame() {
     dirty &= QRect(QPoint(0, 0), size);
     if (dirty.isEmpty() || size.isEmpty())
         return {};
+    std::vector<LayerRenderer::Cover> covers;
+    for (const Layer* layer : layers)
+        if (layer)
+            LayerRenderer::findCovers(*layer, device, size, covers);
     QPainter painter(&frame_);
     painter.setRenderHints(renderHints());
-    for (const QRect& area : dirty) {
-        // Everything that reaches into the area is drawn again there, and nothing else.
+    // Everything that reaches into an area is drawn again there, and nothing else; where a layer
+    // covers part of it, drawing starts at that layer there.
+    const auto draw = [&](const auto& self, const QRect& area, std::size_t below) -> void {
+        auto cover = std::find_if(covers.rend() - std::ptrdiff_t(below), covers.rend(),
+                                  [&](const auto& c) { return c.area.intersects(area); });
+        const QRect part = cover == covers.rend() ? area : area & cover->area;
         painter.resetTransform();
-        painter.setClipRect(area);
-        painter.fillRect(area, Qt::black);
+        painter.setClipRect(part);
+        if (cover == covers.rend())
+            painter.fillRect(part, Qt::black);
         painter.setTransform(device);
-        LayerRenderer::Cull cull(&frame_, area, damage_.get());
-        for (View* view : shownViews())
-            if (view)
-                LayerRenderer::render(painter, view->layer());
-    }
+        {
+            const LayerRenderer::Cull cull(&frame_, part, damage_.get());
+            const LayerRenderer::StartAt start(&frame_,
+                                               cover == covers.rend() ? nullptr : cover->layer);
+            for (const Layer* layer : layers)
+                if (layer)
+                    LayerRenderer::render(painter, *layer);
+        }
+        if (cover != covers.rend())
+            for (const QRect& rest : QRegion(area) - QRegion(part))
+                self(self, rest, std::size_t(covers.rend() - cover) - 1);
+    };
+    for (const QRect& area : dirty)
+        draw(draw, area, covers.size());
     return dirty;
 }
 
