@@ -274,13 +274,8 @@ void Layer::detachSublayer(Layer* layer) {
 
 void Layer::removeFromSuperlayer() {
     PELLWICK_MAIN_THREAD_ONLY();
-    if (!superlayer_)
-        return;
-    superlayer_->detachSublayer(this);
-    // Taken out, it is not drawn: the picture of it as one (a screen that slid away) lets its
-    // memory go to the next picture, unless it is drawn ahead to be shown again.
-    if (!drawnAhead_)
-        groupImage_ = {};
+    if (superlayer_)
+        superlayer_->detachSublayer(this);
 }
 
 const Layer* Layer::topmost() const {

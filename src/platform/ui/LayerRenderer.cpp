@@ -322,7 +322,9 @@ void LayerRenderer::renderOwnSpace(QPainter& painter, const Layer& layer) {
         renderSlide(painter, layer);
         return;
     }
-    if (!layer.groupImage_.picture.isNull() && !layer.drawnAhead_)
+    // A fade's picture goes once the fade is over; a slide's stays, for the slide back (a pop)
+    // to lay while nothing in the screen changed.
+    if (layer.groupImage_.picture.hasAlphaChannel() && !layer.drawnAhead_)
         layer.groupImage_ = {};
     const double before = painter.opacity();
     painter.setOpacity(before * opacity);

@@ -52,7 +52,6 @@ struct Scene {
         top->setBackgroundColor(Qt::white);
         for (int i = 0; i < 4; ++i)
             top->addSubview(new Text(QRectF(10, 60 + 50 * i, 300, 30)));
-        auto* card = new View(QRectF(40.5, 300, 200, 120));
         card->setBackgroundColor(QColor(230, 240, 255));
         card->layer().setCornerRadius(10);
         card->layer().setBorderWidth(1.5);
@@ -88,6 +87,7 @@ struct Scene {
     std::unique_ptr<View> root = std::make_unique<View>(QRectF(0, 0, 390, 844));
     View* below = new View(QRectF(0, 0, 390, 844));
     View* top = new View(QRectF(0, 0, 390, 844));
+    View* card = new View(QRectF(40.5, 300, 200, 120));
 };
 
 // The largest difference of a colour channel between two pictures of one size.
@@ -147,6 +147,11 @@ TEST(WindowSlideTest, EveryFrameOfAPushAndAPopShowsTheScreensAsTheyShowResting) 
             sliding.below->setFrame(screen.translated(-130, 0));
         });
         expectFramesMatch("a push");
+        // What the screen shows changes while it rests, and the pop shows the change.
+        for (Scene* scene : {&sliding, &resting})
+            scene->card->setBackgroundColor(QColor(255, 220, 200));
+        clock->advance(1);
+        sliding.window.updateFrame();
         View::animate(0.35, 0, AnimationOption::CurveEaseOut, [&] {
             sliding.top->setFrame(screen.translated(390, 0));
             sliding.below->setFrame(screen);
