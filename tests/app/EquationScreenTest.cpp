@@ -74,6 +74,23 @@ TEST_F(EquationScreenTest, TheRatingPromptComesUntilTheUserAgrees) {
     EXPECT_EQ(prompt(screen), nullptr) << "never again";
 }
 
+// The prompt is made and drawn while the window is idle, and that one is shown; a user who has
+// agreed has none drawn.
+TEST_F(EquationScreenTest, TheRatingPromptDrawnAheadIsTheOneShown) {
+    Preferences::standard().setBoolean(userRatedKey, true);
+    drawRatingPromptAhead(window);
+    test::runFor(*clock, 1);
+    EXPECT_EQ(window.findChild<AlertController*>(), nullptr) << "drawn for a user who agreed";
+
+    Preferences::standard().remove(userRatedKey);
+    drawRatingPromptAhead(window);
+    test::runFor(*clock, 1);
+    auto* readied = window.findChild<AlertController*>();
+    ASSERT_NE(readied, nullptr);
+    EXPECT_TRUE(readied->isViewLoaded());
+    EXPECT_EQ(prompt(open("x^2")), readied);
+}
+
 TEST_F(EquationScreenTest, SolvingPushesTheSolutionOrShowsWhatFailed) {
     Preferences::standard().setBoolean(userRatedKey, true);
     struct Case {
