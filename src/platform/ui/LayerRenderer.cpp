@@ -456,10 +456,16 @@ void LayerRenderer::renderSlide(QPainter& painter, const Layer& layer) {
     Layer::GroupImage afresh;
     Layer::GroupImage& kept = imagesMode == LayerImages::Kept ? layer.groupImage_ : afresh;
     const std::optional<QPoint> moved = wholePixelMove(kept.device, device);
-    if (kept.picture.format() != QImage::Format_RGB32 || !moved ||
-        kept.area.translated(*moved) != opaque || kept.hints != hints || kept.newest != newest ||
-        kept.layers != layers)
-        kept = {PictureMemory::opaque(opaque.size()), device, opaque, hints, newest, layers, {}};
+    const bool opaquePicture = kept.picture.format() == QImage::Format_RGB32;
+    if (!opaquePicture || !moved || kept.area.translated(*moved) != opaque || kept.hints != hints ||
+        kept.newest != newest || kept.layers != layers) {
+        // Something in the screen changed as it slides: its picture is drawn again, on the same
+        // memory where it is of the same size.
+        QImage memory = opaquePicture && kept.picture.size() == opaque.size()
+                            ? std::move(kept.picture)
+                            : PictureMemory::opaque(opaque.size());
+        kept = {std::move(memory), device, opaque, hints, newest, layers, {}};
+    }
     if (kept.picture.isNull()) {
         drawBody(painter, layer);
         return;
