@@ -5,10 +5,14 @@
 #include "platform/ui/PictureFile.h"
 #include "platform/ui/PicturesFolder.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 
 namespace pellwick {
@@ -20,13 +24,37 @@ ImagePicker::Chooser& chooserOverride() {
     return chooser;
 }
 
+// One dialog for the program's life, hidden between picks. Closing Qt's dialog writes its
+// settings and waits for the disk to hold them, which on a busy disk stalls the window for
+// tenths of a second just as the picked picture starts loading; kept, it writes them at exit.
+QFileDialog& dialog() {
+    static QPointer<QFileDialog> kept;
+    if (!kept) {
+        kept = new QFileDialog(nullptr, localized(QStringLiteral("Choose a picture")),
+                               picturesFolder(), ImagePicker::nameFilter());
+        kept->setFileMode(QFileDialog::ExistingFile);
+        kept->setAcceptMode(QFileDialog::AcceptOpen);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, kept.data(), [] { delete kept; });
+    }
+    return *kept;
+}
+
 std::optional<QString> chooseWithDialog() {
-    const QString path =
-        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("Choose a picture")),
-                                     picturesFolder(), ImagePicker::nameFilter());
-    if (path.isEmpty())
+    QFileDialog& chooser = dialog();
+    // A name typed or a file marked last time would be taken up with what is chosen now.
+    if (auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
+    for (QAbstractItemView* view : chooser.findChildren<QAbstractItemView*>())
+        view->clearSelection();
+    const bool chosen = chooser.exec() == QDialog::Accepted;
+    // The name's completions would stay on screen with the dialog hidden rather than gone.
+    for (QCompleter* completer : chooser.findChildren<QCompleter*>())
+        if (completer->popup())
+            completer->popup()->hide();
+    const QStringList files = chooser.selectedFiles();
+    if (!chosen || files.isEmpty() || files.constFirst().isEmpty())
         return std::nullopt;
-    return path;
+    return files.constFirst();
 }
 
 } // namespace

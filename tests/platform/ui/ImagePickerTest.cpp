@@ -5,9 +5,15 @@
 #include "TestPictures.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +138,46 @@ TEST(ImagePickerTest, GivesACopyFittedToThePixelsShown) {
     EXPECT_EQ(picked->first.bitmap().size(), QSize(800, 600));
     EXPECT_EQ(picked->second.bitmap().size(), QSize(200, 150));
     EXPECT_EQ(picked->second.size(), picked->first.size());
+}
+
+// Qt's dialog writes its settings and waits for the disk when it goes: the dialog is kept between
+// picks, so that choosing writes no file, and the name typed for one pick is gone at the next.
+TEST(ImagePickerTest, TheDialogIsKeptBetweenPicksAndClosingItWritesNothing) {
+    QTemporaryDir dir, config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    const QString pictures[] = {dir.filePath("a.png"), dir.filePath("b.png")};
+    QImage(30, 20, QImage::Format_RGB32).save(pictures[0]);
+    QImage(40, 10, QImage::Format_RGB32).save(pictures[1]);
+
+    std::vector<QPointer<QFileDialog>> shown;
+    for (const QString& picture : pictures) {
+        // The dialog runs its own loop; this answers it from there, as a user would.
+        QTimer::singleShot(0, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(window);
+                    dialog && dialog->isVisible()) {
+                    shown.push_back(dialog);
+                    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                    ASSERT_TRUE(name);
+                    EXPECT_TRUE(name->text().isEmpty()) << "left from the pick before";
+                    name->clearFocus(); // the dialog leaves a focused name as typed
+                    dialog->selectFile(picture);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+        });
+        std::optional<QSize> picked;
+        ImagePicker::pick(
+            {{},
+             [&](const Image& image, const Image&) { picked = image.bitmap().size(); },
+             {},
+             {}});
+        ASSERT_TRUE(test::processEventsUntil([&] { return picked.has_value(); }));
+        EXPECT_EQ(*picked, QImage(picture).size());
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0] && shown[0] == shown[1]) << "a new dialog for each pick";
+    EXPECT_TRUE(QDir(config.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << "closing the dialog wrote its settings";
 }
 
 TEST(ImagePickerTest, DialogsStartInThePicturesFolderOrAtHome) {
