@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -135,7 +136,9 @@ protected:
         scene.root->layoutIfNeeded();
         return view;
     }
+    // Everything in flight delivered: photographs are read and encoded on the worker pool.
     void drain() {
+        QThreadPool::globalInstance()->waitForDone(10000);
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
     }
