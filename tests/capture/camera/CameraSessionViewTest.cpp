@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -136,9 +135,7 @@ protected:
         scene.root->layoutIfNeeded();
         return view;
     }
-    // Everything in flight delivered: photographs are read and encoded on the worker pool.
     void drain() {
-        QThreadPool::globalInstance()->waitForDone(10000);
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
     }
